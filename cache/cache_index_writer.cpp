@@ -1,0 +1,62 @@
+#include "cache/cache_index_writer.h"
+
+#include <memory>
+
+#include "platform/file_error.h"
+#include "platform/text_writer.h"
+
+namespace {
+
+// A name beside the index that no other file holds yet; a leftover of an earlier run that
+// died is never overwritten, so a try with the next number follows.
+std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& indexPath,
+                                              std::string& tempPath) {
+    constexpr int kTries = 100;
+    for (int i = 0; i < kTries; ++i) {
+        tempPath = indexPath + (i == 0 ? std::string(".tmp") : "." + std::to_string(i) + ".tmp");
+        if (auto file = files.CreateNew(tempPath)) return file;
+    }
+    return nullptr;
+}
+
+void WriteEntries(WritableFile& file, const CacheTable& table) {
+    TextWriter writer(file);
+    writer.WriteString("[Cache]\n");
+    for (const CacheEntry& entry : table.entries()) {
+        writer.WriteString(entry.guid);
+        writer.WriteString("=");
+        writer.WriteString(entry.fileName);
+        writer.WriteString("\n");
+    }
+    writer.Close();
+}
+
+}  // namespace
+
+IndexPlacementError::IndexPlacementError(const std::string& indexPath)
+    : std::runtime_error("The cache index could not be written:\n" + indexPath +
+                         "\nIts folder may be missing, or the file read-only or in use. "
+                         "The index on disk was left as it was.") {}
+
+std::string IndexPathFor(const std::string& gameFolder) {
+    return gameFolder + "Cache\\cache.ini";
+}
+
+void WriteCacheIndex(FileSystem& files, const std::string& gameFolder, const CacheTable& table) {
+    const std::string indexPath = IndexPathFor(gameFolder);
+    std::string tempPath;
+    std::unique_ptr<WritableFile> file = CreateTemporary(files, indexPath, tempPath);
+    if (!file) throw IndexPlacementError(indexPath);
+    try {
+        WriteEntries(*file, table);
+    } catch (const FileError&) {
+        file.reset();
+        files.RemoveFile(tempPath);
+        throw;
+    }
+    file.reset();
+    if (!files.ReplaceWith(tempPath, indexPath)) {
+        files.RemoveFile(tempPath);
+        throw IndexPlacementError(indexPath);
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "cache/cache_state.h"
+#include "platform/platform.h"
+
+// After the user confirms, deletes the cached file of each selected entry, reporting each
+// failure in its own box, removes the deleted entries from list and table, and rewrites the
+// index. Does nothing at all while no index is loaded.
+void DeleteFromCache(CacheState& state, Platform& platform);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cache/cache_state.h"
+#include "platform/platform.h"
+
+// Fixed places of a standard installation.
+constexpr const char kDefaultIndexPath[] = "c:\\ut2004\\cache\\cache.ini";
+constexpr const char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
+constexpr const char kOpenDialogDefaultExtension[] = "cache.ini";
+// Description and pattern, each followed by "|", then a closing "|".
+constexpr const char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
+
+// True when the file opens for reading shared with nobody; nothing is shown either way.
+bool ProbeIndexFile(FileSystem& files, const std::string& path);
+
+// Replaces table, list rows, game folder and label with those of the index at `path`,
+// showing each unusable line in its own box while the rows read so far are listed. A path
+// without a game folder, or a file that cannot be opened, is reported and changes nothing;
+// a read error is reported and leaves nothing loaded.
+void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& path);
+
+// Start-up: clears the table, then loads the default index if it can be opened exclusively;
+// otherwise nothing is loaded and nothing is said.
+void LoadDefaultIndexAtStartup(CacheState& state, Platform& platform);
+
+// After the Open dialog: loads the chosen file, or changes nothing when it was cancelled.
+void OpenChosenIndex(CacheState& state, Platform& platform,
+                     const std::optional<std::string>& chosenPath);
+
+// The text of the box for a line of the index that is no entry.
+std::string UnrecognizedLineMessage(const std::string& line);

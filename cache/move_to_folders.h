@@ -1,0 +1,9 @@
+#pragma once
+
+#include "cache/cache_state.h"
+#include "platform/platform.h"
+
+// Moves the cached file of each selected entry into the game folder of its kind under its
+// file name, reporting each failure in its own box, removes the moved entries from list and
+// table, and rewrites the index. Does nothing at all while no index is loaded.
+void MoveToFolders(CacheState& state, Platform& platform);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// A file open for reading. Others may read and write it meanwhile.
+class ReadableFile {
+  public:
+    virtual ~ReadableFile() = default;
+    // Up to `capacity` bytes; 0 only at the end of the file. Throws FileError (Generic)
+    // on a read error.
+    virtual size_t Read(char* buffer, size_t capacity) = 0;
+};
+
+// A file open for writing, written in binary: the bytes land as given.
+class WritableFile {
+  public:
+    virtual ~WritableFile() = default;
+    // Throws FileError (DiskFull) when the bytes cannot be written.
+    virtual void Write(const char* data, size_t size) = 0;
+    // Writes out what is buffered, to the disk itself, and closes the file. Throws FileError
+    // (DiskFull) on failure. A file destroyed without Finish is closed and may be incomplete.
+    virtual void Finish() = 0;
+};
+
+// The file operations of the program. Paths are Windows paths with backslashes.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    // Null when the file is missing or cannot be read.
+    virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+    // True when the existing file opens for reading shared with nobody; closed again at once.
+    virtual bool ProbeExclusive(const std::string& path) = 0;
+    // Creates a new file; null when it exists already or cannot be created (folder missing,
+    // no permission).
+    virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path) = 0;
+    // Moves or renames one file, also to another folder. False, with nothing changed, when
+    // `to` exists, its folder is missing, or `from` is missing or in use. Creates no folder
+    // and replaces no file.
+    virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
+    // Puts `from` in the place of the existing or missing `to` in one step, the old `to` gone.
+    virtual bool ReplaceWith(const std::string& from, const std::string& to) = 0;
+    // False when the file is missing, read-only or in use.
+    virtual bool RemoveFile(const std::string& path) = 0;
+};

@@ -1,0 +1,73 @@
+#include "platform/host/host_list_box.h"
+
+#include <stdexcept>
+
+int HostListBox::GetCount() {
+    ++messages_;
+    return static_cast<int>(rows_.size());
+}
+
+void HostListBox::DeleteString(int row) {
+    ++messages_;
+    if (row >= 0 && row < static_cast<int>(rows_.size())) rows_.erase(rows_.begin() + row);
+}
+
+void HostListBox::AddString(const std::string& text) {
+    ++messages_;
+    rows_.push_back(Row{text, false});
+}
+
+int HostListBox::GetSel(int row) {
+    ++messages_;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return kError;
+    return rows_[static_cast<size_t>(row)].selected ? 1 : 0;
+}
+
+void HostListBox::SetSel(bool select, int row) {
+    ++messages_;
+    if (row >= 0 && row < static_cast<int>(rows_.size()))
+        rows_[static_cast<size_t>(row)].selected = select;
+}
+
+void HostListBox::DeleteAll() {
+    ++messages_;
+    rows_.clear();
+}
+
+void HostListBox::DeleteRows(const std::vector<int>& ascendingRows) {
+    ++messages_;
+    size_t kept = 0;
+    size_t next = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (next < ascendingRows.size() && static_cast<size_t>(ascendingRows[next]) == i) {
+            ++next;
+            continue;
+        }
+        rows_[kept++] = std::move(rows_[i]);
+    }
+    if (next != ascendingRows.size()) throw std::logic_error("DeleteRows: row out of range");
+    rows_.resize(kept);
+}
+
+void HostListBox::BeginFill(size_t rows) {
+    rows_.reserve(rows_.size() + rows);
+    filling_ = true;
+}
+
+void HostListBox::EndFill() {
+    filling_ = false;
+}
+
+std::vector<std::string> HostListBox::texts() const {
+    std::vector<std::string> out;
+    out.reserve(rows_.size());
+    for (const Row& row : rows_) out.push_back(row.text);
+    return out;
+}
+
+std::vector<int> HostListBox::selectedRows() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].selected) out.push_back(static_cast<int>(i));
+    return out;
+}

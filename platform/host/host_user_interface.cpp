@@ -1,0 +1,21 @@
+#include "platform/host/host_user_interface.h"
+
+int HostUserInterface::ShowMessage(const std::string& text, const char* caption, BoxStyle style) {
+    Box box{text, caption ? std::optional<std::string>(caption) : std::nullopt, style};
+    boxes_.push_back(box);
+    if (onShow_) onShow_(box);
+    if (answers_.empty()) return kIdOk;
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void HostUserInterface::BeginWaitCursor() {
+    ++waitCount_;
+    ++waitBegins_;
+}
+
+// As the toolkit does: at 0 or below the count is set to 0.
+void HostUserInterface::EndWaitCursor() {
+    if (--waitCount_ < 0) waitCount_ = 0;
+}

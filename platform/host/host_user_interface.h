@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/user_interface.h"
+
+// Message boxes that record what they showed and answer from a script, a wait cursor that
+// counts, and the game-folder label as a string.
+class HostUserInterface : public UserInterface {
+  public:
+    struct Box {
+        std::string text;
+        std::optional<std::string> caption;  // none: the application's name
+        BoxStyle style;
+    };
+
+    int ShowMessage(const std::string& text, const char* caption, BoxStyle style) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void SetGameFolderLabel(const std::string& text) override { label_ = text; }
+    bool UpdateData(bool) override { return true; }
+
+    // Answers for the boxes to come, in order; once used up every box answers kIdOk.
+    void QueueAnswer(int answer) { answers_.push_back(answer); }
+    // Runs while each box is up, before it is answered: the moment a user would see it.
+    void OnShow(std::function<void(const Box&)> hook) { onShow_ = std::move(hook); }
+
+    const std::vector<Box>& boxes() const { return boxes_; }
+    void ClearBoxes() { boxes_.clear(); }
+    const std::string& label() const { return label_; }
+    int waitCount() const { return waitCount_; }
+    int waitBegins() const { return waitBegins_; }
+    bool waitCursorShown() const { return waitCount_ > 0; }
+
+  private:
+    std::vector<Box> boxes_;
+    std::deque<int> answers_;
+    std::function<void(const Box&)> onShow_;
+    std::string label_;
+    int waitCount_ = 0;
+    int waitBegins_ = 0;
+};

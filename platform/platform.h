@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "platform/list_box.h"
+#include "platform/user_interface.h"
+
+// The services a command of the main window runs against, all owned elsewhere.
+struct Platform {
+    ListBox& list;
+    UserInterface& ui;
+    FileSystem& files;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+// What the logic asks of the main window and the toolkit.
+enum class BoxStyle {
+    Ok,        // MB_OK: one OK button, no icon
+    OkCancel,  // MB_OKCANCEL: OK (default) and Cancel, no icon
+    Error,     // the toolkit's error report: OK with the stop icon
+};
+
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+
+class UserInterface {
+  public:
+    virtual ~UserInterface() = default;
+
+    // A box modal to the main window; returns kIdOk, or kIdCancel for Cancel, Esc or the
+    // close box. A null caption shows the application's name (the program file's name
+    // without folder and extension).
+    virtual int ShowMessage(const std::string& text, const char* caption, BoxStyle style) = 0;
+
+    // A counted pair: the first begin remembers the cursor, the last end restores it.
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // The game-folder label (control 1015) takes this text at once.
+    virtual void SetGameFolderLabel(const std::string& text) = 0;
+
+    // The window's data exchange; it binds controls only, so it changes nothing.
+    virtual bool UpdateData(bool saveAndValidate) = 0;
+};
+
+// Holds the wait cursor for one scope, so every return and throw ends it.
+class WaitCursor {
+  public:
+    explicit WaitCursor(UserInterface& ui) : ui_(ui) { ui_.BeginWaitCursor(); }
+    ~WaitCursor() { ui_.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    UserInterface& ui_;
+};

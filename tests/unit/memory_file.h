@@ -1,0 +1,26 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/file_system.h"
+
+// Bytes in memory read in pieces of at most `piece` bytes, to cut lines at every place.
+class MemoryFile : public ReadableFile {
+  public:
+    explicit MemoryFile(std::string bytes, size_t piece = 1 << 20)
+        : bytes_(std::move(bytes)), piece_(piece) {}
+
+    size_t Read(char* buffer, size_t capacity) override {
+        const size_t n = std::min({capacity, piece_, bytes_.size() - pos_});
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+
+  private:
+    std::string bytes_;
+    size_t piece_;
+    size_t pos_ = 0;
+};

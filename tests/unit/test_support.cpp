@@ -1,0 +1,14 @@
+#include "test_support.h"
+
+std::string IndexBytes(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+std::vector<std::string> EntryTexts(const CacheTable& table) {
+    std::vector<std::string> out;
+    for (const CacheEntry& entry : table.entries())
+        out.push_back(entry.guid + "=" + entry.fileName);
+    return out;
+}

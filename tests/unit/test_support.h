@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cache/cache_state.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/host_list_box.h"
+#include "platform/host/host_user_interface.h"
+#include "platform/platform.h"
+
+// A host platform over a fresh temporary folder, and the state a main window would own.
+struct Fixture {
+    HostListBox list;
+    HostUserInterface ui;
+    HostFileSystem files;
+    Platform platform{list, ui, files};
+    CacheState state;
+};
+
+// Index bytes from lines, each ended by CR LF.
+std::string IndexBytes(const std::vector<std::string>& lines);
+
+// "guid=fileName" for each entry of the table.
+std::vector<std::string> EntryTexts(const CacheTable& table);
