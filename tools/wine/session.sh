@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs one command under wine64 in a Wine prefix of its own, on a private virtual display,
+# and stops that prefix's wineserver afterwards, whatever happens.
+#   tools/wine/session.sh [--timeout SECONDS] PREFIX_DIR COMMAND [ARGS...]
+# A missing prefix is made first (about 10 s). The command sees WINEPREFIX, DISPLAY and WINE
+# (the 64-bit loader; the 32-bit one cannot run on these kernels).
+set -euo pipefail
+
+limit=300
+if [[ "${1:-}" == "--timeout" ]]; then limit="$2"; shift 2; fi
+prefix="$1"; shift
+
+export WINE=/usr/lib/wine/wine64
+export WINESERVER=/usr/lib/wine/wineserver64
+[[ -x "$WINESERVER" ]] || WINESERVER=/usr/lib/wine/wineserver
+export WINEPREFIX="$(realpath -m "$prefix")"
+export WINEDEBUG=-all
+# No Mono or Gecko download prompts in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+xvfb_pid=""
+cleanup() {
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+if [[ -z "${TARNBROOK_KEEP_DISPLAY:-}" || -z "${DISPLAY:-}" ]]; then
+    # A display number nobody holds: the lock file tells.
+    for n in $(seq 90 190); do
+        [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        export DISPLAY=":$n"
+        break
+    done
+    for _ in $(seq 50); do
+        [[ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]] && break
+        sleep 0.1
+    done
+fi
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    mkdir -p "$WINEPREFIX"
+    timeout 120 "$WINE" wineboot -i >/dev/null 2>&1
+    timeout 60 "$WINESERVER" -w || true
+fi
+
+status=0
+timeout --kill-after=5 "$limit" "$@" || status=$?
+exit "$status"
