@@ -27,7 +27,8 @@ class ListBox {
     // as if each went by DeleteString in turn; the other rows keep text and selection.
     virtual void DeleteRows(const std::vector<int>& ascendingRows);
     // Brackets a long run of AddString: storage for `rows` more rows, drawing held until
-    // EndFill. A caller that shows a box in between ends the fill first so the rows show.
+    // EndFill. May be called again within a fill to reserve more. A caller that shows a box
+    // in between ends the fill first, so that the rows read so far show.
     virtual void BeginFill(size_t rows) { (void)rows; }
     virtual void EndFill() {}
 };

@@ -1,0 +1,35 @@
+#include "cache/move_to_folders.h"
+
+#include <vector>
+
+#include "cache/cache_paths.h"
+#include "cache/entry_removal.h"
+#include "cache/package_classifier.h"
+
+void MoveToFolders(CacheState& state, Platform& platform) {
+    // Nothing loaded: no game folder, so no path to build and no index to write.
+    if (!state.loaded()) return;
+    WaitCursor wait(platform.ui);
+    std::vector<int> moved;
+    // Removal waits for the end of the loop, so that row j and entry j stay the same entry.
+    for (int j = 0; j < state.table.count(); ++j) {
+        if (platform.list.GetSel(j) <= 0) continue;
+        const CacheEntry& entry = state.table.entry(j);
+        const std::string_view folder = FolderForPackage(entry.fileName);
+        if (folder == kNoFolder) {
+            platform.ui.ShowMessage("No known directory for file " + entry.fileName, nullptr,
+                                    BoxStyle::Ok);
+            continue;
+        }
+        const bool usable = IsUsableInPath(entry.fileName) && IsUsableInPath(entry.guid);
+        if (usable && platform.files.MoveNoReplace(
+                          CachedFilePath(state.gameFolder, entry.guid),
+                          state.gameFolder + std::string(folder) + "\\" + entry.fileName)) {
+            moved.push_back(j);
+        } else {
+            platform.ui.ShowMessage("Move of " + entry.fileName + " failed.", nullptr,
+                                    BoxStyle::Ok);
+        }
+    }
+    RemoveEntriesAndRewriteIndex(state, platform, moved);
+}
