@@ -43,7 +43,8 @@ void HostListBox::DeleteRows(const std::vector<int>& ascendingRows) {
             ++next;
             continue;
         }
-        rows_[kept++] = std::move(rows_[i]);
+        if (kept != i) rows_[kept] = std::move(rows_[i]);
+        ++kept;
     }
     if (next != ascendingRows.size()) throw std::logic_error("DeleteRows: row out of range");
     rows_.resize(kept);

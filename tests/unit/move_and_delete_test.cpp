@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "cache/delete_from_cache.h"
+#include "cache/index_loader.h"
+#include "cache/move_to_folders.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr char kGame[] = "C:\\UT2004\\";
+constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
+
+// A game folder with the given entries, each with its cached file unless listed as missing,
+// and the package folders named; the index loaded as the program would.
+class CommandTest : public ::testing::Test, protected Fixture {
+  protected:
+    void Install(const std::vector<std::pair<std::string, std::string>>& entries,
+                 const std::vector<std::string>& folders = {"Maps", "Textures", "System", "Sounds",
+                                                            "StaticMeshes", "Music"},
+                 const std::vector<std::string>& missingFiles = {}) {
+        std::vector<std::string> lines{"[Cache]"};
+        for (const auto& [guid, name] : entries) {
+            lines.push_back(guid + "=" + name);
+            // A GUID with a folder part has no file of its own here.
+            const bool plain = guid.find('\\') == std::string::npos;
+            if (plain &&
+                std::find(missingFiles.begin(), missingFiles.end(), guid) == missingFiles.end())
+                files.PutFile(std::string(kGame) + "Cache\\" + guid + ".uxx", "data of " + guid);
+        }
+        for (const std::string& folder : folders) files.MakeFolder(std::string(kGame) + folder);
+        files.PutFile(kIndex, IndexBytes(lines));
+        LoadCacheIndex(state, platform, kIndex);
+        ASSERT_TRUE(ui.boxes().empty());
+    }
+
+    void Select(const std::vector<int>& rows) {
+        for (int row : rows) list.SetSel(true, row);
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> out;
+        for (const auto& box : ui.boxes()) out.push_back(box.text);
+        return out;
+    }
+
+    // Rows, table and the index on disk say the same, and the wait cursor is gone.
+    void ExpectConsistent() {
+        std::vector<std::string> names;
+        std::vector<std::string> lines{"[Cache]"};
+        for (const CacheEntry& e : state.table.entries()) {
+            names.push_back(e.fileName);
+            lines.push_back(e.guid + "=" + e.fileName);
+        }
+        EXPECT_EQ(list.texts(), names);
+        EXPECT_EQ(files.FileBytes(kIndex), IndexBytes(lines));
+        EXPECT_EQ(ui.waitCount(), 0);
+    }
+};
+
+class MoveTest : public CommandTest {};
+
+TEST_F(MoveTest, MovesSelectedPackagesIntoTheirFolders) {
+    Install({{"G1", "DM-One.ut2"}, {"G2", "Tex.utx"}, {"G3", "Code.u"}, {"G4", "Song.ogg"}});
+    Select({0, 2, 3});
+    MoveToFolders(state, platform);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Maps\\DM-One.ut2"), "data of G1");
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\System\\Code.u"), "data of G3");
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Music\\Song.ogg"), "data of G4");
+    EXPECT_FALSE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
+    EXPECT_TRUE(files.Exists("C:\\UT2004\\Cache\\G2.uxx"));
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G2=Tex.utx"}));
+    EXPECT_TRUE(list.selectedRows().empty());
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, NothingSelectedStillRewritesTheIndex) {
+    files.PutFile(kIndex, "");
+    Install({{"G1", "DM-One.ut2"}, {"G2", "x.u"}});
+    files.PutFile(kIndex, "[Cache]\nG1=DM-One.ut2\n[Other]\nkept until now\nG2=x.u\n");
+    MoveToFolders(state, platform);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Maps").size(), 0u);
+    EXPECT_EQ(ui.waitBegins(), 2);  // the load and the move
+    ExpectConsistent();
+}
+
+// Each failure gets its own box, in table order; the failed entries stay, still selected.
+TEST_F(MoveTest, FailuresAreReportedOneByOneAndTheEntriesStay) {
+    Install({{"G1", "Readme.txt"},
+             {"G2", "Gone.utx"},
+             {"G3", "Mesh.upx"},
+             {"G4", "Taken.u"},
+             {"G5", "..\\..\\Evil.u"},
+             {"G6", "Good.ut2"},
+             {"G7\\..\\..\\x", "Sneaky.u"},
+             {"G8", "C:Stream.u"}},
+            {"Maps", "Textures", "System"}, {"G2"});
+    files.PutFile("C:\\UT2004\\System\\Taken.u", "installed");
+    list.SetSel(true, 0);
+    Select({1, 2, 3, 4, 5, 6, 7});
+    MoveToFolders(state, platform);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "No known directory for file Readme.txt",
+                              "Move of Gone.utx failed.",        // cached file missing
+                              "Move of Mesh.upx failed.",        // no Prefabs folder
+                              "Move of Taken.u failed.",         // never replaces
+                              "Move of ..\\..\\Evil.u failed.",  // no path from it
+                              "Move of Sneaky.u failed.",
+                              "Move of C:Stream.u failed.",
+                          }));
+    for (const auto& box : ui.boxes()) {
+        EXPECT_EQ(box.caption, std::nullopt);
+        EXPECT_EQ(box.style, BoxStyle::Ok);
+    }
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\System\\Taken.u"), "installed");
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Maps\\Good.ut2"), "data of G6");
+    EXPECT_EQ(files.FilesUnder("C:\\"),
+              (std::vector<std::string>{"UT2004\\Cache\\G1.uxx", "UT2004\\Cache\\G3.uxx",
+                                        "UT2004\\Cache\\G4.uxx", "UT2004\\Cache\\G5.uxx",
+                                        "UT2004\\Cache\\G8.uxx", "UT2004\\Cache\\cache.ini",
+                                        "UT2004\\Maps\\Good.ut2", "UT2004\\System\\Taken.u"}));
+    EXPECT_EQ(state.table.count(), 7);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, TwoEntriesWithOneName) {
+    Install({{"G1", "Same.utx"}, {"G2", "Same.utx"}, {"G3", "Other.utx"}});
+    Select({0, 1, 2});
+    MoveToFolders(state, platform);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Move of Same.utx failed."}));
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Textures\\Same.utx"), "data of G1");
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G2=Same.utx"}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, OnlyTheSelectedOfTwoAlikeGoes) {
+    Install({{"G1", "Same.utx"}, {"G2", "Same.utx"}, {"G3", "same.utx"}});
+    Select({1});
+    MoveToFolders(state, platform);
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G1=Same.utx", "G3=same.utx"}));
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Textures\\Same.utx"), "data of G2");
+    ExpectConsistent();
+}
+
+TEST_F(MoveTest, EverythingMovedLeavesAnEmptyIndex) {
+    Install({{"G1", "A.ut2"}, {"G2", "B.ut2"}});
+    Select({0, 1});
+    MoveToFolders(state, platform);
+    EXPECT_EQ(state.table.count(), 0);
+    EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\n");
+    ExpectConsistent();
+}
+
+// The rewrite goes to the game folder's own index, whatever file was loaded.
+TEST_F(MoveTest, WorksInTheGameFolderOfTheLoadedIndex) {
+    files.PutFile("D:\\Backup\\Old\\cache.ini", IndexBytes({"[Cache]", "G1=A.ut2", "G2=B.ut2"}));
+    files.PutFile("D:\\Backup\\Cache\\G1.uxx", "a");
+    files.MakeFolder("D:\\Backup\\Maps");
+    LoadCacheIndex(state, platform, "D:\\Backup\\Old\\cache.ini");
+    Select({0});
+    MoveToFolders(state, platform);
+    EXPECT_EQ(files.FileBytes("D:\\Backup\\Maps\\A.ut2"), "a");
+    EXPECT_EQ(files.FileBytes("D:\\Backup\\Cache\\cache.ini"), IndexBytes({"[Cache]", "G2=B.ut2"}));
+    EXPECT_EQ(files.FileBytes("D:\\Backup\\Old\\cache.ini"),
+              IndexBytes({"[Cache]", "G1=A.ut2", "G2=B.ut2"}));
+}
+
+class DeleteTest : public CommandTest {};
+
+TEST_F(DeleteTest, CancelTouchesNothing) {
+    Install({{"G1", "A.ut2"}});
+    const std::string before = *files.FileBytes(kIndex) + "[Other]\r\nx\r\n";
+    files.PutFile(kIndex, before);
+    Select({0});
+    ui.QueueAnswer(kIdCancel);
+    DeleteFromCache(state, platform);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Really Delete From Cache?");
+    EXPECT_EQ(ui.boxes()[0].caption, std::optional<std::string>("Are you sure?"));
+    EXPECT_EQ(ui.boxes()[0].style, BoxStyle::OkCancel);
+    EXPECT_EQ(files.FileBytes(kIndex), before);
+    EXPECT_TRUE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
+    EXPECT_EQ(ui.waitCount(), 0);
+}
+
+TEST_F(DeleteTest, ConfirmedWithNothingSelectedRewrites) {
+    Install({{"G1", "A.ut2"}});
+    files.PutFile(kIndex, "[Cache]\nG1=A.ut2\n[Other]\nx\n");
+    DeleteFromCache(state, platform);
+    EXPECT_EQ(ui.boxes().size(), 1u);  // the confirmation only
+    EXPECT_TRUE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
+    ExpectConsistent();
+}
+
+TEST_F(DeleteTest, DeletesEveryKindAndReportsEachFailure) {
+    Install({{"G1", "Readme.txt"},
+             {"G2", "Gone.u"},
+             {"G3", "Keep.ut2"},
+             {"G1", "Twice.u"},
+             {"..\\G3", "Evil.u"},
+             {"G4", "Held.u"}},
+            {}, {"G2"});
+    files.HoldOpen("C:\\UT2004\\Cache\\G4.uxx");
+    Select({0, 1, 3, 4, 5});
+    DeleteFromCache(state, platform);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Really Delete From Cache?", "Deletion of Gone.u (G2) failed.",
+                  "Deletion of Twice.u (G1) failed.", "Deletion of Evil.u (..\\G3) failed.",
+                  "Deletion of Held.u (G4) failed."}));
+    EXPECT_FALSE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
+    EXPECT_TRUE(files.Exists("C:\\UT2004\\Cache\\G3.uxx"));
+    EXPECT_EQ(EntryTexts(state.table),
+              (std::vector<std::string>{"G2=Gone.u", "G3=Keep.ut2", "G1=Twice.u", "..\\G3=Evil.u",
+                                        "G4=Held.u"}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 2, 3, 4}));
+    ExpectConsistent();
+}
+
+TEST_F(DeleteTest, OnlyTheSelectedOfTwoAlikeGoes) {
+    Install({{"G1", "Same.u"}, {"G2", "Same.u"}, {"G3", "same.u"}});
+    Select({1});
+    DeleteFromCache(state, platform);
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G1=Same.u", "G3=same.u"}));
+    EXPECT_TRUE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
+    ExpectConsistent();
+}
+
+// A rewrite that cannot be made is reported; the old index stays whole.
+TEST_F(DeleteTest, AFailedRewriteIsReportedAndTheOldIndexKept) {
+    Install({{"G1", "A.u"}, {"G2", "B.u"}});
+    const std::string before = *files.FileBytes(kIndex);
+    files.FailCall(HostFileSystem::Op::Write, 1);
+    Select({0});
+    DeleteFromCache(state, platform);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes()[1].text, "Disk full while accessing an unnamed file.");
+    EXPECT_EQ(ui.boxes()[1].style, BoxStyle::Error);
+    EXPECT_EQ(files.FileBytes(kIndex), before);
+    EXPECT_EQ(list.texts(), (std::vector<std::string>{"B.u"}));
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G2=B.u"}));
+    EXPECT_EQ(ui.waitCount(), 0);
+}
+
+// Before any index is loaded there is no game folder: nothing may be asked, touched or written.
+TEST(NothingLoaded, MoveAndDeleteDoNothingAtAll) {
+    Fixture f;
+    MoveToFolders(f.state, f.platform);
+    DeleteFromCache(f.state, f.platform);
+    EXPECT_TRUE(f.ui.boxes().empty());
+    EXPECT_EQ(f.ui.waitBegins(), 0);
+    EXPECT_TRUE(f.files.changes().empty());
+    EXPECT_EQ(f.list.messagesSent(), 0);
+}
+
+}  // namespace
