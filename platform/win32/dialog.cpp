@@ -1,0 +1,125 @@
+#include "platform/win32/dialog.h"
+
+#include <exception>
+
+#include "platform/win32/application.h"
+#include "platform/win32/application_name.h"
+
+namespace {
+
+// Centres a window over its owner, or over the work area when it has none showing.
+void CentreWindow(HWND window) {
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    RECT over = area;
+    const HWND owner = GetWindow(window, GW_OWNER);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+    RECT own;
+    GetWindowRect(window, &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    int x = (over.left + over.right - width) / 2;
+    int y = (over.top + over.bottom - height) / 2;
+    if (x + width > area.right) x = area.right - width;
+    if (y + height > area.bottom) y = area.bottom - height;
+    if (x < area.left) x = area.left;
+    if (y < area.top) y = area.top;
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+Dialog::Dialog(int templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
+
+Dialog::~Dialog() = default;
+
+INT_PTR Dialog::DoModal() {
+    HWND owner = parent_;
+    if (!owner) {
+        const Dialog* main = Application::MainWindow();
+        if (main && main != this) owner = main->hwnd();
+    }
+    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), owner,
+                           &Dialog::Procedure, reinterpret_cast<LPARAM>(this));
+}
+
+bool Dialog::UpdateData(bool saveAndValidate) {
+    DoDataExchange(DataExchange{hwnd_, saveAndValidate});
+    return true;
+}
+
+BOOL Dialog::OnInitDialog() {
+    UpdateData(false);
+    return TRUE;
+}
+
+void Dialog::OnOK() {
+    if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+LRESULT Dialog::Default() {
+    return DefWindowProcA(hwnd_, current_.message, current_.wParam, current_.lParam);
+}
+
+void Dialog::EndDialog(int result) {
+    ::EndDialog(hwnd_, result);
+}
+
+INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        reinterpret_cast<Dialog*>(lParam)->hwnd_ = window;
+    }
+    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
+    // Messages before WM_INITDIALOG find no object and get the dialog manager's default.
+    if (!self) return FALSE;
+    try {
+        const INT_PTR result = self->Handle(message, wParam, lParam);
+        if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
+        return result;
+    } catch (const std::exception& error) {
+        // Nothing may unwind through the window manager; the user hears of it instead.
+        MessageBoxA(window, error.what(), ApplicationName().c_str(), MB_OK | MB_ICONHAND);
+        return TRUE;
+    }
+}
+
+INT_PTR Dialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Current outer = current_;
+    current_ = Current{message, wParam, lParam};
+    struct Restore {
+        Dialog& dialog;
+        Current saved;
+        ~Restore() { dialog.current_ = saved; }
+    } restore{*this, outer};
+
+    if (message == WM_INITDIALOG) return InitDialog();
+    if (std::optional<INT_PTR> result = HandleMessage(message, wParam, lParam)) return *result;
+    if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+        if (LOWORD(wParam) == IDOK) {
+            OnOK();
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            OnCancel();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+INT_PTR Dialog::InitDialog() {
+    RECT before;
+    GetWindowRect(hwnd_, &before);
+    const BOOL focusDefault = OnInitDialog();
+    // A template at (0,0) that the initialisation left where it was is centred, the
+    // framework's habit that both our templates count on.
+    RECT after;
+    GetWindowRect(hwnd_, &after);
+    if (EqualRect(&before, &after) && !IsWindowVisible(hwnd_)) CentreWindow(hwnd_);
+    return focusDefault;
+}

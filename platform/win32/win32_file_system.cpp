@@ -1,0 +1,90 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <limits>
+
+#include "platform/file_error.h"
+#include "platform/win32/scoped_handle.h"
+
+namespace {
+
+// ReadFile and WriteFile take at most a DWORD at a time.
+DWORD ChunkOf(size_t size) {
+    constexpr size_t kLargest = 1u << 30;
+    return static_cast<DWORD>(size < kLargest ? size : kLargest);
+}
+
+class Win32ReadableFile : public ReadableFile {
+  public:
+    explicit Win32ReadableFile(ScopedHandle handle) : handle_(std::move(handle)) {}
+
+    size_t Read(char* buffer, size_t capacity) override {
+        DWORD read = 0;
+        if (!ReadFile(handle_.get(), buffer, ChunkOf(capacity), &read, nullptr))
+            throw FileError(FileError::Cause::Generic);
+        return read;
+    }
+
+  private:
+    ScopedHandle handle_;
+};
+
+class Win32WritableFile : public WritableFile {
+  public:
+    explicit Win32WritableFile(ScopedHandle handle) : handle_(std::move(handle)) {}
+
+    void Write(const char* data, size_t size) override {
+        while (size > 0) {
+            DWORD written = 0;
+            if (!WriteFile(handle_.get(), data, ChunkOf(size), &written, nullptr) || written == 0)
+                throw FileError(FileError::Cause::DiskFull);
+            data += written;
+            size -= written;
+        }
+    }
+
+    void Finish() override {
+        const bool flushed = FlushFileBuffers(handle_.get()) != FALSE;
+        const bool closed = handle_.Close();
+        if (!flushed || !closed) throw FileError(FileError::Cause::DiskFull);
+    }
+
+  private:
+    ScopedHandle handle_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
+    // Others may go on reading and writing it, as with a text stream.
+    ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) return nullptr;
+    return std::make_unique<Win32ReadableFile>(std::move(handle));
+}
+
+bool Win32FileSystem::ProbeExclusive(const std::string& path) {
+    ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return handle.valid();
+}
+
+std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path) {
+    ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) return nullptr;
+    return std::make_unique<Win32WritableFile>(std::move(handle));
+}
+
+bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+    return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+}
+
+bool Win32FileSystem::ReplaceWith(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool Win32FileSystem::RemoveFile(const std::string& path) {
+    return DeleteFileA(path.c_str()) != FALSE;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+// The file operations over the Win32 file calls, ANSI paths as given.
+class Win32FileSystem : public FileSystem {
+  public:
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
+    bool ProbeExclusive(const std::string& path) override;
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
+    bool MoveNoReplace(const std::string& from, const std::string& to) override;
+    bool ReplaceWith(const std::string& from, const std::string& to) override;
+    bool RemoveFile(const std::string& path) override;
+};

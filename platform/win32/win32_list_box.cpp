@@ -1,0 +1,98 @@
+#include "platform/win32/win32_list_box.h"
+
+namespace {
+// Below this many deletions, deleting row by row costs less than rebuilding the list.
+constexpr size_t kRebuildThreshold = 32;
+// Storage reserved per row ahead of a fill: typical package names are shorter.
+constexpr LPARAM kBytesPerRow = 32;
+}  // namespace
+
+LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageA(hwnd(), message, wParam, lParam);
+}
+
+int Win32ListBox::GetCount() {
+    return static_cast<int>(Send(LB_GETCOUNT));
+}
+
+void Win32ListBox::DeleteString(int row) {
+    Send(LB_DELETESTRING, static_cast<WPARAM>(row));
+}
+
+void Win32ListBox::AddString(const std::string& text) {
+    Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int Win32ListBox::GetSel(int row) {
+    return static_cast<int>(Send(LB_GETSEL, static_cast<WPARAM>(row)));
+}
+
+void Win32ListBox::SetSel(bool select, int row) {
+    Send(LB_SETSEL, select ? TRUE : FALSE, row);
+}
+
+void Win32ListBox::DeleteAll() {
+    Send(LB_RESETCONTENT);
+}
+
+void Win32ListBox::HoldRedraw(bool hold) {
+    Send(WM_SETREDRAW, hold ? FALSE : TRUE);
+    if (!hold) InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void Win32ListBox::BeginFill(size_t rows) {
+    if (rows > 0)
+        Send(LB_INITSTORAGE, static_cast<WPARAM>(rows), static_cast<LPARAM>(rows) * kBytesPerRow);
+    HoldRedraw(true);
+}
+
+void Win32ListBox::EndFill() {
+    HoldRedraw(false);
+}
+
+void Win32ListBox::DeleteRows(const std::vector<int>& ascendingRows) {
+    if (ascendingRows.empty()) return;
+    HoldRedraw(true);
+    if (ascendingRows.size() < kRebuildThreshold) {
+        // Each LB_DELETESTRING shifts the rows below it, so later indices move up by one.
+        int removed = 0;
+        for (int row : ascendingRows) DeleteString(row - removed++);
+    } else {
+        RebuildWithout(ascendingRows);
+    }
+    HoldRedraw(false);
+}
+
+// One pass instead of one shift of the whole list per deleted row.
+void Win32ListBox::RebuildWithout(const std::vector<int>& ascendingRows) {
+    struct Row {
+        std::string text;
+        bool selected;
+    };
+    const int count = GetCount();
+    const int top = static_cast<int>(Send(LB_GETTOPINDEX));
+    std::vector<Row> kept;
+    kept.reserve(static_cast<size_t>(count));
+    int rowsAboveTop = 0;
+    size_t next = 0;
+    std::string text;
+    for (int row = 0; row < count; ++row) {
+        if (next < ascendingRows.size() && ascendingRows[next] == row) {
+            ++next;
+            if (row < top) ++rowsAboveTop;
+            continue;
+        }
+        const LRESULT length = Send(LB_GETTEXTLEN, static_cast<WPARAM>(row));
+        text.assign(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+        if (length > 0)
+            Send(LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&text[0]));
+        kept.push_back(Row{text, GetSel(row) > 0});
+    }
+
+    Send(LB_RESETCONTENT);
+    Send(LB_INITSTORAGE, kept.size(), static_cast<LPARAM>(kept.size()) * kBytesPerRow);
+    for (const Row& row : kept) AddString(row.text);
+    for (size_t row = 0; row < kept.size(); ++row)
+        if (kept[row].selected) SetSel(true, static_cast<int>(row));
+    Send(LB_SETTOPINDEX, static_cast<WPARAM>(top - rowsAboveTop));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/list_box.h"
+#include "platform/win32/dialog_control.h"
+
+// The main window's list control, driven by the list box messages.
+class Win32ListBox : public ListBox, public DialogControl {
+  public:
+    int GetCount() override;
+    void DeleteString(int row) override;
+    void AddString(const std::string& text) override;
+    int GetSel(int row) override;
+    void SetSel(bool select, int row) override;
+    void DeleteAll() override;
+    void DeleteRows(const std::vector<int>& ascendingRows) override;
+    void BeginFill(size_t rows) override;
+    void EndFill() override;
+
+  private:
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void HoldRedraw(bool hold);
+    void RebuildWithout(const std::vector<int>& ascendingRows);
+};

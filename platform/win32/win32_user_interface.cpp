@@ -1,0 +1,49 @@
+#include "platform/win32/win32_user_interface.h"
+
+#include "platform/win32/application_name.h"
+#include "platform/win32/dialog.h"
+
+namespace {
+
+// One wait count for the whole process, as every window shares the one cursor.
+int waitCount = 0;
+HCURSOR cursorBeforeWait = nullptr;
+
+UINT BoxType(BoxStyle style) {
+    switch (style) {
+        case BoxStyle::OkCancel:
+            return MB_OKCANCEL;
+        case BoxStyle::Error:
+            return MB_OK | MB_ICONHAND;
+        case BoxStyle::Ok:
+            break;
+    }
+    return MB_OK;
+}
+
+}  // namespace
+
+int Win32UserInterface::ShowMessage(const std::string& text, const char* caption, BoxStyle style) {
+    const std::string title = caption ? std::string(caption) : ApplicationName();
+    const int answer = MessageBoxA(window_.hwnd(), text.c_str(), title.c_str(), BoxType(style));
+    return answer == IDOK ? kIdOk : kIdCancel;
+}
+
+void Win32UserInterface::BeginWaitCursor() {
+    const HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    if (++waitCount == 1) cursorBeforeWait = previous;
+}
+
+void Win32UserInterface::EndWaitCursor() {
+    if (--waitCount > 0) return;
+    waitCount = 0;
+    SetCursor(cursorBeforeWait);
+}
+
+void Win32UserInterface::SetGameFolderLabel(const std::string& text) {
+    SetWindowTextA(GetDlgItem(window_.hwnd(), labelId_), text.c_str());
+}
+
+bool Win32UserInterface::UpdateData(bool saveAndValidate) {
+    return window_.UpdateData(saveAndValidate);
+}

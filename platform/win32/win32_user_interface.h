@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/user_interface.h"
+
+class Dialog;
+
+// Message boxes, the wait cursor and the label of the main window.
+class Win32UserInterface : public UserInterface {
+  public:
+    // `labelId`: the control that shows the game folder.
+    Win32UserInterface(Dialog& mainWindow, int labelId) : window_(mainWindow), labelId_(labelId) {}
+
+    int ShowMessage(const std::string& text, const char* caption, BoxStyle style) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void SetGameFolderLabel(const std::string& text) override;
+    bool UpdateData(bool saveAndValidate) override;
+
+  private:
+    Dialog& window_;
+    int labelId_;
+};

@@ -1,0 +1,46 @@
+// Resource ids of Quillfen.exe, shared by Quillfen.rc and the code.
+#pragma once
+
+// Dialog templates
+#define IDD_ABOUTBOX 100
+#define IDD_CACHE_DIALOG 102
+
+// Menu
+#define IDR_MAIN_MENU 4
+
+// Icon and bitmap
+#define IDR_MAINFRAME 128
+#define IDB_TARN 1000
+
+// Strings
+#define IDS_ABOUTBOX 101
+#define IDS_WEB_ADDRESS 102
+
+// System menu item: the low four bits are free for the system's use
+#define IDM_ABOUTBOX 0x0010
+
+// Menu commands
+#define ID_FILE_OPEN_CACHE_INI 130
+#define ID_FILE_EXIT 131
+#define ID_HELP_ABOUT 135
+#define ID_HELP_VISIT_OUR_WEBSITE 136
+
+// Controls of the main window
+#define IDC_LIST 1000
+#define IDC_MOVE_TO_FOLDERS 1001
+#define IDC_DELETE_FROM_CACHE 1002
+#define IDC_SELECT_ALL 1003
+#define IDC_MAPS 1004
+#define IDC_STATIC_MESHES 1005
+#define IDC_TEXTURES 1006
+#define IDC_SELECT_NONE 1007
+#define IDC_SYSTEM 1008
+#define IDC_SOUNDS 1009
+#define IDC_PICTURE 1012
+#define IDC_GAME_FOLDER 1015
+#define IDC_WEB_ADDRESS 1016
+
+// Texts shown in more than one place
+#define TB_WEB_ADDRESS "https://tarnbrook.example/"
+#define TB_CREDIT_LINE "Written by the Tarnbrook developers"
+#define TB_COPYRIGHT_LINE "Copyright (C) 2026 the Tarnbrook developers"

@@ -1,0 +1,235 @@
+// The real file operations, text reader and writer and application name under Windows (or
+// Wine), held to the same contracts as the host model that the unit tests use.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/line_reader.h"
+#include "platform/text_writer.h"
+#include "platform/win32/application_name.h"
+#include "platform/win32/scoped_handle.h"
+#include "platform/win32/win32_file_system.h"
+#include "tests/win32/check.h"
+
+namespace {
+
+// A folder of its own under the temporary folder, removed with everything in it.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + "tarnbrook-platform-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~ScratchFolder() { RemoveTree(path_); }
+
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+  private:
+    static void RemoveTree(const std::string& folder) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::string name = found.cFileName;
+                if (name == "." || name == "..") continue;
+                const std::string path = folder + "\\" + name;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveTree(path);
+                else
+                    DeleteFileA(path.c_str());
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// The file's bytes, or "<missing>".
+std::string ReadBytes(const std::string& path) {
+    ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return "<missing>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    return bytes;
+}
+
+void MovesNeverReplace(const ScratchFolder& scratch) {
+    Win32FileSystem files;
+    CreateDirectoryA((scratch / "Maps").c_str(), nullptr);
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool fromExists;
+        bool toExists;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"onto an existing file", "a.uxx", "Maps\\taken.ut2", true, true, false},
+        {"into a missing folder", "b.uxx", "Nowhere\\b.ut2", true, false, false},
+        {"from a missing file", "c.uxx", "Maps\\c.ut2", false, false, false},
+        {"into another folder", "d.uxx", "Maps\\d.ut2", true, false, true},
+    };
+    for (const Case& c : cases) {
+        const std::string from = scratch / c.from;
+        const std::string to = scratch / c.to;
+        if (c.fromExists) WriteBytes(from, "cached");
+        if (c.toExists) WriteBytes(to, "installed");
+        const bool moved = files.MoveNoReplace(from, to);
+        CHECK_CASE(moved == c.moves, c.name);
+        const std::string fromAfter = c.moves || !c.fromExists ? "<missing>" : "cached";
+        const std::string toAfter = c.moves ? "cached" : c.toExists ? "installed" : "<missing>";
+        CHECK_CASE(ReadBytes(from) == fromAfter, c.name);
+        CHECK_CASE(ReadBytes(to) == toAfter, c.name);
+    }
+}
+
+void ProbeFailsWhileTheFileIsOpen(const ScratchFolder& scratch) {
+    Win32FileSystem files;
+    const std::string index = scratch / "cache.ini";
+    WriteBytes(index, "[Cache]\r\n");
+    CHECK(files.ProbeExclusive(index));
+    CHECK(!files.ProbeExclusive(scratch / "missing.ini"));
+    {
+        std::unique_ptr<ReadableFile> reader = files.OpenForReading(index);
+        CHECK(reader != nullptr);
+        CHECK(!files.ProbeExclusive(index));
+    }
+    {
+        // Another program writing the file does not keep our reader out.
+        ScopedHandle writer(CreateFileA(index.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CHECK(writer.valid());
+        CHECK(!files.ProbeExclusive(index));
+        CHECK(files.OpenForReading(index) != nullptr);
+    }
+    CHECK(files.ProbeExclusive(index));
+    CHECK(files.OpenForReading(scratch / "missing.ini") == nullptr);
+}
+
+void ReaderReadsRealFiles(const ScratchFolder& scratch) {
+    Win32FileSystem files;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::string longLine(300, 'x');
+    const Case cases[] = {
+        {"empty line, last line without end", "a\n\nb", {"a", "", "b"}},
+        {"CR LF is one line end", "a\r\nb\r\n", {"a", "b"}},
+        {"a lone CR stays", "a\rb\r\n", {"a\rb"}},
+        {"0x1A ends the input",
+         "a\r\n\x1A"
+         "b\r\n",
+         {"a"}},
+        {"a long line is read whole", longLine + "\r\n", {longLine}},
+        {"an empty file has no line", "", {}},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string path = scratch / ("read" + std::to_string(number++) + ".ini");
+        WriteBytes(path, c.bytes);
+        std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+        CHECK_CASE(file != nullptr, c.name);
+        if (!file) continue;
+        LineReader reader(*file);
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader.ReadString(line)) lines.push_back(line);
+        CHECK_CASE(lines == c.lines, c.name);
+    }
+}
+
+void WriterStoresTextBytes(const ScratchFolder& scratch) {
+    Win32FileSystem files;
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a line end becomes CR LF", {"[Cache]\n"}, "[Cache]\r\n"},
+        {"pieces join, no end added", {"guid", "=", "DM-Tarn.ut2\n", "x"}, "guid=DM-Tarn.ut2\r\nx"},
+        {"nothing written, empty file", {}, ""},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string path = scratch / ("write" + std::to_string(number++) + ".ini");
+        std::unique_ptr<WritableFile> file = files.CreateNew(path);
+        CHECK_CASE(file != nullptr, c.name);
+        if (!file) continue;
+        TextWriter writer(*file);
+        for (const std::string& text : c.writes) writer.WriteString(text);
+        writer.Close();
+        CHECK_CASE(ReadBytes(path) == c.bytes, c.name);
+    }
+    // A new file is never one that exists.
+    CHECK(files.CreateNew(scratch / "write0.ini") == nullptr);
+}
+
+void ReplaceAndRemove(const ScratchFolder& scratch) {
+    Win32FileSystem files;
+    const std::string index = scratch / "index.ini";
+    const std::string fresh = scratch / "index.tmp";
+    WriteBytes(index, "old");
+    WriteBytes(fresh, "new");
+    CHECK(files.ReplaceWith(fresh, index));
+    CHECK(ReadBytes(index) == "new");
+    CHECK(ReadBytes(fresh) == "<missing>");
+
+    const std::string absent = scratch / "absent.ini";
+    WriteBytes(fresh, "first");
+    CHECK(files.ReplaceWith(fresh, absent));
+    CHECK(ReadBytes(absent) == "first");
+
+    CHECK(files.RemoveFile(index));
+    CHECK(ReadBytes(index) == "<missing>");
+    CHECK(!files.RemoveFile(index));
+}
+
+void ApplicationNameIsTheProgramFileName() {
+    CHECK(ApplicationName() == "platform_test");
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"C:\\Games\\Quillfen.exe", "Quillfen"},
+        {"Quillfen.exe", "Quillfen"},
+        {"C:\\Tools.d\\Quillfen", "Quillfen"},
+        {"C:\\Tools\\quill.fen.exe", "quill.fen"},
+    };
+    for (const Case& c : cases) CHECK_CASE(ApplicationNameFromPath(c.path) == c.name, c.path);
+}
+
+}  // namespace
+
+int main() {
+    {
+        ScratchFolder scratch;
+        MovesNeverReplace(scratch);
+        ProbeFailsWhileTheFileIsOpen(scratch);
+        ReaderReadsRealFiles(scratch);
+        WriterStoresTextBytes(scratch);
+        ReplaceAndRemove(scratch);
+    }
+    ApplicationNameIsTheProgramFileName();
+    std::printf("%s\n", FailureCount() == 0 ? "platform test passed" : "platform test FAILED");
+    return FailureCount() == 0 ? 0 : 1;
+}

@@ -1,0 +1,200 @@
+#include "ui/win32/cache_dialog.h"
+
+#include "cache/delete_from_cache.h"
+#include "cache/index_loader.h"
+#include "cache/move_to_folders.h"
+#include "platform/win32/open_file_dialog.h"
+#include "platform/win32/paint_context.h"
+#include "platform/win32/resource_string.h"
+#include "res/resource.h"
+#include "ui/selection_commands.h"
+#include "ui/window_layout.h"
+
+// The resource script needs plain macros; the layout has its own constants. They must agree.
+static_assert(IDC_LIST == ControlId::kList && IDC_MOVE_TO_FOLDERS == ControlId::kMoveToFolders &&
+              IDC_DELETE_FROM_CACHE == ControlId::kDeleteFromCache &&
+              IDC_SELECT_ALL == ControlId::kSelectAll && IDC_MAPS == ControlId::kMaps &&
+              IDC_STATIC_MESHES == ControlId::kStaticMeshes &&
+              IDC_TEXTURES == ControlId::kTextures && IDC_SELECT_NONE == ControlId::kSelectNone &&
+              IDC_SYSTEM == ControlId::kSystem && IDC_SOUNDS == ControlId::kSounds &&
+              IDC_PICTURE == ControlId::kPicture &&
+              IDC_GAME_FOLDER == ControlId::kGameFolderLabel &&
+              IDC_WEB_ADDRESS == ControlId::kWebAddress);
+
+namespace {
+constexpr COLORREF kBackground = 0x594740;  // RGB(64, 71, 89)
+constexpr COLORREF kStaticText = RGB(255, 255, 255);
+constexpr UINT kPlacement = SWP_SHOWWINDOW | SWP_NOZORDER;
+}  // namespace
+
+const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
+    {WM_SYSCOMMAND, 0, 0, &CCacheDialog::OnSysCommand},
+    {WM_PAINT, 0, 0, &CCacheDialog::OnPaint},
+    {WM_QUERYDRAGICON, 0, 0, &CCacheDialog::OnQueryDragIcon},
+    {WM_COMMAND, IDC_MOVE_TO_FOLDERS, BN_CLICKED, &CCacheDialog::OnMoveToFolders},
+    {WM_COMMAND, IDC_SELECT_ALL, BN_CLICKED, &CCacheDialog::OnSelectAll},
+    {WM_KEYDOWN, 0, 0, &CCacheDialog::OnKeyDown},
+    {WM_COMMAND, IDC_SELECT_NONE, BN_CLICKED, &CCacheDialog::OnSelectNone},
+    {WM_COMMAND, IDC_MAPS, BN_CLICKED, &CCacheDialog::OnToggleMaps},
+    {WM_COMMAND, IDC_STATIC_MESHES, BN_CLICKED, &CCacheDialog::OnToggleStaticMeshes},
+    {WM_COMMAND, IDC_TEXTURES, BN_CLICKED, &CCacheDialog::OnToggleTextures},
+    {WM_COMMAND, IDC_SOUNDS, BN_CLICKED, &CCacheDialog::OnToggleSounds},
+    {WM_COMMAND, IDC_SYSTEM, BN_CLICKED, &CCacheDialog::OnToggleSystem},
+    {WM_COMMAND, IDC_DELETE_FROM_CACHE, BN_CLICKED, &CCacheDialog::OnDeleteFromCache},
+    {WM_COMMAND, ID_FILE_OPEN_CACHE_INI, 0, &CCacheDialog::OnOpenCacheIni},
+    {WM_COMMAND, ID_FILE_EXIT, 0, &CCacheDialog::OnExit},
+    {WM_SIZE, 0, 0, &CCacheDialog::OnSize},
+    {kCtlColorMessages, 0, 0, &CCacheDialog::OnCtlColor},
+    {WM_COMMAND, IDC_PICTURE, STN_CLICKED, &CCacheDialog::OnVisitOurWebsite},
+    {WM_COMMAND, ID_HELP_ABOUT, 0, &CCacheDialog::OnAbout},
+    {WM_COMMAND, ID_HELP_VISIT_OUR_WEBSITE, 0, &CCacheDialog::OnVisitOurWebsite},
+    {WM_COMMAND, IDC_WEB_ADDRESS, BN_CLICKED, &CCacheDialog::OnVisitOurWebsite},
+};
+
+CCacheDialog::CCacheDialog(HWND parent)
+    : Dialog(IDD_CACHE_DIALOG, parent),
+      icon_(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      background_(kBackground),
+      ui_(*this, IDC_GAME_FOLDER),
+      platform_{list_, ui_, files_} {}
+
+std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam);
+}
+
+void CCacheDialog::DoDataExchange(const DataExchange& exchange) {
+    Dialog::DoDataExchange(exchange);
+    BindControl(exchange, IDC_LIST, list_);
+    BindControl(exchange, IDC_SELECT_ALL, selectAll_);
+    BindControl(exchange, IDC_MAPS, maps_);
+    BindControl(exchange, IDC_SELECT_NONE, selectNone_);
+    BindControl(exchange, IDC_STATIC_MESHES, staticMeshes_);
+    BindControl(exchange, IDC_SOUNDS, sounds_);
+    BindControl(exchange, IDC_SYSTEM, system_);
+    BindControl(exchange, IDC_TEXTURES, textures_);
+    BindControl(exchange, IDC_DELETE_FROM_CACHE, deleteFromCache_);
+    BindControl(exchange, IDC_MOVE_TO_FOLDERS, moveToFolders_);
+}
+
+BOOL CCacheDialog::OnInitDialog() {
+    Dialog::OnInitDialog();
+
+    if (HMENU systemMenu = GetSystemMenu(hwnd(), FALSE)) {
+        const std::string about = LoadResourceString(IDS_ABOUTBOX);
+        if (!about.empty()) {
+            AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        }
+    }
+    SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+
+    LoadDefaultIndexAtStartup(state_, platform_);
+    layoutReady_ = true;
+    return TRUE;
+}
+
+void CCacheDialog::OnSysCommand(UINT id, LPARAM) {
+    // The system keeps the low four bits of a command id for itself.
+    if ((id & 0xFFF0) == IDM_ABOUTBOX)
+        OnAbout();
+    else
+        Default();
+}
+
+void CCacheDialog::OnPaint() {
+    if (!IsIconic(hwnd())) {
+        Default();
+        return;
+    }
+    PaintContext dc(hwnd());
+    SendMessageA(hwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.hdc()), 0);
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    const IconPosition at =
+        MinimizedIconPosition(client.right - client.left, client.bottom - client.top,
+                              GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    DrawIcon(dc.hdc(), at.x, at.y, icon_);
+}
+
+HICON CCacheDialog::OnQueryDragIcon() {
+    return icon_;
+}
+
+void CCacheDialog::OnSize(UINT, int, int) {
+    Default();
+    if (!layoutReady_) return;
+    // The layout is computed from the outer size, frame, caption and menu included.
+    RECT outer;
+    GetWindowRect(hwnd(), &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    for (const ControlPlacement& place : LayoutControls(width, height))
+        SetWindowPos(GetDlgItem(hwnd(), place.id), nullptr, place.x, place.y, place.width,
+                     place.height, kPlacement);
+    if (height < kMinimumWindowHeight)
+        SetWindowPos(hwnd(), nullptr, outer.left, outer.top, width, kMinimumWindowHeight,
+                     kPlacement);
+}
+
+HBRUSH CCacheDialog::OnCtlColor(HDC dc, HWND, UINT kind) {
+    switch (kind) {
+        case CTLCOLOR_STATIC:
+            SetBkColor(dc, kBackground);
+            SetTextColor(dc, kStaticText);
+            return background_.get();
+        case CTLCOLOR_BTN:
+        case CTLCOLOR_DLG:
+            return background_.get();
+        default:
+            return reinterpret_cast<HBRUSH>(Default());
+    }
+}
+
+void CCacheDialog::OnKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+
+void CCacheDialog::OnMoveToFolders() {
+    MoveToFolders(state_, platform_);
+}
+
+void CCacheDialog::OnDeleteFromCache() {
+    DeleteFromCache(state_, platform_);
+}
+
+void CCacheDialog::OnSelectAll() {
+    SelectAll(state_.table, list_);
+}
+
+void CCacheDialog::OnSelectNone() {
+    SelectNone(state_.table, list_);
+}
+
+void CCacheDialog::OnToggleMaps() {
+    ToggleCategory(state_.table, list_, "Maps");
+}
+
+void CCacheDialog::OnToggleStaticMeshes() {
+    ToggleCategory(state_.table, list_, "StaticMeshes");
+}
+
+void CCacheDialog::OnToggleTextures() {
+    ToggleCategory(state_.table, list_, "Textures");
+}
+
+void CCacheDialog::OnToggleSounds() {
+    ToggleCategory(state_.table, list_, "Sounds");
+}
+
+void CCacheDialog::OnToggleSystem() {
+    ToggleCategory(state_.table, list_, "System");
+}
+
+void CCacheDialog::OnOpenCacheIni() {
+    OpenFileDialog dialog(kOpenDialogDefaultExtension, kOpenDialogFilter, kOpenDialogInitialFolder,
+                          hwnd());
+    std::optional<std::string> chosen;
+    if (dialog.DoModal() == IDOK) chosen = dialog.GetPathName();
+    OpenChosenIndex(state_, platform_, chosen);
+}
