@@ -42,5 +42,7 @@
 
 // Texts shown in more than one place
 #define TB_WEB_ADDRESS "https://tarnbrook.example/"
+// The address as button 1016 shows it: the whole address does not fit its width.
+#define TB_WEB_ADDRESS_CAPTION "tarnbrook.example"
 #define TB_CREDIT_LINE "Written by the Tarnbrook developers"
 #define TB_COPYRIGHT_LINE "Copyright (C) 2026 the Tarnbrook developers"
