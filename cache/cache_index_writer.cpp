@@ -23,10 +23,17 @@ void WriteEntries(WritableFile& file, const CacheTable& table) {
     TextWriter writer(file);
     writer.WriteString("[Cache]\n");
     for (const CacheEntry& entry : table.entries()) {
+        // Two shapes that the plain line would not read back as the same entry: an empty
+        // GUID before a name ("=B" reads as GUID B), and "[x=y]", which reads as a header
+        // and would hide every later entry. Each gets the spelling that reads back exactly.
+        const bool emptyGuid = entry.guid.empty() && !entry.fileName.empty();
+        const bool looksLikeHeader = !entry.guid.empty() && entry.guid.front() == '[' &&
+                                     !entry.fileName.empty() && entry.fileName.back() == ']';
+        writer.WriteString(emptyGuid ? "= =" : "");
         writer.WriteString(entry.guid);
-        writer.WriteString("=");
+        writer.WriteString(emptyGuid ? "" : "=");
         writer.WriteString(entry.fileName);
-        writer.WriteString("\n");
+        writer.WriteString(looksLikeHeader ? "=\n" : "\n");
     }
     writer.Close();
 }
