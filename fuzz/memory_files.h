@@ -1,0 +1,70 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+// Bytes in memory handed out in pieces of at most `piece` bytes, so that lines are cut at
+// every place a real file's reads could cut them.
+class PieceFile : public ReadableFile {
+  public:
+    PieceFile(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
+
+    size_t Read(char* buffer, size_t capacity) override {
+        const size_t n = std::min({capacity, piece_, bytes_.size() - pos_});
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+
+  private:
+    std::string_view bytes_;
+    size_t piece_;
+    size_t pos_ = 0;
+};
+
+// Just enough of a file system in memory for the index writer: create, replace, remove.
+class MemoryFileSystem : public FileSystem {
+  public:
+    std::map<std::string, std::string> files;
+
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
+        const auto it = files.find(path);
+        if (it == files.end()) return nullptr;
+        return std::make_unique<PieceFile>(it->second, 1 << 16);
+    }
+    bool ProbeExclusive(const std::string& path) override { return files.count(path) > 0; }
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {
+        if (!files.emplace(path, std::string()).second) return nullptr;
+        return std::make_unique<File>(files[path]);
+    }
+    bool MoveNoReplace(const std::string& from, const std::string& to) override {
+        if (!files.count(from) || files.count(to)) return false;
+        files[to] = std::move(files[from]);
+        files.erase(from);
+        return true;
+    }
+    bool ReplaceWith(const std::string& from, const std::string& to) override {
+        if (!files.count(from)) return false;
+        files[to] = std::move(files[from]);
+        files.erase(from);
+        return true;
+    }
+    bool RemoveFile(const std::string& path) override { return files.erase(path) > 0; }
+
+  private:
+    class File : public WritableFile {
+      public:
+        explicit File(std::string& bytes) : bytes_(bytes) {}
+        void Write(const char* data, size_t size) override { bytes_.append(data, size); }
+        void Finish() override {}
+
+      private:
+        std::string& bytes_;
+    };
+};

@@ -1,0 +1,70 @@
+// Any bytes as a cache index: reading never fails, however the reads cut the bytes, and the
+// rewrite of what was read reads back to the same entries with nothing unrecognized.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cache/cache_index_reader.h"
+#include "cache/cache_index_writer.h"
+#include "fuzz/memory_files.h"
+#include "platform/line_reader.h"
+
+namespace {
+
+constexpr char kGame[] = "C:\\UT2004\\";
+
+struct Read {
+    CacheTable table;
+    std::vector<std::string> notified;
+    std::vector<std::string> reports;
+};
+
+Read ReadIndex(std::string_view bytes, size_t piece) {
+    PieceFile file(bytes, piece);
+    LineReader reader(file);
+    Read out;
+    ReadCacheIndex(
+        reader, out.table,
+        [&](int index, const std::string& fileName) {
+            if (index != static_cast<int>(out.notified.size())) std::abort();
+            out.notified.push_back(fileName);
+        },
+        [&](const std::string& line) { out.reports.push_back(line); });
+    return out;
+}
+
+// Names the broken property's line before the crash that libFuzzer reports.
+void Check(bool holds, int line = __builtin_LINE()) {
+    if (holds) return;
+    std::fprintf(stderr, "check failed at %s:%d\n", __FILE__, line);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const Read whole = ReadIndex(bytes, bytes.size() + 1);
+
+    // Where the reads cut the bytes must not matter.
+    const size_t piece = 1 + (size == 0 ? 0 : data[size / 2] % 13);
+    const Read cut = ReadIndex(bytes, piece);
+    Check(cut.table.entries() == whole.table.entries());
+    Check(cut.reports == whole.reports);
+    Check(whole.notified.size() == whole.table.entries().size());
+    for (size_t i = 0; i < whole.notified.size(); ++i)
+        Check(whole.notified[i] == whole.table.entries()[i].fileName);
+
+    MemoryFileSystem files;
+    WriteCacheIndex(files, kGame, whole.table);
+    Check(files.files.size() == 1);  // the index only, no temporary file left
+    const std::string& written = files.files.at(IndexPathFor(kGame));
+    Check(written.compare(0, 9, "[Cache]\r\n") == 0);
+
+    const Read again = ReadIndex(written, 1 << 16);
+    Check(again.table.entries() == whole.table.entries());
+    Check(again.reports.empty());
+    return 0;
+}
