@@ -46,3 +46,5 @@
 #define TB_WEB_ADDRESS_CAPTION "tarnbrook.example"
 #define TB_CREDIT_LINE "Written by the Tarnbrook developers"
 #define TB_COPYRIGHT_LINE "Copyright (C) 2026 the Tarnbrook developers"
+// The About box's copyright line is 103 dialog units wide: the full line would wrap there.
+#define TB_COPYRIGHT_SHORT "Copyright (C) 2026 Tarnbrook"

@@ -73,13 +73,11 @@ void Win32ListBox::RebuildWithout(const std::vector<int>& ascendingRows) {
     const int top = static_cast<int>(Send(LB_GETTOPINDEX));
     std::vector<Row> kept;
     kept.reserve(static_cast<size_t>(count));
-    int rowsAboveTop = 0;
     size_t next = 0;
     std::string text;
     for (int row = 0; row < count; ++row) {
         if (next < ascendingRows.size() && ascendingRows[next] == row) {
             ++next;
-            if (row < top) ++rowsAboveTop;
             continue;
         }
         const LRESULT length = Send(LB_GETTEXTLEN, static_cast<WPARAM>(row));
@@ -94,5 +92,6 @@ void Win32ListBox::RebuildWithout(const std::vector<int>& ascendingRows) {
     for (const Row& row : kept) AddString(row.text);
     for (size_t row = 0; row < kept.size(); ++row)
         if (kept[row].selected) SetSel(true, static_cast<int>(row));
-    Send(LB_SETTOPINDEX, static_cast<WPARAM>(top - rowsAboveTop));
+    // Deleting row by row keeps the top index where it was, as far as the rows reach.
+    Send(LB_SETTOPINDEX, static_cast<WPARAM>(top));
 }

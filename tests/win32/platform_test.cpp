@@ -9,6 +9,7 @@
 #include "platform/win32/application_name.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_list_box.h"
 #include "tests/win32/check.h"
 
 namespace {
@@ -218,6 +219,86 @@ void ApplicationNameIsTheProgramFileName() {
     for (const Case& c : cases) CHECK_CASE(ApplicationNameFromPath(c.path) == c.name, c.path);
 }
 
+// A real list control like the main window's, in a hidden window of its own.
+class TestList {
+  public:
+    TestList() {
+        parent_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+        list.Attach(CreateWindowExA(0, "LISTBOX", "",
+                                    WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY |
+                                        LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL,
+                                    0, 0, 200, 200, parent_, nullptr, GetModuleHandleA(nullptr),
+                                    nullptr));
+    }
+    ~TestList() { DestroyWindow(parent_); }
+    TestList(const TestList&) = delete;
+    TestList& operator=(const TestList&) = delete;
+
+    // Row texts with a "*" on selected rows, and the top row.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (int row = 0; row < list.GetCount(); ++row) {
+            char text[64] = {};
+            SendMessageA(list.hwnd(), LB_GETTEXT, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(text));
+            rows.push_back(std::string(text) + (list.GetSel(row) > 0 ? "*" : ""));
+        }
+        return rows;
+    }
+    int Top() { return static_cast<int>(SendMessageA(list.hwnd(), LB_GETTOPINDEX, 0, 0)); }
+
+    Win32ListBox list;
+
+  private:
+    HWND parent_;
+};
+
+void FillForDeletion(TestList& target, int rows, int top) {
+    target.list.BeginFill(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) target.list.AddString("row" + std::to_string(row));
+    target.list.EndFill();
+    for (int row = 0; row < rows; row += 3) target.list.SetSel(true, row);
+    SendMessageA(target.list.hwnd(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+}
+
+// However many rows go, the list ends as if each had gone by LB_DELETESTRING in turn.
+void ListDeletesRowsAsOneByOne() {
+    struct Case {
+        const char* name;
+        int rows;
+        int top;
+        std::vector<int> deleted;
+    };
+    std::vector<int> everyOther;
+    for (int row = 0; row < 200; row += 2) everyOther.push_back(row);
+    std::vector<int> all;
+    for (int row = 0; row < 120; ++row) all.push_back(row);
+    const Case cases[] = {
+        {"a few rows", 20, 0, {0, 5, 6, 19}},
+        {"many rows, top row kept", 200, 50, everyOther},
+        {"many rows, top row deleted", 200, 51, everyOther},
+        {"every row", 120, 10, all},
+        {"none", 10, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TestList bulk;
+        TestList single;
+        FillForDeletion(bulk, c.rows, c.top);
+        FillForDeletion(single, c.rows, c.top);
+        bulk.list.DeleteRows(c.deleted);
+        single.list.ListBox::DeleteRows(c.deleted);
+        CHECK_CASE(bulk.Rows() == single.Rows(), c.name);
+        CHECK_CASE(bulk.Top() == single.Top(), c.name);
+        CHECK_CASE(bulk.list.GetCount() == c.rows - static_cast<int>(c.deleted.size()), c.name);
+    }
+    TestList cleared;
+    FillForDeletion(cleared, 5, 0);
+    cleared.list.DeleteAll();
+    CHECK(cleared.list.GetCount() == 0);
+    CHECK(cleared.list.GetSel(0) == ListBox::kError);
+}
+
 }  // namespace
 
 int main() {
@@ -230,6 +311,7 @@ int main() {
         ReplaceAndRemove(scratch);
     }
     ApplicationNameIsTheProgramFileName();
+    ListDeletesRowsAsOneByOne();
     std::printf("%s\n", FailureCount() == 0 ? "platform test passed" : "platform test FAILED");
     return FailureCount() == 0 ? 0 : 1;
 }
