@@ -1,0 +1,156 @@
+// Commands for the boxes the program opens: message boxes, the About box, the Open dialog.
+#include "driver.h"
+#include "remote_window.h"
+#include "script_line.h"
+
+namespace {
+
+const int kMessageText = 0xFFFF;
+const int kFileNameCombo = 0x47C;  // cmb13 of the Explorer-style Open dialog
+const int kFileNameEdit = 0x480;   // edt1, older templates
+
+HWND WaitForBox(Driver& driver) {
+    HWND box = WaitForOwnedDialog(driver.Main(), nullptr, driver.timeoutMs);
+    Expect(box != nullptr, "no box owned by the main window appeared within " +
+                               std::to_string(driver.timeoutMs) + " ms");
+    return box;
+}
+
+std::string Buttons(HWND box) {
+    std::string names;
+    const struct {
+        int id;
+        const char* name;
+    } known[] = {{IDOK, "ok"}, {IDCANCEL, "cancel"}, {IDYES, "yes"}, {IDNO, "no"}};
+    for (const auto& button : known) {
+        HWND control = GetDlgItem(box, button.id);
+        if (control && IsWindowVisible(control))
+            names += names.empty() ? button.name : std::string(",") + button.name;
+    }
+    return names;
+}
+
+void Answer(Driver& driver, HWND box, const std::string& answer) {
+    const int id = answer == "ok" ? IDOK : answer == "cancel" ? IDCANCEL : 0;
+    Expect(id != 0, "answer must be ok or cancel, not " + answer);
+    HWND button = GetDlgItem(box, id);
+    Expect(button && IsWindowVisible(button), "the box has no " + answer + " button");
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    Expect(WaitForWindowGone(box, driver.timeoutMs), "the box did not close after " + answer);
+    SyncOrFail(driver);
+}
+
+std::string Describe(HWND box) {
+    HWND text = GetDlgItem(box, kMessageText);
+    return "box '" + Printable(WindowText(box)) + "' '" +
+           (text ? Printable(WindowText(text)) : std::string("(no text)")) + "' [" + Buttons(box) +
+           "]";
+}
+
+// expect-box CAPTION TEXT ok|cancel [BUTTONS]: the next box, checked, then answered.
+void ExpectBox(Driver& driver, const Words& words) {
+    NeedWords(words, 4, "expect-box CAPTION TEXT ok|cancel [BUTTONS]");
+    HWND box = WaitForBox(driver);
+    HWND text = GetDlgItem(box, kMessageText);
+    Say(Describe(box));
+    Expect(WindowText(box) == words[1], "box caption is not '" + Printable(words[1]) + "'");
+    Expect(text && WindowText(text) == words[2], "box text is not '" + Printable(words[2]) + "'");
+    if (words.size() > 4) Expect(Buttons(box) == words[4], "box buttons are not " + words[4]);
+    Expect(!IsWindowEnabled(driver.Main()), "the main window is not disabled under its box");
+    Answer(driver, box, words[3]);
+}
+
+// expect-dialog CAPTION ok|cancel: a dialog of the program's own, such as the About box.
+void ExpectDialog(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "expect-dialog CAPTION ok|cancel");
+    HWND box = WaitForBox(driver);
+    Say(Describe(box));
+    Expect(WindowText(box) == words[1], "dialog caption is not '" + Printable(words[1]) + "'");
+    Expect(!IsWindowEnabled(driver.Main()), "the main window is not disabled under its dialog");
+    Answer(driver, box, words[2]);
+}
+
+// Leaves the next box up, for commands that look at the main window meanwhile.
+void WaitBox(Driver& driver, const Words&) {
+    Say(Describe(WaitForBox(driver)));
+}
+
+void ExpectNoBox(Driver& driver, const Words&) {
+    SyncOrFail(driver);
+    const auto boxes = OwnedDialogs(driver.Main());
+    Expect(boxes.empty(), "a box is open: " + (boxes.empty() ? "" : Describe(boxes[0])));
+    Expect(IsWindowEnabled(driver.Main()) != 0, "the main window is disabled");
+}
+
+// answer-boxes ok|cancel MAX: answers boxes until none is left, printing each.
+void AnswerBoxes(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "answer-boxes ok|cancel MAX");
+    const int most = ToInt(words[2]);
+    int answered = 0;
+    for (;;) {
+        SyncOrFail(driver);
+        const auto boxes = OwnedDialogs(driver.Main());
+        if (boxes.empty()) break;
+        Expect(answered < most, "more than " + words[2] + " boxes");
+        Say(Describe(boxes[0]));
+        Answer(driver, boxes[0], words[1]);
+        ++answered;
+    }
+    Say("answered " + std::to_string(answered));
+}
+
+HWND FileNameEdit(HWND dialog) {
+    HWND control = GetDlgItem(dialog, kFileNameCombo);
+    if (control && ClassName(control) != "Edit") {
+        HWND inner = FindWindowExA(control, nullptr, "Edit", nullptr);
+        if (inner) return inner;
+    }
+    if (!control) control = GetDlgItem(dialog, kFileNameEdit);
+    return control;
+}
+
+HWND WaitForOpenDialog(Driver& driver) {
+    PostMessageW(driver.Main(), WM_COMMAND, MAKEWPARAM(130, 0), 0);
+    HWND dialog = WaitForBox(driver);
+    Say("open dialog '" + Printable(WindowText(dialog)) + "'");
+    Expect(FileNameEdit(dialog) != nullptr,
+           "the dialog has no file name field: " + Describe(dialog));
+    return dialog;
+}
+
+// open-file PATH: File > Open Cache.ini, the path typed as file name, then Open.
+void OpenIndexFile(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "open-file PATH");
+    HWND dialog = WaitForOpenDialog(driver);
+    HWND edit = FileNameEdit(dialog);
+    const std::string& path = words[1];
+    std::wstring wide(
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0),
+        L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0],
+                        static_cast<int>(wide.size()));
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not take the path");
+}
+
+void CancelOpen(Driver& driver, const Words&) {
+    HWND dialog = WaitForOpenDialog(driver);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not close");
+    SyncOrFail(driver);
+}
+
+}  // namespace
+
+void AddBoxCommands(CommandTable& table) {
+    table["expect-box"] = ExpectBox;
+    table["expect-dialog"] = ExpectDialog;
+    table["wait-box"] = WaitBox;
+    table["expect-no-box"] = ExpectNoBox;
+    table["answer-boxes"] = AnswerBoxes;
+    table["open-file"] = OpenIndexFile;
+    table["cancel-open"] = CancelOpen;
+}

@@ -1,0 +1,112 @@
+// e2e_driver: drives Quillfen.exe through its own window from a line-based script read from
+// stdin (or -f FILE), reports what it sees on stdout (or -o FILE), and exits 1 at the first
+// expectation that does not hold.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "driver.h"
+#include "remote_window.h"
+#include "script_line.h"
+
+namespace {
+
+std::ofstream g_outFile;
+
+}  // namespace
+
+HWND Driver::Main() const {
+    if (!main || !IsWindow(main)) throw Failure("no main window (run wait-window first)");
+    return main;
+}
+
+HWND Driver::Control(int id) const {
+    HWND control = GetDlgItem(Main(), id);
+    if (!control) throw Failure("no control " + std::to_string(id));
+    return control;
+}
+
+int ToInt(const std::string& word) {
+    size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(word, &used, 0);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != word.size() || word.empty()) throw Failure("not a number: " + word);
+    return value;
+}
+
+void Expect(bool condition, const std::string& what) {
+    if (!condition) throw Failure(what);
+}
+
+void Say(const std::string& line) {
+    if (g_outFile.is_open()) {
+        g_outFile << line << "\n";
+        g_outFile.flush();
+    } else {
+        std::cout << line << "\n";
+        std::cout.flush();
+    }
+}
+
+void NeedWords(const Words& words, size_t count, const char* usage) {
+    if (words.size() < count) throw Failure(std::string("usage: ") + usage);
+}
+
+void SyncOrFail(Driver& driver) {
+    // A command that ends the program leaves nothing to wait for.
+    if (driver.main && !IsWindow(driver.main)) return;
+    if (Sync(driver.main, driver.timeoutMs)) return;
+    Expect(WaitForWindowGone(driver.main, driver.timeoutMs),
+           "the program did not answer within " + std::to_string(driver.timeoutMs) + " ms");
+}
+
+int main(int argc, char** argv) {
+    std::ifstream scriptFile;
+    std::istream* script = &std::cin;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "-f") {
+            scriptFile.open(argv[i + 1]);
+            script = &scriptFile;
+        } else if (option == "-o") {
+            g_outFile.open(argv[i + 1], std::ios::trunc);
+        }
+    }
+    if (!*script) {
+        std::fprintf(stderr, "cannot read the script\n");
+        return 2;
+    }
+
+    CommandTable commands;
+    AddListCommands(commands);
+    AddBoxCommands(commands);
+    AddWindowCommands(commands);
+    AddProcessCommands(commands);
+
+    Driver driver;
+    std::string line;
+    int number = 0;
+    while (std::getline(*script, line)) {
+        ++number;
+        try {
+            const Words words = SplitScriptLine(line);
+            if (words.empty()) continue;
+            const auto command = commands.find(words[0]);
+            if (command == commands.end()) throw Failure("unknown command " + words[0]);
+            command->second(driver, words);
+        } catch (const std::exception& error) {
+            Say("FAIL line " + std::to_string(number) + ": " + Printable(line));
+            Say("  " + std::string(error.what()));
+            if (g_outFile.is_open())
+                std::cerr << "FAIL line " << number << ": " << error.what() << std::endl;
+            return 1;
+        }
+    }
+    Say("driver: done");
+    return 0;
+}

@@ -1,0 +1,110 @@
+// Commands around the program's process, files held open, and timing.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "driver.h"
+#include "remote_window.h"
+#include "script_line.h"
+
+namespace {
+
+// launch EXE [CWD]: starts the program; its folder is CWD (default: the exe's folder).
+void Launch(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "launch EXE [CWD]");
+    std::string commandLine = "\"" + words[1] + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    const char* folder = words.size() > 2 ? words[2].c_str() : nullptr;
+    Expect(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder,
+                          &startup, &info) != 0,
+           "cannot start " + words[1] + " (error " + std::to_string(GetLastError()) + ")");
+    CloseHandle(info.hThread);
+    driver.process = ScopedHandle(info.hProcess);
+    Say("launched " + words[1]);
+}
+
+void WaitExit(Driver& driver, const Words&) {
+    Expect(driver.process.get() != nullptr, "no process to wait for");
+    Expect(WaitForSingleObject(driver.process.get(), driver.timeoutMs) == WAIT_OBJECT_0,
+           "the program is still running after " + std::to_string(driver.timeoutMs) + " ms");
+    Expect(!driver.main || WaitForWindowGone(driver.main, driver.timeoutMs),
+           "the main window outlived its process");
+    Say("program ended");
+}
+
+void ExpectAlive(Driver& driver, const Words&) {
+    Expect(driver.process.get() && WaitForSingleObject(driver.process.get(), 0) == WAIT_TIMEOUT,
+           "the program has ended");
+    SyncOrFail(driver);
+}
+
+// hold PATH: opens the file shared with nobody until release or the driver's end.
+void Hold(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "hold PATH");
+    HANDLE file = CreateFileA(words[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    Expect(file != INVALID_HANDLE_VALUE, "cannot hold " + words[1]);
+    driver.held.emplace_back(file);
+    Say("holding " + words[1]);
+}
+
+int LinesIn(const std::string& path) {
+    std::ifstream in(path);
+    int lines = 0;
+    std::string line;
+    while (std::getline(in, line)) ++lines;
+    return lines;
+}
+
+// wait-lines PATH N: polls until the file has N lines, then checks it has no more.
+void WaitLines(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "wait-lines PATH N");
+    const int wanted = ToInt(words[2]);
+    const DWORD start = GetTickCount();
+    while (LinesIn(words[1]) < wanted && GetTickCount() - start < driver.timeoutMs) Sleep(20);
+    const int lines = LinesIn(words[1]);
+    Expect(lines == wanted,
+           words[1] + " has " + std::to_string(lines) + " lines, expected " + words[2]);
+}
+
+double SecondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
+// timer-print LABEL ROWS: the time since timer-start, in all and per row.
+void TimerPrint(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "timer-print LABEL ROWS");
+    const double seconds = SecondsSince(driver.timerStart);
+    const int rows = ToInt(words[2]);
+    char line[200];
+    std::snprintf(line, sizeof line, "timing %s: %d rows in %.3f s = %.2f us per row",
+                  words[1].c_str(), rows, seconds, rows ? seconds * 1e6 / rows : 0.0);
+    Say(line);
+}
+
+}  // namespace
+
+void AddProcessCommands(CommandTable& table) {
+    table["launch"] = Launch;
+    table["wait-exit"] = WaitExit;
+    table["expect-alive"] = ExpectAlive;
+    table["hold"] = Hold;
+    table["release"] = [](Driver& d, const Words&) { d.held.clear(); };
+    table["wait-lines"] = WaitLines;
+    table["timeout"] = [](Driver& d, const Words& w) {
+        NeedWords(w, 2, "timeout MS");
+        d.timeoutMs = static_cast<DWORD>(ToInt(w[1]));
+    };
+    table["timer-start"] = [](Driver& d, const Words&) { QueryPerformanceCounter(&d.timerStart); };
+    table["timer-print"] = TimerPrint;
+    table["echo"] = [](Driver&, const Words& w) {
+        std::string line;
+        for (size_t i = 1; i < w.size(); ++i) line += (i > 1 ? " " : "") + Printable(w[i]);
+        Say(line);
+    };
+}

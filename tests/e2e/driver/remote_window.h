@@ -1,0 +1,39 @@
+// What the driver can see of, and do to, windows of another process in the same prefix.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct Rect {
+    int x, y, width, height;
+};
+
+// Polls for a visible top-level window with this caption, up to timeoutMs; null if none.
+HWND WaitForTopWindow(const char* caption, DWORD timeoutMs);
+
+// Visible top-level dialogs (#32770) owned by the window, in z-order.
+std::vector<HWND> OwnedDialogs(HWND owner);
+
+// Polls for an owned dialog that is not `previous`, up to timeoutMs; null if none came.
+HWND WaitForOwnedDialog(HWND owner, HWND previous, DWORD timeoutMs);
+
+// Polls until the window is gone; false if it still exists after timeoutMs.
+bool WaitForWindowGone(HWND window, DWORD timeoutMs);
+
+// Returns once the window's thread has handled everything sent or posted to it before,
+// or is waiting in a nested modal loop; false if it did not answer within timeoutMs.
+bool Sync(HWND window, DWORD timeoutMs);
+
+// Window and control texts as ANSI bytes of the prefix's code page. The wide calls are
+// needed: across processes the ANSI forms come back cut short.
+std::string WindowText(HWND window);
+std::string ListRow(HWND list, int row);
+
+std::string ClassName(HWND window);
+
+// The control's rectangle in the client coordinates of its parent.
+Rect ClientRectOf(HWND control);
+Rect OuterRect(HWND window);
+POINT ClientOrigin(HWND window);

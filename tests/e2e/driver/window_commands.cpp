@@ -1,0 +1,134 @@
+// Commands that find the main window, press its commands and measure its layout.
+#include <cstdio>
+
+#include "driver.h"
+#include "remote_window.h"
+
+namespace {
+
+std::string Format(const char* name, const Rect& r) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %d %d %d %d", name, r.x, r.y, r.width, r.height);
+    return line;
+}
+
+void WaitWindow(Driver& driver, const Words& words) {
+    const std::string caption = words.size() > 1 ? words[1] : "Tarnbrook";
+    driver.main = WaitForTopWindow(caption.c_str(), driver.timeoutMs);
+    Expect(driver.main != nullptr,
+           "no window '" + caption + "' within " + std::to_string(driver.timeoutMs) + " ms");
+    SyncOrFail(driver);
+    if (!driver.process.get()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(driver.main, &pid);
+        driver.process =
+            ScopedHandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid));
+    }
+    Say("window '" + caption + "' found");
+}
+
+// press ID: what a click on a button or a menu item sends; posted, as some open modal boxes.
+void Press(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "press ID");
+    const int id = ToInt(words[1]);
+    HWND control = GetDlgItem(driver.Main(), id);
+    PostMessageW(driver.Main(), WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(control));
+    SyncOrFail(driver);
+}
+
+void SysCommand(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "syscommand ID");
+    PostMessageW(driver.Main(), WM_SYSCOMMAND, ToInt(words[1]), 0);
+    SyncOrFail(driver);
+}
+
+// key escape|enter ID: the key pressed while control ID has the focus; the dialog manager of
+// the program's modal loop turns it into a command.
+void Key(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "key escape|enter ID");
+    const WPARAM vk = words[1] == "escape" ? VK_ESCAPE : words[1] == "enter" ? VK_RETURN : 0;
+    Expect(vk != 0, "unknown key " + words[1]);
+    HWND control = driver.Control(ToInt(words[2]));
+    const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+    PostMessageW(control, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageW(control, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
+}
+
+void PrintRect(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "rect ID");
+    Say(Format(("rect " + words[1]).c_str(), ClientRectOf(driver.Control(ToInt(words[1])))));
+}
+
+// expect-rect ID X Y W H, in client pixels of the main window.
+void ExpectRect(Driver& driver, const Words& words) {
+    NeedWords(words, 6, "expect-rect ID X Y W H");
+    SyncOrFail(driver);
+    const Rect r = ClientRectOf(driver.Control(ToInt(words[1])));
+    const Rect want{ToInt(words[2]), ToInt(words[3]), ToInt(words[4]), ToInt(words[5])};
+    Expect(
+        r.x == want.x && r.y == want.y && r.width == want.width && r.height == want.height,
+        Format(("control " + words[1] + " is at").c_str(), r) + ", expected " + Format("", want));
+}
+
+void PrintWindowRect(Driver& driver, const Words&) {
+    Say(Format("window-rect", OuterRect(driver.Main())));
+}
+
+void ExpectWindowSize(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "expect-window-size W H");
+    SyncOrFail(driver);
+    const Rect r = OuterRect(driver.Main());
+    Expect(r.width == ToInt(words[1]) && r.height == ToInt(words[2]),
+           Format("the window is", r) + ", expected size " + words[1] + "x" + words[2]);
+}
+
+// Screen rectangle of a control (or of the client area for 0), for reading a screenshot.
+void ScreenRect(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "screen-rect ID");
+    const int id = ToInt(words[1]);
+    RECT r;
+    if (id == 0) {
+        GetClientRect(driver.Main(), &r);
+        MapWindowPoints(driver.Main(), HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    } else {
+        GetWindowRect(driver.Control(id), &r);
+    }
+    Say(Format(("screen-rect " + words[1]).c_str(),
+               {r.left, r.top, r.right - r.left, r.bottom - r.top}));
+}
+
+void Resize(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "resize W H");
+    SetWindowPos(driver.Main(), nullptr, 0, 0, ToInt(words[1]), ToInt(words[2]),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SyncOrFail(driver);
+}
+
+// The box a dialog opened: is it centred over the main window, within a pixel?
+void ExpectCentred(Driver& driver, const Words&) {
+    const auto boxes = OwnedDialogs(driver.Main());
+    Expect(!boxes.empty(), "no dialog is open");
+    const Rect outer = OuterRect(driver.Main());
+    const Rect box = OuterRect(boxes[0]);
+    const int dx = (outer.x + outer.width / 2) - (box.x + box.width / 2);
+    const int dy = (outer.y + outer.height / 2) - (box.y + box.height / 2);
+    Expect(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1,
+           Format("the dialog is at", box) + ", not centred over " + Format("", outer));
+}
+
+}  // namespace
+
+void AddWindowCommands(CommandTable& table) {
+    table["wait-window"] = WaitWindow;
+    table["sync"] = [](Driver& d, const Words&) { SyncOrFail(d); };
+    table["press"] = Press;
+    table["syscommand"] = SysCommand;
+    table["key"] = Key;
+    table["rect"] = PrintRect;
+    table["expect-rect"] = ExpectRect;
+    table["window-rect"] = PrintWindowRect;
+    table["expect-window-size"] = ExpectWindowSize;
+    table["screen-rect"] = ScreenRect;
+    table["resize"] = Resize;
+    table["expect-centred"] = ExpectCentred;
+}

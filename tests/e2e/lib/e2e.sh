@@ -1,0 +1,112 @@
+# Sourced by every scenario. A scenario calls e2e_begin NAME first: it copies the template
+# prefix, puts the program, the driver and the recorder into C:\tarnbrook, and runs the rest
+# of the scenario again inside tools/wine/session.sh (own display, own wineserver, bounded).
+set -euo pipefail
+
+e2e_begin() {
+    local name="$1" limit="${2:-240}"
+    E2E_DIR="$E2E_WORK/$name"
+    PREFIX="$E2E_DIR/prefix"
+    C="$PREFIX/drive_c"
+    GAME="$C/ut2004"
+    if [[ -z "${E2E_INSIDE:-}" ]]; then
+        rm -rf "$E2E_DIR"
+        mkdir -p "$E2E_DIR"
+        cp -a "$E2E_TEMPLATE" "$PREFIX"
+        mkdir -p "$C/tarnbrook"
+        cp "$E2E_APP" "$C/tarnbrook/Quillfen.exe"
+        cp "$E2E_DRIVER" "$C/tarnbrook/e2e_driver.exe"
+        cp "$E2E_RECORDER" "$C/tarnbrook/e2e_url_recorder.exe"
+        E2E_INSIDE=1 exec "$E2E_SESSION" --timeout "$limit" "$PREFIX" bash "$0"
+    fi
+    echo "== scenario $name in $E2E_DIR"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# drive [NAME]: runs the driver on the script given on stdin; its report goes to the log
+# and to stdout. A failed expectation fails the scenario.
+drive() {
+    local log="$E2E_DIR/driver-${1:-run}.log"
+    local status=0
+    "$WINE" 'C:\tarnbrook\e2e_driver.exe' >"$log" 2>&1 || status=$?
+    tr -d '\r' <"$log"
+    [[ $status -eq 0 ]] || fail "driver script ${1:-run} failed (exit $status)"
+}
+
+# The game as a player has it: a cache with cached files, and the package folders named.
+make_game() {
+    local folder
+    mkdir -p "$GAME/Cache"
+    for folder in "$@"; do mkdir -p "$GAME/$folder"; done
+}
+
+# write_index PATH LINE...: an index whose lines end in CR LF.
+write_index() {
+    local path="$1"
+    shift
+    mkdir -p "$(dirname "$path")"
+    : >"$path"
+    local line
+    for line in "$@"; do printf '%s\r\n' "$line" >>"$path"; done
+}
+
+# cache_file GUID [CACHE_DIR]: a cached package whose content names it.
+cache_file() {
+    local dir="${2:-$GAME/Cache}"
+    printf 'package %s\n' "$1" >"$dir/$1.uxx"
+}
+
+# expect_index PATH GUID=NAME...: the exact bytes of a rewritten index.
+expect_index() {
+    local path="$1"
+    shift
+    local expected="$E2E_DIR/expected.ini"
+    printf '[Cache]\r\n' >"$expected"
+    local entry
+    for entry in "$@"; do printf '%s\r\n' "$entry" >>"$expected"; done
+    [[ -f "$path" ]] || fail "$path does not exist"
+    cmp -s "$expected" "$path" || {
+        echo "expected:"; od -c "$expected" | head -40
+        echo "actual:"; od -c "$path" | head -40
+        fail "$path does not hold the expected entries"
+    }
+}
+
+expect_file() {
+    [[ -f "$1" ]] || fail "missing file: $1"
+    if [[ $# -gt 1 ]]; then
+        [[ "$(cat "$1")" == "$2" ]] || fail "$1 holds '$(cat "$1")', expected '$2'"
+    fi
+}
+
+expect_no_file() {
+    [[ ! -e "$1" ]] || fail "file should not exist: $1"
+}
+
+# A listing of every file under a folder with its size, time and checksum, to prove that
+# nothing under it was touched.
+tree_state() {
+    (cd "$1" && find . -printf '%y %p %s %T@\n' | LC_ALL=C sort &&
+        find . -type f -print0 | LC_ALL=C sort -z | xargs -0r md5sum)
+}
+
+remember_tree() {
+    tree_state "$1" >"$E2E_DIR/tree-$2.before"
+}
+
+expect_tree_unchanged() {
+    tree_state "$1" >"$E2E_DIR/tree-$2.after"
+    diff "$E2E_DIR/tree-$2.before" "$E2E_DIR/tree-$2.after" || fail "files under $1 changed"
+}
+
+# An old time on the index proves later that it was not written again.
+age_file() {
+    touch -d '2004-03-16 12:00:00' "$1"
+}
+
+# The one program start every scenario uses.
+APP='C:\tarnbrook\Quillfen.exe'
