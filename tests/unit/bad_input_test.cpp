@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
+#include "cache/delete_from_cache.h"
+#include "cache/index_loader.h"
+#include "cache/move_to_folders.h"
 #include "memory_file.h"
 #include "test_support.h"
+#include "ui/selection_commands.h"
 
 namespace {
 
@@ -94,6 +100,144 @@ TEST(WriteCacheIndex, EveryEntryReadsBackTheSame) {
         EXPECT_EQ(ReadBytes(written, &reports).entries(), read.entries()) << c.line;
         EXPECT_TRUE(reports.empty()) << c.line;
     }
+}
+
+// Files of other programs beside and above the game folder, which nothing may touch.
+const std::map<std::string, std::string> kOutsideFiles{
+    {"C:\\Outside\\x.u", "x"}, {"C:\\x.u", "root"}, {"C:\\UT2004x\\Cache\\G1.uxx", "twin"}};
+
+// Loads the index, then Select All and Move To Folders, then Select All and Delete From
+// Cache. Afterwards nothing outside the game folder was touched, list, table and index agree,
+// and every entry that left the table took its cached file with it.
+class EveryCommand : public ::testing::Test, protected Fixture {
+  protected:
+    void SetUp() override {
+        for (const char* folder :
+             {"Maps", "Textures", "System", "Sounds", "StaticMeshes", "Music", "Cache"})
+            files.MakeFolder(std::string(kGame) + folder);
+        for (const auto& [path, bytes] : kOutsideFiles) files.PutFile(path, bytes);
+    }
+
+    void RunEverything(const std::string& indexBytes) {
+        files.PutFile(kIndex, indexBytes);
+        LoadCacheIndex(state, platform, kIndex);
+        before_ = state.table.entries();
+        SelectAll(state.table, list);
+        MoveToFolders(state, platform);
+        SelectAll(state.table, list);
+        DeleteFromCache(state, platform);
+
+        for (const HostFileSystem::Change& change : files.changes()) {
+            EXPECT_EQ(change.path.rfind(kGame, 0), 0u) << change.path;
+            if (!change.to.empty()) {
+                EXPECT_EQ(change.to.rfind(kGame, 0), 0u) << change.to;
+            }
+        }
+        for (const auto& [path, bytes] : kOutsideFiles) EXPECT_EQ(files.FileBytes(path), bytes);
+        std::vector<std::string> names;
+        for (const CacheEntry& e : state.table.entries()) names.push_back(e.fileName);
+        EXPECT_EQ(list.texts(), names);
+        EXPECT_EQ(ReadBytes(files.FileBytes(kIndex).value_or("")).entries(), state.table.entries());
+
+        // Each entry gone is matched by one move or removal of its own cached file.
+        size_t fileChanges = 0;
+        for (const HostFileSystem::Change& change : files.changes())
+            if (change.op == HostFileSystem::Op::Move ||
+                (change.op == HostFileSystem::Op::Remove &&
+                 change.path.find(".uxx") != std::string::npos))
+                ++fileChanges;
+        EXPECT_EQ(fileChanges, before_.size() - state.table.entries().size());
+    }
+
+    bool Listed(const std::string& guid, const std::string& fileName) const {
+        for (const CacheEntry& e : state.table.entries())
+            if (e.guid == guid && e.fileName == fileName) return true;
+        return false;
+    }
+
+    std::vector<CacheEntry> before_;
+};
+
+TEST_F(EveryCommand, NamesThatMustNotBecomePaths) {
+    enum Outcome { Moved, Deleted, Stays };
+    struct Case {
+        std::string guid;
+        std::string fileName;
+        bool hasFile;
+        Outcome outcome;
+        std::string destination;  // for Moved, below the game folder
+    };
+    const std::string longName(300, 'L');
+    const std::vector<Case> cases{
+        {"G1", "..\\..\\Outside\\x.u", true, Deleted, ""},
+        {"..\\..\\Outside\\x", "Evil.u", false, Stays, ""},
+        {"a/b", "Slash.u", false, Stays, ""},
+        {"C:x", "Colon.u", false, Stays, ""},
+        {"G2", "a/b.utx", true, Deleted, ""},
+        {"G3", "C:\\Windows\\x.u", true, Deleted, ""},
+        {"..", "Dots.u", true, Moved, "System\\Dots.u"},
+        {"NUL", "Null.u", true, Stays, ""},
+        {"con", "Con.u", true, Stays, ""},
+        {"COM1", "Com.u", true, Stays, ""},
+        {"lpt9.x", "Lpt.u", true, Stays, ""},
+        {"G4", "NUL.u", true, Deleted, ""},
+        {"G5", "con.ut2", true, Deleted, ""},
+        {"G6", "Aux .utx", true, Deleted, ""},
+        {longName, "Long.u", false, Stays, ""},
+        {"G7", longName + ".u", true, Deleted, ""},  // too long a name for a folder
+        {"G\x80\xff", "K\xe4rte\xa0.ut2", true, Moved, "Maps\\K\xe4rte\xa0.ut2"},
+        {std::string("cache.ini\0", 10), "Zero.u", false, Stays, ""},
+        {std::string("G8\0x", 4), "Cut.u", false, Stays, ""},
+        {"G9", std::string("Cut\0.u", 6), true, Deleted, ""},
+    };
+    std::vector<std::string> lines{"[Cache]"};
+    for (const Case& c : cases) {
+        lines.push_back(c.guid + "=" + c.fileName);
+        if (c.hasFile) files.PutFile(CachedFilePath(kGame, c.guid), "data of " + c.guid);
+    }
+    files.PutFile("C:\\UT2004\\Cache\\G8.uxx", "another entry's file");
+    RunEverything(IndexBytes(lines));
+
+    ASSERT_EQ(before_.size(), cases.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guid + "=" + c.fileName);
+        EXPECT_EQ(Listed(c.guid, c.fileName), c.outcome == Stays);
+        if (c.hasFile) {
+            EXPECT_EQ(files.Exists(CachedFilePath(kGame, c.guid)), c.outcome == Stays);
+        }
+        if (c.outcome == Moved) {
+            EXPECT_EQ(files.FileBytes(kGame + c.destination), "data of " + c.guid);
+        }
+    }
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Cache\\G8.uxx"), "another entry's file");
+}
+
+// Every 100th entry of 100,000 has its file: the rest fail one by one, and none is lost.
+TEST_F(EveryCommand, AHundredThousandEntries) {
+    constexpr int kEntries = 100000;
+    const char* const kinds[] = {".ut2", ".utx", ".u", ".uax", ".usx", ".ogg", ".txt"};
+    std::string bytes = "[Cache]\r\n";
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string guid = "G" + std::to_string(i);
+        bytes += guid + "=P" + std::to_string(i) + kinds[i % 7] + "\r\n";
+        if (i % 100 == 0) files.PutFile(CachedFilePath(kGame, guid), guid);
+    }
+    RunEverything(bytes);
+    EXPECT_EQ(state.table.count(), kEntries - kEntries / 100);
+    EXPECT_TRUE(files.FilesUnder("C:\\UT2004\\Cache") == std::vector<std::string>{"cache.ini"});
+}
+
+// A binary file chosen as the index: whatever it yields is handled like any other index.
+TEST_F(EveryCommand, ABinaryFileAsTheIndex) {
+    std::string bytes;
+    unsigned state32 = 12345;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        state32 = state32 * 1103515245u + 12345u;
+        bytes += static_cast<char>(state32 >> 24);
+        if (i % 8192 == 0) bytes += "\n[Cache]\n";  // so that some of it is read as entries
+    }
+    RunEverything(bytes);
+    EXPECT_GT(before_.size(), 0u);
 }
 
 }  // namespace
