@@ -2,6 +2,7 @@
 // stdin (or -f FILE), reports what it sees on stdout (or -o FILE), and exits 1 at the first
 // expectation that does not hold.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -66,6 +67,12 @@ void SyncOrFail(Driver& driver) {
 }
 
 int main(int argc, char** argv) {
+    // --idle SECONDS: stays alive doing nothing, so that Wine's own processes stay up
+    // between driver runs instead of starting again for each one.
+    if (argc == 3 && std::string(argv[1]) == "--idle") {
+        Sleep(static_cast<DWORD>(std::atoi(argv[2])) * 1000);
+        return 0;
+    }
     std::ifstream scriptFile;
     std::istream* script = &std::cin;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -33,7 +33,7 @@ HWND WaitForTopWindow(const char* caption, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {
         HWND window = FindWindowA(nullptr, caption);
-        if (window && IsWindowVisible(window)) return window;
+        if (window) return window;
         if (GetTickCount() - start > timeoutMs) return nullptr;
         Sleep(kPollMs);
     }

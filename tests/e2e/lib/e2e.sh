@@ -20,6 +20,8 @@ e2e_begin() {
         E2E_INSIDE=1 exec "$E2E_SESSION" --timeout "$limit" "$PREFIX" bash "$0"
     fi
     echo "== scenario $name in $E2E_DIR"
+    # Keeps Wine's services up between driver runs; the session's end stops it.
+    "$WINE" 'C:\tarnbrook\e2e_driver.exe' --idle "$limit" >/dev/null 2>&1 &
 }
 
 fail() {
@@ -89,9 +91,10 @@ expect_no_file() {
 
 # A listing of every file under a folder with its size, time and checksum, to prove that
 # nothing under it was touched.
+# Wine's own folder is left out: Wine writes there as it likes.
 tree_state() {
-    (cd "$1" && find . -printf '%y %p %s %T@\n' | LC_ALL=C sort &&
-        find . -type f -print0 | LC_ALL=C sort -z | xargs -0r md5sum)
+    (cd "$1" && find . -path ./windows -prune -o -printf '%y %p %s %T@\n' | LC_ALL=C sort &&
+        find . -path ./windows -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0r md5sum)
 }
 
 remember_tree() {
