@@ -39,20 +39,7 @@ if [[ "${1:-}" == "--in-session" ]]; then
     exit 0
 fi
 
-# Only what is missing is installed; apt is left alone when everything is there.
-packages=(cmake ninja-build g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 xvfb x11-utils imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    sudo=""
-    [[ $(id -u) -ne 0 ]] && sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+tools/install-deps.sh
 
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target Quillfen
