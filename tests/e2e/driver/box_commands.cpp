@@ -133,6 +133,8 @@ void OpenIndexFile(Driver& driver, const Words& words) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not take the path");
+    // The load runs once the dialog has gone: from here timer-print measures it alone.
+    QueryPerformanceCounter(&driver.timerStart);
 }
 
 void CancelOpen(Driver& driver, const Words&) {

@@ -83,6 +83,13 @@ void WaitCount(Driver& driver, const Words& words) {
     SyncOrFail(driver);
 }
 
+void ExpectRow(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "expect-row I TEXT");
+    const std::string actual = ListRow(driver.Control(kList), ToInt(words[1]));
+    Expect(actual == words[2], "row " + words[1] + " is '" + Printable(actual) + "', expected '" +
+                                   Printable(words[2]) + "'");
+}
+
 void PrintSelection(Driver& driver, const Words&) {
     Say("selection " + Join(Selected(driver)));
 }
@@ -153,6 +160,7 @@ void AddListCommands(CommandTable& table) {
     table["expect-rows"] = ExpectRows;
     table["expect-count"] = ExpectCount;
     table["wait-count"] = WaitCount;
+    table["expect-row"] = ExpectRow;
     table["selection"] = PrintSelection;
     table["expect-selection"] = ExpectSelection;
     table["select"] = [](Driver& d, const Words& w) { SetSelection(d, w, true); };

@@ -10,7 +10,8 @@ struct Rect {
     int x, y, width, height;
 };
 
-// Polls for a top-level window with this caption (still hidden while a start-up box is up), up to timeoutMs; null if none.
+// Polls for a top-level window with this caption (still hidden while a start-up box is up), up to
+// timeoutMs; null if none.
 HWND WaitForTopWindow(const char* caption, DWORD timeoutMs);
 
 // Visible top-level dialogs (#32770) owned by the window, in z-order.
