@@ -22,6 +22,7 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
 void WriteEntries(WritableFile& file, const CacheTable& table) {
     TextWriter writer(file);
     writer.WriteString("[Cache]\n");
+    std::string line;  // one write per entry: a large index is mostly call overhead otherwise
     for (const CacheEntry& entry : table.entries()) {
         // Two shapes that the plain line would not read back as the same entry: an empty
         // GUID before a name ("=B" reads as GUID B), and "[x=y]", which reads as a header
@@ -29,11 +30,12 @@ void WriteEntries(WritableFile& file, const CacheTable& table) {
         const bool emptyGuid = entry.guid.empty() && !entry.fileName.empty();
         const bool looksLikeHeader = !entry.guid.empty() && entry.guid.front() == '[' &&
                                      !entry.fileName.empty() && entry.fileName.back() == ']';
-        writer.WriteString(emptyGuid ? "= =" : "");
-        writer.WriteString(entry.guid);
-        writer.WriteString(emptyGuid ? "" : "=");
-        writer.WriteString(entry.fileName);
-        writer.WriteString(looksLikeHeader ? "=\n" : "\n");
+        line.assign(emptyGuid ? "= =" : "");
+        line += entry.guid;
+        if (!emptyGuid) line += '=';
+        line += entry.fileName;
+        line += looksLikeHeader ? "=\n" : "\n";
+        writer.WriteString(line);
     }
     writer.Close();
 }

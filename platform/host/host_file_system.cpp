@@ -179,8 +179,8 @@ bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& t
     const auto hostFrom = HostPath(from);
     const auto hostTo = HostPath(to);
     if (!hostFrom || !hostTo || heldOpen_.count(*hostFrom)) return false;
-    struct stat info {};
-    if (::stat(hostFrom->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    // No stat first: it was a second walk of the path per move, and the rename fails alone
+    // for a missing source; like MoveFileA it also moves a folder.
     if (::renameat2(AT_FDCWD, hostFrom->c_str(), AT_FDCWD, hostTo->c_str(), RENAME_NOREPLACE) != 0)
         return false;
     changes_.push_back(Change{Op::Move, from, to});
@@ -205,8 +205,7 @@ bool HostFileSystem::RemoveFile(const std::string& path) {
     if (ShouldFail(Op::Remove)) return false;
     const auto host = HostPath(path);
     if (!host || heldOpen_.count(*host) || readOnly_.count(*host)) return false;
-    struct stat info {};
-    if (::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    // unlink alone refuses a missing file and a folder, as DeleteFileA does.
     if (::unlink(host->c_str()) != 0) return false;
     changes_.push_back(Change{Op::Remove, path, {}});
     return true;

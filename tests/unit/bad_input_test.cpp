@@ -102,6 +102,32 @@ TEST(WriteCacheIndex, EveryEntryReadsBackTheSame) {
     }
 }
 
+// The file calls the commands make refuse what Windows refuses, with nothing changed.
+TEST(HostFileCalls, RefuseMissingAndWrongTargets) {
+    HostFileSystem files;
+    files.PutFile("C:\\G\\Cache\\A.uxx", "a");
+    files.PutFile("C:\\G\\Maps\\Taken.ut2", "taken");
+    files.MakeFolder("C:\\G\\Cache\\Dir.uxx");
+    struct Case {
+        const char* what;
+        bool done;
+    };
+    const std::vector<Case> cases{
+        {"remove missing", files.RemoveFile("C:\\G\\Cache\\Gone.uxx")},
+        {"remove folder", files.RemoveFile("C:\\G\\Cache\\Dir.uxx")},
+        {"move missing", files.MoveNoReplace("C:\\G\\Cache\\Gone.uxx", "C:\\G\\Maps\\x.ut2")},
+        {"move onto a file", files.MoveNoReplace("C:\\G\\Cache\\A.uxx", "C:\\G\\Maps\\Taken.ut2")},
+        {"move into a missing folder",
+         files.MoveNoReplace("C:\\G\\Cache\\A.uxx", "C:\\G\\Prefabs\\a.upx")},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(c.done) << c.what;
+    EXPECT_TRUE(files.changes().empty());
+    EXPECT_EQ(files.FilesUnder("C:\\G"),
+              (std::vector<std::string>{"Cache\\A.uxx", "Maps\\Taken.ut2"}));
+    EXPECT_EQ(files.FileBytes("C:\\G\\Maps\\Taken.ut2"), "taken");
+    EXPECT_TRUE(files.Exists("C:\\G\\Cache\\Dir.uxx"));
+}
+
 // Files of other programs beside and above the game folder, which nothing may touch.
 const std::map<std::string, std::string> kOutsideFiles{
     {"C:\\Outside\\x.u", "x"}, {"C:\\x.u", "root"}, {"C:\\UT2004x\\Cache\\G1.uxx", "twin"}};
