@@ -1,0 +1,52 @@
+#include "bench_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kSuffixes[] = {".ut2", ".utx", ".u", ".uax", ".usx", ".ogg", ".ukx", ".int"};
+
+}  // namespace
+
+std::string GeneratedGuid(int i) {
+    // A fixed scramble of i, so that GUIDs look random but the run is repeatable.
+    unsigned long long x = 0x9E3779B97F4A7C15ull * static_cast<unsigned long long>(i + 1);
+    char text[33];
+    std::snprintf(text, sizeof(text), "%016llX%016llX", x, x ^ 0xD1B54A32D192ED03ull);
+    return text;
+}
+
+std::string GeneratedFileName(int i) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "Pkg%06d", i);
+    return text + std::string(kSuffixes[i % (sizeof(kSuffixes) / sizeof(kSuffixes[0]))]);
+}
+
+std::string GenerateIndex(int entries) {
+    std::string out = "[Cache]\r\n";
+    out.reserve(static_cast<size_t>(entries) * 52);
+    for (int i = 0; i < entries; ++i) out += GeneratedGuid(i) + "=" + GeneratedFileName(i) + "\r\n";
+    return out;
+}
+
+std::vector<Comparison>& Comparisons() {
+    static std::vector<Comparison> all;
+    return all;
+}
+
+void CreateEmptyFiles(const std::vector<std::string>& hostPaths) {
+    for (const std::string& path : hostPaths) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw std::runtime_error("cannot create " + path);
+        ::close(fd);
+    }
+}
+
+void RemoveFiles(const std::vector<std::string>& hostPaths) {
+    for (const std::string& path : hostPaths)
+        if (::unlink(path.c_str()) != 0) throw std::runtime_error("cannot remove " + path);
+}
