@@ -27,19 +27,37 @@ void WaitWindow(Driver& driver, const Words& words) {
     Say("window '" + caption + "' found");
 }
 
+// Sent messages overtake posted ones, so a sync alone does not prove that a posted command
+// ran. A marker posted behind it to the list (a horizontal extent, unseen without a
+// horizontal scroll bar) is taken from the same queue after it: once the list reports the
+// marker, the command has finished or is waiting in a box of its own.
+void AwaitPosted(Driver& driver) {
+    static WPARAM marker = 1000;
+    if (!IsWindow(driver.main)) return;
+    HWND list = driver.Control(1000);
+    PostMessageW(list, LB_SETHORIZONTALEXTENT, ++marker, 0);
+    const DWORD start = GetTickCount();
+    while (IsWindow(driver.main) &&
+           static_cast<WPARAM>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)) != marker) {
+        Expect(GetTickCount() - start < driver.timeoutMs, "a posted command was not handled");
+        Sleep(10);
+    }
+    SyncOrFail(driver);
+}
+
 // press ID: what a click on a button or a menu item sends; posted, as some open modal boxes.
 void Press(Driver& driver, const Words& words) {
     NeedWords(words, 2, "press ID");
     const int id = ToInt(words[1]);
     HWND control = GetDlgItem(driver.Main(), id);
     PostMessageW(driver.Main(), WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(control));
-    SyncOrFail(driver);
+    AwaitPosted(driver);
 }
 
 void SysCommand(Driver& driver, const Words& words) {
     NeedWords(words, 2, "syscommand ID");
     PostMessageW(driver.Main(), WM_SYSCOMMAND, ToInt(words[1]), 0);
-    SyncOrFail(driver);
+    AwaitPosted(driver);
 }
 
 // key escape|enter ID: the key pressed while control ID has the focus; the dialog manager of
