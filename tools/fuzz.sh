@@ -15,6 +15,11 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
     -DTARNBROOK_FUZZ=ON >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
+# The operations target makes a game folder per input under TMPDIR; a crash skips its
+# clean-up, so keep whatever is left inside the build folder.
+export TMPDIR="$(cd "$build" && pwd)/tmp"
+mkdir -p "$TMPDIR"
+
 share=$((total / ${#targets[@]}))
 ((share < 1)) && share=1
 status=0
@@ -33,4 +38,5 @@ for t in "${targets[@]}"; do
         grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$build/fuzz_$t.log" || true
     fi
 done
+rm -rf "$TMPDIR"
 exit $status
