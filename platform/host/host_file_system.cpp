@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/file_error.h"
 
@@ -20,18 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> SplitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : path) {
-        if (c == '\\' || c == '/') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
+// Views into the path, not copies: every file call maps one or two paths.
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\' || path[i] == '/') {
+            parts.push_back(path.substr(start, i - start));
+            start = i + 1;
         }
     }
-    parts.push_back(part);
+    parts.push_back(path.substr(start));
     return parts;
 }
 
@@ -96,8 +96,10 @@ HostFileSystem::~HostFileSystem() {
 }
 
 std::optional<std::string> HostFileSystem::HostPath(const std::string& windowsPath) const {
-    std::vector<std::string> parts = SplitPath(windowsPath);
-    std::string out = root_;
+    const std::vector<std::string_view> parts = SplitPath(windowsPath);
+    std::string out;
+    out.reserve(root_.size() + windowsPath.size() + 4);
+    out = root_;
     size_t first = 0;
     if (windowsPath.size() >= 2 && windowsPath[1] == ':' &&
         std::isalpha(static_cast<unsigned char>(windowsPath[0]))) {
@@ -112,13 +114,14 @@ std::optional<std::string> HostFileSystem::HostPath(const std::string& windowsPa
         return std::nullopt;
     }
     for (size_t i = first; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
+        const std::string_view part = parts[i];
         if (part == "..") return std::nullopt;
         if (part.empty() || part == ".") {
             if (i + 1 == parts.size()) out += "/";  // a trailing separator names the folder
             continue;
         }
-        out += "/" + part;
+        out += '/';
+        out += part;
     }
     return out;
 }

@@ -102,6 +102,34 @@ TEST(WriteCacheIndex, EveryEntryReadsBackTheSame) {
     }
 }
 
+// Windows paths map into the host folder; relative and climbing paths map to nothing.
+TEST(HostFileCalls, MapPathsOrRefuseThem) {
+    HostFileSystem files;
+    const std::string root = files.root();
+    struct Case {
+        std::string path;
+        std::optional<std::string> host;  // below the root
+    };
+    const std::vector<Case> cases{
+        {"C:\\UT2004\\Cache\\x.uxx", "/C/UT2004/Cache/x.uxx"},
+        {"c:\\ut2004\\cache.ini", "/C/ut2004/cache.ini"},
+        {"C:/UT2004/Maps/a.ut2", "/C/UT2004/Maps/a.ut2"},
+        {"C:\\UT2004\\\\.\\Cache\\x", "/C/UT2004/Cache/x"},
+        {"C:\\UT2004\\Cache\\", "/C/UT2004/Cache/"},
+        {"\\\\server\\share\\Cache\\x", "/UNC/server/share/Cache/x"},
+        {"C:\\UT2004\\..\\Windows\\x", std::nullopt},
+        {"C:x.u", std::nullopt},
+        {"x.u", std::nullopt},
+        {"\\UT2004\\x.u", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> host = files.HostPath(c.path);
+        EXPECT_EQ(host, c.host ? std::optional<std::string>(root + *c.host) : std::nullopt)
+            << c.path;
+    }
+}
+
 // The file calls the commands make refuse what Windows refuses, with nothing changed.
 TEST(HostFileCalls, RefuseMissingAndWrongTargets) {
     HostFileSystem files;
