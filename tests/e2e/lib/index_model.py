@@ -44,7 +44,15 @@ def main():
     with open(sys.argv[2], "wb") as out:
         out.write(b"[Cache]\r\n")
         for guid, name in entries:
-            out.write(guid + b"=" + name + b"\r\n")
+            # The spellings that read back as the same entry: "= =B" for an empty GUID
+            # before a name, a closing "=" for a line that would read as a header.
+            if not guid and name:
+                line = b"= =" + name
+            else:
+                line = guid + b"=" + name
+                if guid[:1] == b"[" and name[-1:] == b"]":
+                    line += b"="
+            out.write(line + b"\r\n")
     print(unrecognized, len(entries))
 
 
