@@ -8,25 +8,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-
-// Bytes in memory handed out in pieces of at most `piece` bytes, so that lines are cut at
-// every place a real file's reads could cut them.
-class PieceFile : public ReadableFile {
-  public:
-    PieceFile(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
-
-    size_t Read(char* buffer, size_t capacity) override {
-        const size_t n = std::min({capacity, piece_, bytes_.size() - pos_});
-        std::memcpy(buffer, bytes_.data() + pos_, n);
-        pos_ += n;
-        return n;
-    }
-
-  private:
-    std::string_view bytes_;
-    size_t piece_;
-    size_t pos_ = 0;
-};
+#include "platform/host/memory_file.h"
 
 // Just enough of a file system in memory for the index writer: create, replace, remove.
 class MemoryFileSystem : public FileSystem {
@@ -36,7 +18,7 @@ class MemoryFileSystem : public FileSystem {
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
         const auto it = files.find(path);
         if (it == files.end()) return nullptr;
-        return std::make_unique<PieceFile>(it->second, 1 << 16);
+        return std::make_unique<MemoryFile>(it->second, 1 << 16);
     }
     bool ProbeExclusive(const std::string& path) override { return files.count(path) > 0; }
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {

@@ -67,7 +67,7 @@ Snapshot WithoutIndexFiles(Snapshot snapshot) {
 }
 
 CacheTable ReadTable(const std::string& bytes) {
-    PieceFile file(bytes, 1 << 16);
+    MemoryFile file(bytes, 1 << 16);
     LineReader reader(file);
     CacheTable table;
     ReadCacheIndex(reader, table, nullptr, nullptr);

@@ -22,7 +22,7 @@ struct Read {
 };
 
 Read ReadIndex(std::string_view bytes, size_t piece) {
-    PieceFile file(bytes, piece);
+    MemoryFile file(std::string(bytes), piece);
     LineReader reader(file);
     Read out;
     ReadCacheIndex(

@@ -8,7 +8,7 @@
 #include "cache/delete_from_cache.h"
 #include "cache/index_loader.h"
 #include "cache/move_to_folders.h"
-#include "memory_file.h"
+#include "platform/host/memory_file.h"
 #include "test_support.h"
 
 namespace {

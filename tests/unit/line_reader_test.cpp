@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "memory_file.h"
+#include "platform/host/memory_file.h"
 #include "platform/text_writer.h"
 
 namespace {
