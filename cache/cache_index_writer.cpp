@@ -1,9 +1,10 @@
 #include "cache/cache_index_writer.h"
 
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "platform/file_error.h"
-#include "platform/text_writer.h"
 
 namespace {
 
@@ -19,10 +20,21 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
     return nullptr;
 }
 
+// Copies `text` to `out` and returns the end of the copy.
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// The whole file in one buffer and one write: per-line calls would cost more than the write.
+// Entry texts are cut from lines, so they hold no line feed and every line end is ours.
 void WriteEntries(WritableFile& file, const CacheTable& table) {
-    TextWriter writer(file);
-    writer.WriteString("[Cache]\n");
-    std::string line;  // one write per entry: a large index is mostly call overhead otherwise
+    constexpr std::string_view kHeader = "[Cache]\r\n";
+    size_t size = kHeader.size();
+    for (const CacheEntry& entry : table.entries())
+        size += entry.guid.size() + entry.fileName.size() + 6;
+    std::string text(size, '\0');
+    char* out = Put(text.data(), kHeader);
     for (const CacheEntry& entry : table.entries()) {
         // Two shapes that the plain line would not read back as the same entry: an empty
         // GUID before a name ("=B" reads as GUID B), and "[x=y]", which reads as a header
@@ -30,14 +42,14 @@ void WriteEntries(WritableFile& file, const CacheTable& table) {
         const bool emptyGuid = entry.guid.empty() && !entry.fileName.empty();
         const bool looksLikeHeader = !entry.guid.empty() && entry.guid.front() == '[' &&
                                      !entry.fileName.empty() && entry.fileName.back() == ']';
-        line.assign(emptyGuid ? "= =" : "");
-        line += entry.guid;
-        if (!emptyGuid) line += '=';
-        line += entry.fileName;
-        line += looksLikeHeader ? "=\n" : "\n";
-        writer.WriteString(line);
+        if (emptyGuid) out = Put(out, "= ");
+        out = Put(out, entry.guid);
+        out = Put(out, "=");
+        out = Put(out, entry.fileName);
+        out = Put(out, looksLikeHeader ? "=\r\n" : "\r\n");
     }
-    writer.Close();
+    file.Write(text.data(), static_cast<size_t>(out - text.data()));
+    file.Finish();
 }
 
 }  // namespace

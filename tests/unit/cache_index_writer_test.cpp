@@ -85,12 +85,12 @@ TEST_F(WriteCacheIndexTest, FailuresLeaveTheOldIndexWhole) {
     }
 }
 
-TEST_F(WriteCacheIndexTest, FailureInTheMiddleOfALargeWrite) {
+TEST_F(WriteCacheIndexTest, ALargeWriteThatFailsLeavesTheOldIndex) {
     const std::string old = "[Cache]\r\nOLD=old.u\r\n";
     files.PutFile(kIndex, old);
     CacheTable big;
     for (int i = 0; i < 20000; ++i) big.AddEntry("GUID" + std::to_string(i), "Name.u");
-    files.FailCall(Op::Write, 3);
+    files.FailCall(Op::Write, 1);
     EXPECT_THROW(WriteCacheIndex(files, kGame, big), FileError);
     EXPECT_EQ(files.FileBytes(kIndex), old);
     EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Cache").size(), 1u);

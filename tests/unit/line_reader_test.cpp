@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/host/memory_file.h"
-#include "platform/text_writer.h"
 
 namespace {
 
@@ -53,25 +52,6 @@ TEST(LineReader, ReadsLongLinesWhole) {
         const std::string longLine(length, 'x');
         EXPECT_EQ(Lines(longLine + "\r\nz", 4096), (std::vector<std::string>{longLine, "z"}));
     }
-}
-
-class CapturingFile : public WritableFile {
-  public:
-    void Write(const char* data, size_t size) override { bytes.append(data, size); }
-    void Finish() override { finished = true; }
-    std::string bytes;
-    bool finished = false;
-};
-
-TEST(TextWriter, StoresEachLineFeedAsCrLf) {
-    CapturingFile file;
-    TextWriter writer(file);
-    writer.WriteString("[Cache]\n");
-    writer.WriteString("a\rb");
-    writer.WriteString("\n\n");
-    writer.Close();
-    EXPECT_EQ(file.bytes, "[Cache]\r\na\rb\r\n\r\n");
-    EXPECT_TRUE(file.finished);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cache/cache_index_writer.h"
 #include "platform/line_reader.h"
-#include "platform/text_writer.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/win32_file_system.h"
@@ -157,31 +157,24 @@ void ReaderReadsRealFiles(const ScratchFolder& scratch) {
     }
 }
 
-void WriterStoresTextBytes(const ScratchFolder& scratch) {
+// The index rewrite on the real file system: exact bytes, old index replaced, no leftovers.
+void IndexRewriteStoresExactBytes(const ScratchFolder& scratch) {
     Win32FileSystem files;
-    struct Case {
-        const char* name;
-        std::vector<std::string> writes;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"a line end becomes CR LF", {"[Cache]\n"}, "[Cache]\r\n"},
-        {"pieces join, no end added", {"guid", "=", "DM-Tarn.ut2\n", "x"}, "guid=DM-Tarn.ut2\r\nx"},
-        {"nothing written, empty file", {}, ""},
-    };
-    int number = 0;
-    for (const Case& c : cases) {
-        const std::string path = scratch / ("write" + std::to_string(number++) + ".ini");
-        std::unique_ptr<WritableFile> file = files.CreateNew(path);
-        CHECK_CASE(file != nullptr, c.name);
-        if (!file) continue;
-        TextWriter writer(*file);
-        for (const std::string& text : c.writes) writer.WriteString(text);
-        writer.Close();
-        CHECK_CASE(ReadBytes(path) == c.bytes, c.name);
-    }
+    const std::string game = scratch / "game" + "\\";
+    CreateDirectoryA((scratch / "game").c_str(), nullptr);
+    CreateDirectoryA((game + "Cache").c_str(), nullptr);
+    const std::string index = game + "Cache\\cache.ini";
+    WriteBytes(index, "[Cache]\r\nOLD=old.u\r\n[Other]\r\nx\r\n");
+    CacheTable table;
+    table.AddEntry("guid", "DM-Tarn.ut2");
+    table.AddEntry("A", "");
+    WriteCacheIndex(files, game, table);
+    CHECK(ReadBytes(index) == "[Cache]\r\nguid=DM-Tarn.ut2\r\nA=\r\n");
+    CHECK(ReadBytes(index + ".tmp") == "<missing>");
+    WriteCacheIndex(files, game, CacheTable());
+    CHECK(ReadBytes(index) == "[Cache]\r\n");
     // A new file is never one that exists.
-    CHECK(files.CreateNew(scratch / "write0.ini") == nullptr);
+    CHECK(files.CreateNew(index) == nullptr);
 }
 
 void ReplaceAndRemove(const ScratchFolder& scratch) {
@@ -307,7 +300,7 @@ int main() {
         MovesNeverReplace(scratch);
         ProbeFailsWhileTheFileIsOpen(scratch);
         ReaderReadsRealFiles(scratch);
-        WriterStoresTextBytes(scratch);
+        IndexRewriteStoresExactBytes(scratch);
         ReplaceAndRemove(scratch);
     }
     ApplicationNameIsTheProgramFileName();
