@@ -8,3 +8,7 @@ void ListBox::DeleteRows(const std::vector<int>& ascendingRows) {
     int removed = 0;
     for (int row : ascendingRows) DeleteString(row - removed++);
 }
+
+void ListBox::SetSelRange(bool select, int first, int last) {
+    for (int row = first; row <= last; ++row) SetSel(select, row);
+}

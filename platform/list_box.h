@@ -19,6 +19,9 @@ class ListBox {
     virtual int GetSel(int row) = 0;
     // That row's selection set; no other row changes.
     virtual void SetSel(bool select, int row) = 0;
+    // The selection of rows first to last (first <= last) set; no other row changes. Unlike
+    // SetSel, it leaves the caret and the scroll position alone.
+    virtual void SetSelRange(bool select, int first, int last);
 
     // Bulk work on many rows. Each has the effect of the single-row calls above; an
     // implementation may do it faster (LB_RESETCONTENT, LB_INITSTORAGE, held redraw).
@@ -26,9 +29,22 @@ class ListBox {
     // Deletes the rows at these indices of the list as it is now (ascending, no repeats),
     // as if each went by DeleteString in turn; the other rows keep text and selection.
     virtual void DeleteRows(const std::vector<int>& ascendingRows);
-    // Brackets a long run of AddString: storage for `rows` more rows, drawing held until
-    // EndFill. May be called again within a fill to reserve more. A caller that shows a box
-    // in between ends the fill first, so that the rows read so far show.
-    virtual void BeginFill(size_t rows) { (void)rows; }
-    virtual void EndFill() {}
+    // Brackets a long run of changes to many rows: drawing is held until EndUpdate, and
+    // storage for `rows` more rows is reserved for the AddString calls to come. May be called
+    // again within a run to reserve more. A caller that shows a box in between ends the run
+    // first, so that the rows show as they are.
+    virtual void BeginUpdate(size_t rows) { (void)rows; }
+    virtual void EndUpdate() {}
+};
+
+// Holds the list's drawing for one scope, so that every return and throw releases it.
+class ListUpdate {
+  public:
+    explicit ListUpdate(ListBox& list, size_t rows = 0) : list_(list) { list_.BeginUpdate(rows); }
+    ~ListUpdate() { list_.EndUpdate(); }
+    ListUpdate(const ListUpdate&) = delete;
+    ListUpdate& operator=(const ListUpdate&) = delete;
+
+  private:
+    ListBox& list_;
 };

@@ -5,8 +5,10 @@
 namespace {
 
 void SetEvery(const CacheTable& table, ListBox& list, bool select) {
-    // The count is read anew before each step.
-    for (int i = 0; i < table.count(); ++i) list.SetSel(select, i);
+    if (table.count() == 0) return;
+    // Drawing each row as it changes makes a large list take minutes.
+    ListUpdate update(list);
+    list.SetSelRange(select, 0, table.count() - 1);
 }
 
 }  // namespace
@@ -20,9 +22,21 @@ void SelectNone(const CacheTable& table, ListBox& list) {
 }
 
 void ToggleCategory(const CacheTable& table, ListBox& list, std::string_view folder) {
-    for (int i = 0; i < table.count(); ++i) {
+    const int count = table.count();
+    if (count == 0) return;
+    ListUpdate update(list);
+    // Each row takes (matches XOR selected); consecutive rows of one new state go as one
+    // range. A row is read before any range reaches it.
+    int runStart = 0;
+    bool runState = false;
+    for (int i = 0; i < count; ++i) {
         const bool matches = FolderForPackage(table.fileName(i)) == folder;
-        const bool selected = list.GetSel(i) > 0;
-        list.SetSel(matches != selected, i);
+        const bool state = matches != (list.GetSel(i) > 0);
+        if (i > 0 && state != runState) {
+            list.SetSelRange(runState, runStart, i - 1);
+            runStart = i;
+        }
+        runState = state;
     }
+    list.SetSelRange(runState, runStart, count - 1);
 }

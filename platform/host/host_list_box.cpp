@@ -50,13 +50,13 @@ void HostListBox::DeleteRows(const std::vector<int>& ascendingRows) {
     rows_.resize(kept);
 }
 
-void HostListBox::BeginFill(size_t rows) {
+void HostListBox::BeginUpdate(size_t rows) {
     rows_.reserve(rows_.size() + rows);
-    filling_ = true;
+    updating_ = true;
 }
 
-void HostListBox::EndFill() {
-    filling_ = false;
+void HostListBox::EndUpdate() {
+    updating_ = false;
 }
 
 std::vector<std::string> HostListBox::texts() const {

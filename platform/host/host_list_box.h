@@ -20,19 +20,19 @@ class HostListBox : public ListBox {
     void SetSel(bool select, int row) override;
     void DeleteAll() override;
     void DeleteRows(const std::vector<int>& ascendingRows) override;
-    void BeginFill(size_t rows) override;
-    void EndFill() override;
+    void BeginUpdate(size_t rows) override;
+    void EndUpdate() override;
 
     const std::vector<Row>& rows() const { return rows_; }
     std::vector<std::string> texts() const;
     std::vector<int> selectedRows() const;
     // Every message sent since construction or the last ResetCounts.
     int messagesSent() const { return messages_; }
-    bool filling() const { return filling_; }
+    bool updating() const { return updating_; }
     void ResetCounts() { messages_ = 0; }
 
   private:
     std::vector<Row> rows_;
     int messages_ = 0;
-    bool filling_ = false;
+    bool updating_ = false;
 };

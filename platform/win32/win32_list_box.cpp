@@ -31,6 +31,17 @@ void Win32ListBox::SetSel(bool select, int row) {
     Send(LB_SETSEL, select ? TRUE : FALSE, row);
 }
 
+// Selecting row by row scrolls each row into view, which costs a redraw per row; a range does
+// not. LB_SELITEMRANGEEX deselects when its bounds come reversed, so one row goes by LB_SETSEL.
+void Win32ListBox::SetSelRange(bool select, int first, int last) {
+    if (first == last && !select)
+        Send(LB_SETSEL, FALSE, first);
+    else if (select)
+        Send(LB_SELITEMRANGEEX, static_cast<WPARAM>(first), last);
+    else
+        Send(LB_SELITEMRANGEEX, static_cast<WPARAM>(last), first);
+}
+
 void Win32ListBox::DeleteAll() {
     Send(LB_RESETCONTENT);
 }
@@ -40,13 +51,13 @@ void Win32ListBox::HoldRedraw(bool hold) {
     if (!hold) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void Win32ListBox::BeginFill(size_t rows) {
+void Win32ListBox::BeginUpdate(size_t rows) {
     if (rows > 0)
         Send(LB_INITSTORAGE, static_cast<WPARAM>(rows), static_cast<LPARAM>(rows) * kBytesPerRow);
     HoldRedraw(true);
 }
 
-void Win32ListBox::EndFill() {
+void Win32ListBox::EndUpdate() {
     HoldRedraw(false);
 }
 

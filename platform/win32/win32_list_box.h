@@ -11,10 +11,11 @@ class Win32ListBox : public ListBox, public DialogControl {
     void AddString(const std::string& text) override;
     int GetSel(int row) override;
     void SetSel(bool select, int row) override;
+    void SetSelRange(bool select, int first, int last) override;
     void DeleteAll() override;
     void DeleteRows(const std::vector<int>& ascendingRows) override;
-    void BeginFill(size_t rows) override;
-    void EndFill() override;
+    void BeginUpdate(size_t rows) override;
+    void EndUpdate() override;
 
   private:
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -54,6 +54,14 @@ void Press(Driver& driver, const Words& words) {
     AwaitPosted(driver);
 }
 
+// click ID: a mouse click on a button, as a player makes it: the button takes the focus, then
+// tells the window.
+void Click(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "click ID");
+    PostMessageW(GetDlgItem(driver.Main(), ToInt(words[1])), BM_CLICK, 0, 0);
+    AwaitPosted(driver);
+}
+
 void SysCommand(Driver& driver, const Words& words) {
     NeedWords(words, 2, "syscommand ID");
     PostMessageW(driver.Main(), WM_SYSCOMMAND, ToInt(words[1]), 0);
@@ -140,6 +148,7 @@ void AddWindowCommands(CommandTable& table) {
     table["wait-window"] = WaitWindow;
     table["sync"] = [](Driver& d, const Words&) { SyncOrFail(d); };
     table["press"] = Press;
+    table["click"] = Click;
     table["syscommand"] = SysCommand;
     table["key"] = Key;
     table["rect"] = PrintRect;
