@@ -11,19 +11,19 @@ namespace {
 // that a large index fills in linear time; lets the rows show whenever a box comes up.
 class ListFill {
   public:
-    explicit ListFill(ListBox& list) : list_(list) { list_.BeginFill(0); }
-    ~ListFill() { list_.EndFill(); }
+    explicit ListFill(ListBox& list) : list_(list) { list_.BeginUpdate(0); }
+    ~ListFill() { list_.EndUpdate(); }
     ListFill(const ListFill&) = delete;
     ListFill& operator=(const ListFill&) = delete;
 
     void RowAdded(int count) {
         if (static_cast<size_t>(count) < reserved_) return;
         const size_t more = reserved_ == 0 ? 1024 : reserved_;
-        list_.BeginFill(more);
+        list_.BeginUpdate(more);
         reserved_ += more;
     }
-    void Pause() { list_.EndFill(); }
-    void Resume() { list_.BeginFill(0); }
+    void Pause() { list_.EndUpdate(); }
+    void Resume() { list_.BeginUpdate(0); }
 
   private:
     ListBox& list_;

@@ -36,7 +36,7 @@ TEST_F(LoaderTest, StartUpLoadsTheDefaultIndex) {
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_EQ(ui.waitCount(), 0);
     EXPECT_EQ(ui.waitBegins(), 1);
-    EXPECT_FALSE(list.filling());
+    EXPECT_FALSE(list.updating());
 }
 
 TEST_F(LoaderTest, StartUpWithoutAUsableDefaultIndexIsSilent) {
@@ -55,7 +55,7 @@ TEST_F(LoaderTest, EachUnrecognizedLineIsShownWhileEarlierRowsAreListed) {
                                       "[Cache]", "G2=Two.u"}));
     std::vector<std::vector<std::string>> rowsWhileShown;
     ui.OnShow([&](const HostUserInterface::Box&) {
-        EXPECT_FALSE(list.filling()) << "rows must be drawn while a box is up";
+        EXPECT_FALSE(list.updating()) << "rows must be drawn while a box is up";
         EXPECT_TRUE(ui.waitCursorShown());
         rowsWhileShown.push_back(list.texts());
     });
@@ -130,7 +130,7 @@ TEST_F(LoaderTest, AReadErrorLeavesNothingLoaded) {
     EXPECT_EQ(ui.boxes()[0].text, "An unknown error occurred while accessing an unnamed file.");
     EXPECT_EQ(ui.boxes()[0].style, BoxStyle::Error);
     EXPECT_EQ(ui.waitCount(), 0);
-    EXPECT_FALSE(list.filling());
+    EXPECT_FALSE(list.updating());
     EXPECT_EQ(files.FileBytes(kDefaultIndexPath), IndexBytes({"[Cache]", "G1=One.u"}));
 }
 

@@ -248,9 +248,9 @@ class TestList {
 };
 
 void FillForDeletion(TestList& target, int rows, int top) {
-    target.list.BeginFill(static_cast<size_t>(rows));
+    target.list.BeginUpdate(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) target.list.AddString("row" + std::to_string(row));
-    target.list.EndFill();
+    target.list.EndUpdate();
     for (int row = 0; row < rows; row += 3) target.list.SetSel(true, row);
     SendMessageA(target.list.hwnd(), LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
 }
@@ -292,6 +292,30 @@ void ListDeletesRowsAsOneByOne() {
     CHECK(cleared.list.GetSel(0) == ListBox::kError);
 }
 
+// A range sets exactly the rows it names, as setting each row in turn does.
+void ListSelectsRangesAsRowByRow() {
+    struct Case {
+        const char* name;
+        bool select;
+        int first;
+        int last;
+    };
+    const Case cases[] = {
+        {"select a range", true, 2, 7},     {"deselect a range", false, 0, 9},
+        {"select one row", true, 4, 4},     {"deselect one row", false, 3, 3},
+        {"deselect two rows", false, 6, 7},
+    };
+    for (const Case& c : cases) {
+        TestList range;
+        TestList single;
+        FillForDeletion(range, 12, 0);
+        FillForDeletion(single, 12, 0);
+        range.list.SetSelRange(c.select, c.first, c.last);
+        single.list.ListBox::SetSelRange(c.select, c.first, c.last);
+        CHECK_CASE(range.Rows() == single.Rows(), c.name);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -305,6 +329,7 @@ int main() {
     }
     ApplicationNameIsTheProgramFileName();
     ListDeletesRowsAsOneByOne();
+    ListSelectsRangesAsRowByRow();
     std::printf("%s\n", FailureCount() == 0 ? "platform test passed" : "platform test FAILED");
     return FailureCount() == 0 ? 0 : 1;
 }
