@@ -80,18 +80,23 @@ void BM_SplitAndKeepLines_Memory(benchmark::State& state) {
     Finish(state, lines - 1);
 }
 
+// The reader as a load runs it, with an entry notification; returns the entry count.
+int ReadEntries(ReadableFile& file) {
+    LineReader reader(file);
+    CacheTable table;
+    int notified = 0;
+    ReadCacheIndex(
+        reader, table, [&](int, const std::string&) { ++notified; }, nullptr);
+    benchmark::DoNotOptimize(notified);
+    return table.count();
+}
+
 void BM_ReadIndex_Memory(benchmark::State& state) {
     const std::string& bytes = IndexBytes();
     int entries = 0;
     for (auto _ : state) {
         ViewFile file(bytes);
-        LineReader reader(file);
-        CacheTable table;
-        int notified = 0;
-        ReadCacheIndex(
-            reader, table, [&](int, const std::string&) { ++notified; }, nullptr);
-        entries = table.count();
-        benchmark::DoNotOptimize(notified);
+        entries = ReadEntries(file);
     }
     if (entries != kEntries) state.SkipWithError("wrong entry count");
     Finish(state, static_cast<size_t>(entries));
@@ -133,16 +138,7 @@ void BM_SplitLines_File(benchmark::State& state) {
 void BM_ReadIndex_File(benchmark::State& state) {
     HostFileSystem& files = Disk().files;
     int entries = 0;
-    for (auto _ : state) {
-        std::unique_ptr<ReadableFile> file = files.OpenForReading(kIndex);
-        LineReader reader(*file);
-        CacheTable table;
-        int notified = 0;
-        ReadCacheIndex(
-            reader, table, [&](int, const std::string&) { ++notified; }, nullptr);
-        entries = table.count();
-        benchmark::DoNotOptimize(notified);
-    }
+    for (auto _ : state) entries = ReadEntries(*files.OpenForReading(kIndex));
     if (entries != kEntries) state.SkipWithError("wrong entry count");
     Finish(state, static_cast<size_t>(entries));
 }
