@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# 10,000 and 50,000 entries opened under Wine: the load time per row is printed for each, so
-# that the two can be compared (no assertion on time: the machine is shared). The rows must
+# 10,000, 50,000 and 100,000 entries opened under Wine: the load time per row is printed for
+# each, so that they can be compared (no assertion on time: the machine is shared). The rows
+# must all be there, in file order.
 # all be there, in file order.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin large_lists 280
 
 make_game Maps
 write_index "$GAME/Cache/cache.ini" '[Cache]'
-for n in 1 10000 50000; do
+for n in 1 10000 50000 100000; do
     mkdir -p "$C/big$n/Cache"
     awk -v n=$n 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++)
         printf "%08X-0000-0000-0000-%012d=DM-Row%06d.ut2\r\n", i, i, i }' \
@@ -33,6 +34,13 @@ expect-row 25000 DM-Row025000.ut2
 expect-row 49999 DM-Row049999.ut2
 expect-no-box
 expect-label 'c:\big50000\'
+open-file 'c:\big100000\Cache\cache.ini'
+wait-count 100000
+timer-print load-100000 100000
+expect-row 0 DM-Row000000.ut2
+expect-row 99999 DM-Row099999.ut2
+expect-no-box
+expect-label 'c:\big100000\'
 press 131
 wait-exit
 DRIVE
