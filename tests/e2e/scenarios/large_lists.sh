@@ -2,7 +2,6 @@
 # 10,000, 50,000 and 100,000 entries opened under Wine: the load time per row is printed for
 # each, so that they can be compared (no assertion on time: the machine is shared). The rows
 # must all be there, in file order.
-# all be there, in file order.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin large_lists 280
 
