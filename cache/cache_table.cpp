@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/erase_at_indices.h"
+
 void CacheTable::AddEntry(std::string guid, std::string fileName) {
     entries_.push_back(CacheEntry{std::move(guid), std::move(fileName)});
 }
@@ -11,15 +13,5 @@ void CacheTable::RemoveEntryAt(int k) {
 }
 
 void CacheTable::RemoveEntriesAt(const std::vector<int>& ascendingIndices) {
-    if (ascendingIndices.empty()) return;
-    size_t kept = static_cast<size_t>(ascendingIndices.front());
-    size_t next = 0;
-    for (size_t i = kept; i < entries_.size(); ++i) {
-        if (next < ascendingIndices.size() && static_cast<size_t>(ascendingIndices[next]) == i) {
-            ++next;
-            continue;
-        }
-        entries_[kept++] = std::move(entries_[i]);
-    }
-    entries_.resize(kept);
+    EraseAtIndices(entries_, ascendingIndices);
 }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/erase_at_indices.h"
+
 int HostListBox::GetCount() {
     ++messages_;
     return static_cast<int>(rows_.size());
@@ -36,18 +38,8 @@ void HostListBox::DeleteAll() {
 
 void HostListBox::DeleteRows(const std::vector<int>& ascendingRows) {
     ++messages_;
-    size_t kept = 0;
-    size_t next = 0;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if (next < ascendingRows.size() && static_cast<size_t>(ascendingRows[next]) == i) {
-            ++next;
-            continue;
-        }
-        if (kept != i) rows_[kept] = std::move(rows_[i]);
-        ++kept;
-    }
-    if (next != ascendingRows.size()) throw std::logic_error("DeleteRows: row out of range");
-    rows_.resize(kept);
+    if (!EraseAtIndices(rows_, ascendingRows))
+        throw std::logic_error("DeleteRows: row out of range");
 }
 
 void HostListBox::BeginUpdate(size_t rows) {
