@@ -9,6 +9,7 @@
 #include "bench_support.h"
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
+#include "cache/cache_paths.h"
 #include "platform/host/host_file_system.h"
 #include "platform/line_reader.h"
 

@@ -5,9 +5,9 @@
 
 #include "bench_support.h"
 #include "cache/cache_index_reader.h"
+#include "commands/selection_commands.h"
 #include "platform/host/host_list_box.h"
 #include "platform/line_reader.h"
-#include "ui/selection_commands.h"
 
 namespace {
 

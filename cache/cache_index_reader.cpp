@@ -29,10 +29,6 @@ bool IsHeader(std::string_view line) {
 
 }  // namespace
 
-std::string_view TrimIndexText(std::string_view text) {
-    return Trim(text);
-}
-
 CacheEntry SplitEntryLine(std::string_view trimmedLine) {
     size_t pos = 0;
     const std::string_view guid = TakeField(trimmedLine, pos);

@@ -20,6 +20,3 @@ void ReadCacheIndex(LineReader& reader, CacheTable& table, const EntryNotificati
 
 // The two fields of an entry line, by the rules of the index format.
 CacheEntry SplitEntryLine(std::string_view trimmedLine);
-
-// Removes the bytes 0x20 and 0x09 to 0x0D at both ends, nothing else.
-std::string_view TrimIndexText(std::string_view text);

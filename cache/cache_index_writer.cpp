@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "cache/cache_paths.h"
 #include "platform/file_error.h"
 
 namespace {
@@ -28,7 +29,8 @@ char* Put(char* out, std::string_view text) {
 
 // The whole file in one buffer and one write: per-line calls would cost more than the write.
 // Entry texts are cut from lines, so they hold no line feed and every line end is ours.
-void WriteEntries(WritableFile& file, const CacheTable& table) {
+// Gives the fingerprint of what it wrote.
+IndexFingerprint WriteEntries(WritableFile& file, const CacheTable& table) {
     constexpr std::string_view kHeader = "[Cache]\r\n";
     size_t size = kHeader.size();
     for (const CacheEntry& entry : table.entries())
@@ -48,8 +50,10 @@ void WriteEntries(WritableFile& file, const CacheTable& table) {
         out = Put(out, entry.fileName);
         out = Put(out, looksLikeHeader ? "=\r\n" : "\r\n");
     }
-    file.Write(text.data(), static_cast<size_t>(out - text.data()));
+    text.resize(static_cast<size_t>(out - text.data()));
+    file.Write(text.data(), text.size());
     file.Finish();
+    return FingerprintOf(text);
 }
 
 }  // namespace
@@ -59,18 +63,16 @@ IndexPlacementError::IndexPlacementError(const std::string& indexPath)
                          "\nIts folder may be missing, or the file read-only or in use. "
                          "The index on disk was left as it was.") {}
 
-std::string IndexPathFor(const std::string& gameFolder) {
-    return gameFolder + "Cache\\cache.ini";
-}
-
-void WriteCacheIndex(FileSystem& files, const std::string& gameFolder, const CacheTable& table) {
+IndexFingerprint WriteCacheIndex(FileSystem& files, const std::string& gameFolder,
+                                 const CacheTable& table) {
     const std::string indexPath = IndexPathFor(gameFolder);
     std::string tempPath;
     std::unique_ptr<WritableFile> file = CreateTemporary(files, indexPath, tempPath);
     if (!file) throw IndexPlacementError(indexPath);
+    IndexFingerprint written;
     try {
-        WriteEntries(*file, table);
-    } catch (const FileError&) {
+        written = WriteEntries(*file, table);
+    } catch (...) {
         file.reset();
         files.RemoveFile(tempPath);
         throw;
@@ -80,4 +82,5 @@ void WriteCacheIndex(FileSystem& files, const std::string& gameFolder, const Cac
         files.RemoveFile(tempPath);
         throw IndexPlacementError(indexPath);
     }
+    return written;
 }

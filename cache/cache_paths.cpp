@@ -14,6 +14,14 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// "X:\..." or "\\server\...": a folder that does not depend on the current drive or folder.
+bool IsAbsolute(const std::string& folder) {
+    const bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+                       folder[1] == ':' && folder[2] == '\\';
+    const bool unc = folder.size() >= 3 && folder[0] == '\\' && folder[1] == '\\';
+    return drive || unc;
+}
+
 // Windows opens a device, not a file in the folder, for these base names, whatever the
 // extension and with trailing blanks ignored ("nul.u", "COM1 .ut2"). The superscript digits
 // are those of the ANSI code page.
@@ -34,6 +42,28 @@ bool IsDeviceName(std::string_view name) {
 
 }  // namespace
 
+std::optional<std::string> DeriveGameFolder(const std::string& indexPath) {
+    // Cut the file name, its backslash, then the name of the folder holding the index.
+    const size_t fileSeparator = indexPath.rfind('\\');
+    if (fileSeparator == std::string::npos || fileSeparator == 0) return std::nullopt;
+    const size_t folderSeparator = indexPath.rfind('\\', fileSeparator - 1);
+    if (folderSeparator == std::string::npos) return std::nullopt;
+    std::string folder = indexPath.substr(0, folderSeparator + 1);
+    if (!IsAbsolute(folder)) return std::nullopt;
+    return folder;
+}
+
+std::string IndexPathFor(const std::string& gameFolder) {
+    return gameFolder + "Cache\\cache.ini";
+}
+
+std::string DestinationPath(const std::string& gameFolder, std::string_view folder,
+                            const std::string& fileName) {
+    std::string path = gameFolder;
+    path.append(folder).append("\\").append(fileName);
+    return path;
+}
+
 std::string CachedFilePath(const std::string& gameFolder, const std::string& guid) {
     return gameFolder + "Cache\\" + guid + ".uxx";
 }
@@ -42,4 +72,8 @@ bool IsUsableInPath(std::string_view name) {
     // A NUL byte would end the path early, naming another file (a GUID "cache.ini\0").
     return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos &&
            !IsDeviceName(name);
+}
+
+bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
+    return EqualsIgnoringCase(a, b);
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/host/memory_file.h"
+#include "platform/memory_file.h"
 
 // Just enough of a file system in memory for the index writer: create, replace, remove.
 class MemoryFileSystem : public FileSystem {
@@ -20,6 +20,7 @@ class MemoryFileSystem : public FileSystem {
         if (it == files.end()) return nullptr;
         return std::make_unique<MemoryFile>(it->second, 1 << 16);
     }
+    bool FileExists(const std::string& path) override { return files.count(path) > 0; }
     bool ProbeExclusive(const std::string& path) override { return files.count(path) > 0; }
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {
         if (!files.emplace(path, std::string()).second) return nullptr;

@@ -15,14 +15,14 @@
 
 #include "cache/cache_index_reader.h"
 #include "cache/cache_paths.h"
-#include "cache/delete_from_cache.h"
-#include "cache/index_loader.h"
-#include "cache/move_to_folders.h"
+#include "commands/delete_from_cache.h"
+#include "commands/index_loader.h"
+#include "commands/move_to_folders.h"
+#include "commands/selection_commands.h"
 #include "fuzz/memory_files.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
-#include "ui/selection_commands.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
+#include "cache/cache_paths.h"
 #include "fuzz/memory_files.h"
 #include "platform/line_reader.h"
 

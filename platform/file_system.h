@@ -31,6 +31,8 @@ class FileSystem {
 
     // Null when the file is missing or cannot be read.
     virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+    // True when a file (not a folder) stands at the path, whether or not it can be opened.
+    virtual bool FileExists(const std::string& path) = 0;
     // True when the existing file opens for reading shared with nobody; closed again at once.
     virtual bool ProbeExclusive(const std::string& path) = 0;
     // Creates a new file; null when it exists already or cannot be created (folder missing,

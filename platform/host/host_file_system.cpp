@@ -156,6 +156,12 @@ std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::string& 
     return std::make_unique<HostReadableFile>(*this, fd);
 }
 
+bool HostFileSystem::FileExists(const std::string& path) {
+    const auto host = HostPath(path);
+    struct stat info {};
+    return host && ::stat(host->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool HostFileSystem::ProbeExclusive(const std::string& path) {
     const auto host = HostPath(path);
     if (!host || heldOpen_.count(*host)) return false;

@@ -32,6 +32,7 @@ class HostFileSystem : public FileSystem {
     HostFileSystem& operator=(const HostFileSystem&) = delete;
 
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
+    bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
     bool MoveNoReplace(const std::string& from, const std::string& to) override;

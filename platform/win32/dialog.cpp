@@ -27,6 +27,16 @@ void CentreWindow(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The stop-icon report of a failure that left a handler. Showing it may fail in turn (no
+// memory left): that must not unwind either.
+void ReportUncaught(HWND window, const char* text) noexcept {
+    try {
+        MessageBoxA(window, text, ApplicationName().c_str(), MB_OK | MB_ICONHAND);
+    } catch (...) {
+        MessageBoxA(window, text, nullptr, MB_OK | MB_ICONHAND);
+    }
+}
+
 }  // namespace
 
 Dialog::Dialog(int templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
@@ -83,7 +93,10 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         return result;
     } catch (const std::exception& error) {
         // Nothing may unwind through the window manager; the user hears of it instead.
-        MessageBoxA(window, error.what(), ApplicationName().c_str(), MB_OK | MB_ICONHAND);
+        ReportUncaught(window, error.what());
+        return TRUE;
+    } catch (...) {
+        ReportUncaught(window, "An unexpected error ended the command.");
         return TRUE;
     }
 }

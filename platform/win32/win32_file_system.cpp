@@ -63,6 +63,11 @@ std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string&
     return std::make_unique<Win32ReadableFile>(std::move(handle));
 }
 
+bool Win32FileSystem::FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool Win32FileSystem::ProbeExclusive(const std::string& path) {
     ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));

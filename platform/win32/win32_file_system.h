@@ -6,6 +6,7 @@
 class Win32FileSystem : public FileSystem {
   public:
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
+    bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
     bool MoveNoReplace(const std::string& from, const std::string& to) override;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/memory_file.h"
+#include "platform/memory_file.h"
 #include "test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cache/game_folder.h"
+#include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 
 namespace {

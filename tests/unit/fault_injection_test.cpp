@@ -5,10 +5,10 @@
 
 #include "cache/cache_index_reader.h"
 #include "cache/cache_paths.h"
-#include "cache/delete_from_cache.h"
-#include "cache/index_loader.h"
-#include "cache/move_to_folders.h"
-#include "platform/host/memory_file.h"
+#include "commands/delete_from_cache.h"
+#include "commands/index_loader.h"
+#include "commands/move_to_folders.h"
+#include "platform/memory_file.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cache/index_loader.h"
+#include "commands/index_loader.h"
 
 #include <gtest/gtest.h>
 

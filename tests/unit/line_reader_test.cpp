@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/host/memory_file.h"
+#include "platform/memory_file.h"
 
 namespace {
 

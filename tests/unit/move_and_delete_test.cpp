@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "cache/delete_from_cache.h"
-#include "cache/index_loader.h"
-#include "cache/move_to_folders.h"
+#include "commands/delete_from_cache.h"
+#include "commands/index_loader.h"
+#include "commands/move_to_folders.h"
 #include "test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "commands/selection_commands.h"
 #include "platform/host/host_list_box.h"
-#include "ui/selection_commands.h"
 #include "ui/window_layout.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cache/cache_state.h"
+#include "commands/cache_state.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"

@@ -1,13 +1,15 @@
 #include "ui/win32/cache_dialog.h"
 
-#include "cache/delete_from_cache.h"
-#include "cache/index_loader.h"
-#include "cache/move_to_folders.h"
+#include "commands/delete_from_cache.h"
+#include "commands/index_loader.h"
+#include "commands/move_to_folders.h"
+#include "commands/selection_commands.h"
 #include "platform/win32/open_file_dialog.h"
 #include "platform/win32/paint_context.h"
 #include "platform/win32/resource_string.h"
+#include "platform/win32/shell_open.h"
 #include "res/resource.h"
-#include "ui/selection_commands.h"
+#include "ui/win32/about_dialog.h"
 #include "ui/window_layout.h"
 
 // The resource script needs plain macros; the layout has its own constants. They must agree.
@@ -25,6 +27,12 @@ namespace {
 constexpr COLORREF kBackground = 0x594740;  // RGB(64, 71, 89)
 constexpr COLORREF kStaticText = RGB(255, 255, 255);
 constexpr UINT kPlacement = SWP_SHOWWINDOW | SWP_NOZORDER;
+
+// The Open dialog: where it starts, and one filter of description and pattern, each followed
+// by "|", then a closing "|".
+constexpr char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
+constexpr char kOpenDialogDefaultExtension[] = "cache.ini";
+constexpr char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
 }  // namespace
 
 const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
@@ -197,4 +205,18 @@ void CCacheDialog::OnOpenCacheIni() {
     std::optional<std::string> chosen;
     if (dialog.DoModal() == IDOK) chosen = dialog.GetPathName();
     OpenChosenIndex(state_, platform_, chosen);
+}
+
+// Ends the program without a question: the index is written only by Move and Delete.
+void CCacheDialog::OnExit() {
+    OnOK();
+}
+
+void CCacheDialog::OnVisitOurWebsite() {
+    OpenWithShell(LoadResourceString(IDS_WEB_ADDRESS));
+}
+
+void CCacheDialog::OnAbout() {
+    CAboutDialog about;
+    about.DoModal();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cache/cache_state.h"
+#include "commands/cache_state.h"
 #include "platform/platform.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_map.h"

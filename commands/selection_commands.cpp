@@ -1,4 +1,4 @@
-#include "ui/selection_commands.h"
+#include "commands/selection_commands.h"
 
 #include "cache/package_classifier.h"
 

@@ -1,9 +1,9 @@
-#include "cache/delete_from_cache.h"
+#include "commands/delete_from_cache.h"
 
 #include <vector>
 
 #include "cache/cache_paths.h"
-#include "cache/entry_removal.h"
+#include "commands/entry_removal.h"
 
 void DeleteFromCache(CacheState& state, Platform& platform) {
     // Nothing loaded: no game folder, so nothing to delete and no index to write.

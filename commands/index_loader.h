@@ -3,15 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "cache/cache_state.h"
+#include "commands/cache_state.h"
 #include "platform/platform.h"
 
-// Fixed places of a standard installation.
+// The index of a standard installation, loaded at start-up.
 constexpr const char kDefaultIndexPath[] = "c:\\ut2004\\cache\\cache.ini";
-constexpr const char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
-constexpr const char kOpenDialogDefaultExtension[] = "cache.ini";
-// Description and pattern, each followed by "|", then a closing "|".
-constexpr const char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
 
 // True when the file opens for reading shared with nobody; nothing is shown either way.
 bool ProbeIndexFile(FileSystem& files, const std::string& path);

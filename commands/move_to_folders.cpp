@@ -1,10 +1,10 @@
-#include "cache/move_to_folders.h"
+#include "commands/move_to_folders.h"
 
 #include <vector>
 
 #include "cache/cache_paths.h"
-#include "cache/entry_removal.h"
 #include "cache/package_classifier.h"
+#include "commands/entry_removal.h"
 
 void MoveToFolders(CacheState& state, Platform& platform) {
     // Nothing loaded: no game folder, so no path to build and no index to write.
@@ -24,7 +24,7 @@ void MoveToFolders(CacheState& state, Platform& platform) {
         const bool usable = IsUsableInPath(entry.fileName) && IsUsableInPath(entry.guid);
         if (usable && platform.files.MoveNoReplace(
                           CachedFilePath(state.gameFolder, entry.guid),
-                          state.gameFolder + std::string(folder) + "\\" + entry.fileName)) {
+                          DestinationPath(state.gameFolder, folder, entry.fileName))) {
             moved.push_back(j);
         } else {
             platform.ui.ShowMessage("Move of " + entry.fileName + " failed.", nullptr,

@@ -6,7 +6,8 @@
 
 #include "platform/file_system.h"
 
-// Bytes in memory read in pieces of at most `piece` bytes, to cut lines at every place.
+// Bytes in memory, read as a file; in pieces of at most `piece` bytes, so that tests can cut
+// lines at every place.
 class MemoryFile : public ReadableFile {
   public:
     explicit MemoryFile(std::string bytes, size_t piece = 1 << 20)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cache/cache_state.h"
+#include "commands/cache_state.h"
 #include "platform/platform.h"
 
 // After the user confirms, deletes the cached file of each selected entry, reporting each

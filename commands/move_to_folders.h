@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cache/cache_state.h"
+#include "commands/cache_state.h"
 #include "platform/platform.h"
 
 // Moves the cached file of each selected entry into the game folder of its kind under its

@@ -1,7 +1,8 @@
-#include "cache/index_loader.h"
+#include "commands/index_loader.h"
 
 #include "cache/cache_index_reader.h"
-#include "cache/game_folder.h"
+#include "cache/cache_paths.h"
+#include "cache/index_fingerprint.h"
 #include "platform/file_error.h"
 #include "platform/line_reader.h"
 
@@ -31,9 +32,11 @@ class ListFill {
 };
 
 void ShowNothingLoaded(CacheState& state, Platform& platform) {
-    state.table.Clear();
-    platform.list.DeleteAll();
     state.gameFolder.clear();
+    state.table.Clear();
+    state.indexOnDisk = IndexFingerprint{};
+    state.unwrittenRemovals.clear();
+    platform.list.DeleteAll();
     platform.ui.SetGameFolderLabel("");
 }
 
@@ -50,7 +53,7 @@ bool ProbeIndexFile(FileSystem& files, const std::string& path) {
 void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& path) {
     WaitCursor wait(platform.ui);
     // Refused before anything changes: a game folder is needed for every later path.
-    const std::optional<std::string> gameFolder = DeriveGameFolder(path);
+    std::optional<std::string> gameFolder = DeriveGameFolder(path);
     if (!gameFolder) {
         platform.ui.ShowMessage("This file cannot be loaded as a cache index:\n" + path +
                                     "\nThe index must stand in a folder under the game's "
@@ -67,12 +70,18 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
         return;
     }
 
-    platform.list.DeleteAll();
+    // The entries go to a table of their own and replace the state's only once the read has
+    // ended, so that no failure can leave them under the previous index's game folder.
+    CacheTable table;
+    IndexFingerprint indexOnDisk;
+    std::string failure;
     try {
-        LineReader reader(*file);
+        platform.list.DeleteAll();
+        FingerprintingFile fingerprinted(*file);
+        LineReader reader(fingerprinted);
         ListFill fill(platform.list);
         ReadCacheIndex(
-            reader, state.table,
+            reader, table,
             [&](int index, const std::string& fileName) {
                 platform.list.AddString(fileName);
                 fill.RowAdded(index + 1);
@@ -82,16 +91,35 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
                 platform.ui.ShowMessage(UnrecognizedLineMessage(line), nullptr, BoxStyle::Ok);
                 fill.Resume();
             });
+        fingerprinted.ReadToEnd();
+        indexOnDisk = fingerprinted.Finish();
+        file.reset();
+        // Later rewrites go to the game folder's index, which is another file when the index
+        // came from elsewhere: what that one holds now is what they must compare with.
+        const std::string rewritten = IndexPathFor(*gameFolder);
+        if (!SamePathIgnoringCase(path, rewritten)) {
+            std::string ignored;
+            indexOnDisk = ReadWholeIndex(platform.files, rewritten, ignored);
+        }
     } catch (const FileError& e) {
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = "The cache index could not be loaded:\n" + path + "\n" + e.what();
+    } catch (...) {
+        failure = "The cache index could not be loaded:\n" + path;
+    }
+    if (!failure.empty()) {
         // A half-read index must never be the base of a later rewrite.
         file.reset();
         ShowNothingLoaded(state, platform);
-        platform.ui.ShowMessage(e.what(), nullptr, BoxStyle::Error);
+        platform.ui.ShowMessage(failure, nullptr, BoxStyle::Error);
         return;
     }
-    file.reset();
 
-    state.gameFolder = *gameFolder;
+    state.table = std::move(table);
+    state.gameFolder.swap(*gameFolder);
+    state.indexOnDisk = indexOnDisk;
+    state.unwrittenRemovals.clear();
     platform.ui.SetGameFolderLabel(state.gameFolder);
     platform.ui.UpdateData(false);
 }

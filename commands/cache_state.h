@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cache/cache_table.h"
+#include "cache/index_fingerprint.h"
+
+// What the main window owns besides its list: the entries of the index loaded last and the
+// game folder derived from its path (empty until the first load, else ending in a backslash).
+struct CacheState {
+    CacheTable table;
+    std::string gameFolder;
+    // What the index file of the game folder held when it was last read or written.
+    IndexFingerprint indexOnDisk;
+    // Entries whose files a command moved or deleted but whose removal from the index file
+    // has not landed yet (its rewrite failed); a later rewrite removes them too.
+    std::vector<CacheEntry> unwrittenRemovals;
+
+    bool loaded() const { return !gameFolder.empty(); }
+};
