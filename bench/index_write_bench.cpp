@@ -10,6 +10,7 @@
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
+#include "cache/index_fingerprint.h"
 #include "platform/host/host_file_system.h"
 #include "platform/line_reader.h"
 
@@ -78,8 +79,22 @@ void BM_WriteIndex(benchmark::State& state) {
     Finish(state);
 }
 
+// What every rewrite now pays first: the index on disk read again and fingerprinted, to see
+// whether another program wrote it since the load.
+void BM_RereadBeforeRewrite(benchmark::State& state) {
+    WriteSetup& setup = Setup();
+    WriteCacheIndex(setup.files, kGame, setup.table);
+    const IndexFingerprint written = FingerprintOf(setup.bytes);
+    for (auto _ : state) {
+        if (FingerprintIndexFile(setup.files, IndexPathFor(kGame)) != written)
+            state.SkipWithError("the index read again differs from the one written");
+    }
+    Finish(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RereadBeforeRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferedWriteAndReplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteIndex)->Unit(benchmark::kMillisecond);
@@ -88,3 +103,5 @@ static RegisterComparison writeIndex("write 100,000 entries", "BM_WriteIndex", "
                                      2.0);
 static RegisterComparison writeSafely("write, against a write and replace", "BM_WriteIndex",
                                       "BM_BufferedWriteAndReplace", 2.0);
+static RegisterComparison reread("read again before a rewrite, against the rewrite",
+                                 "BM_RereadBeforeRewrite", "BM_WriteIndex", 0.25);

@@ -1,5 +1,6 @@
 #include "cache/index_fingerprint.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -7,43 +8,50 @@
 
 namespace {
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = 256 * 1024;
 }  // namespace
 
-// One multiply per eight bytes keeps the extra read before a rewrite far cheaper than the
-// rewrite itself; the final mix spreads every input bit over the whole hash.
-void FingerprintBuilder::Mix(uint64_t word) {
-    state_ = (state_ ^ word) * kMultiplier;
-    state_ ^= state_ >> 29;
+// One multiply per eight bytes in four independent lanes keeps the extra read before a
+// rewrite far cheaper than the rewrite itself; the final mix spreads every input bit over the
+// whole hash.
+void FingerprintBuilder::MixBlock(const unsigned char* block) {
+    for (int lane = 0; lane < 4; ++lane) {
+        uint64_t word;
+        std::memcpy(&word, block + 8 * lane, sizeof word);
+        uint64_t& state = lanes_[lane];
+        state = (state ^ word) * kMultiplier;
+        state ^= state >> 29;
+    }
 }
 
 void FingerprintBuilder::Add(const char* data, size_t size) {
     size_ += size;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    while (size > 0 && pendingBytes_ != 0) {
-        pending_ |= static_cast<uint64_t>(*bytes++) << (8 * pendingBytes_);
-        --size;
-        if (++pendingBytes_ == 8) {
-            Mix(pending_);
-            pending_ = 0;
-            pendingBytes_ = 0;
-        }
+    if (pendingBytes_ > 0) {
+        const size_t take = std::min(kBlock - pendingBytes_, size);
+        std::memcpy(pending_ + pendingBytes_, bytes, take);
+        pendingBytes_ += take;
+        bytes += take;
+        size -= take;
+        if (pendingBytes_ < kBlock) return;
+        MixBlock(pending_);
+        pendingBytes_ = 0;
     }
-    for (; size >= 8; size -= 8, bytes += 8) {
-        uint64_t word = 0;
-        for (unsigned i = 0; i < 8; ++i) word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-        Mix(word);
-    }
-    for (; size > 0; --size) pending_ |= static_cast<uint64_t>(*bytes++) << (8 * pendingBytes_++);
+    for (; size >= kBlock; size -= kBlock, bytes += kBlock) MixBlock(bytes);
+    std::memcpy(pending_, bytes, size);
+    pendingBytes_ = size;
 }
 
 IndexFingerprint FingerprintBuilder::Finish() const {
-    uint64_t hash = state_;
-    hash = (hash ^ pending_ ^ (static_cast<uint64_t>(pendingBytes_) << 56)) * kMultiplier;
-    hash ^= size_;
-    hash ^= hash >> 32;
-    hash *= kMultiplier;
-    hash ^= hash >> 29;
+    FingerprintBuilder last = *this;
+    // The tail, padded with zeros; the size tells a padded tail from real zeros.
+    std::memset(last.pending_ + last.pendingBytes_, 0, kBlock - last.pendingBytes_);
+    last.MixBlock(last.pending_);
+    uint64_t hash = size_;
+    for (uint64_t lane : last.lanes_) {
+        hash = (hash ^ lane) * kMultiplier;
+        hash ^= hash >> 32;
+    }
     return IndexFingerprint{IndexFingerprint::Kind::Read, size_, hash};
 }
 
@@ -65,24 +73,15 @@ IndexFingerprint FingerprintOf(const std::string& bytes) {
     return builder.Finish();
 }
 
-IndexFingerprint ReadWholeIndex(FileSystem& files, const std::string& path, std::string& bytes) {
-    bytes.clear();
+IndexFingerprint FingerprintIndexFile(FileSystem& files, const std::string& path) {
     if (!files.FileExists(path)) return IndexFingerprint{};
-    const IndexFingerprint unreadable{IndexFingerprint::Kind::Unreadable, 0, 0};
     std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
-    if (!file) return unreadable;
+    if (!file) return IndexFingerprint{IndexFingerprint::Kind::Unreadable, 0, 0};
     try {
-        size_t size = 0;
-        for (;;) {
-            bytes.resize(size + kChunk);
-            const size_t got = file->Read(&bytes[size], kChunk);
-            size += got;
-            if (got == 0) break;
-        }
-        bytes.resize(size);
+        FingerprintingFile fingerprinted(*file);
+        fingerprinted.ReadToEnd();
+        return fingerprinted.Finish();
     } catch (const FileError&) {
-        bytes.clear();
-        return unreadable;
+        return IndexFingerprint{IndexFingerprint::Kind::Unreadable, 0, 0};
     }
-    return FingerprintOf(bytes);
 }

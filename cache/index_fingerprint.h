@@ -27,19 +27,22 @@ struct IndexFingerprint {
 };
 
 // Builds the fingerprint of bytes that arrive in pieces; where the pieces are cut does not
-// change the result.
+// change the result. Fingerprints are compared only within one run, on one machine.
 class FingerprintBuilder {
   public:
     void Add(const char* data, size_t size);
     IndexFingerprint Finish() const;
 
   private:
-    void Mix(uint64_t word);
+    static constexpr size_t kBlock = 32;
+    void MixBlock(const unsigned char* block);
 
-    uint64_t state_ = 0x243F6A8885A308D3ull;
+    // Four lanes of eight bytes each, mixed side by side so that no lane waits for another.
+    uint64_t lanes_[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                          0x082EFA98EC4E6C89ull};
     uint64_t size_ = 0;
-    uint64_t pending_ = 0;  // the bytes of a word not yet complete, low byte first
-    unsigned pendingBytes_ = 0;
+    unsigned char pending_[kBlock] = {};
+    size_t pendingBytes_ = 0;
 };
 
 // Passes reads through to a file and fingerprints every byte that comes by.
@@ -61,6 +64,6 @@ class FingerprintingFile : public ReadableFile {
 // The fingerprint of bytes held in memory, as FingerprintBuilder gives it for them.
 IndexFingerprint FingerprintOf(const std::string& bytes);
 
-// Reads the whole file at `path` into `bytes` and fingerprints it. Absent when no file stands
-// there, Unreadable when it cannot be opened or read (`bytes` is then empty).
-IndexFingerprint ReadWholeIndex(FileSystem& files, const std::string& path, std::string& bytes);
+// Reads the whole file at `path` and fingerprints it. Absent when no file stands there,
+// Unreadable when it cannot be opened or read.
+IndexFingerprint FingerprintIndexFile(FileSystem& files, const std::string& path);

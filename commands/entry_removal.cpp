@@ -9,7 +9,6 @@
 #include "cache/cache_paths.h"
 #include "platform/file_error.h"
 #include "platform/line_reader.h"
-#include "platform/memory_file.h"
 
 namespace {
 
@@ -19,13 +18,30 @@ EntryKey KeyOf(const CacheEntry& entry) {
     return {entry.guid, entry.fileName};
 }
 
-CacheTable ParseIndex(std::string bytes) {
-    MemoryFile file(std::move(bytes));
-    LineReader reader(file);
-    CacheTable table;
-    // The rewrite keeps entries only, so lines it would drop need no word here.
-    ReadCacheIndex(reader, table, nullptr, nullptr);
-    return table;
+// The entries of the index file at `path` and the fingerprint of what was read; false when it
+// cannot be opened or read.
+bool ReadIndexEntries(FileSystem& files, const std::string& path, CacheTable& table,
+                      IndexFingerprint& fingerprint) {
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+    if (!file) return false;
+    try {
+        FingerprintingFile fingerprinted(*file);
+        LineReader reader(fingerprinted);
+        // The rewrite keeps entries only, so lines it would drop need no word here.
+        ReadCacheIndex(reader, table, nullptr, nullptr);
+        fingerprinted.ReadToEnd();
+        fingerprint = fingerprinted.Finish();
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void ReportUnreadable(UserInterface& ui, const std::string& indexPath) {
+    ui.ShowMessage("The cache index could not be read again before rewriting it:\n" + indexPath +
+                       "\nIt may have been removed, or be locked by another program. The index "
+                       "on disk was left as it was.",
+                   nullptr, BoxStyle::Error);
 }
 
 // The entries of `current`, in its order, less one occurrence of each removed entry.
@@ -82,23 +98,21 @@ void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
     state.table.RemoveEntriesAt(ascendingIndices);
 
     const std::string indexPath = IndexPathFor(state.gameFolder);
-    std::string bytes;
-    const IndexFingerprint onDisk = ReadWholeIndex(platform.files, indexPath, bytes);
+    const IndexFingerprint onDisk = FingerprintIndexFile(platform.files, indexPath);
     using Kind = IndexFingerprint::Kind;
     const bool vanished = onDisk.kind == Kind::Absent && state.indexOnDisk.kind != Kind::Absent;
-    if (onDisk.kind == Kind::Unreadable || vanished) {
-        // Writing now could drop entries that another program added: leave the file alone.
-        platform.ui.ShowMessage("The cache index could not be read again before rewriting it:\n" +
-                                    indexPath +
-                                    "\nIt may have been removed, or be locked by another "
-                                    "program. The index on disk was left as it was.",
-                                nullptr, BoxStyle::Error);
-        return;
-    }
+    // Writing now could drop entries that another program added: leave the file alone.
+    if (onDisk.kind == Kind::Unreadable || vanished)
+        return ReportUnreadable(platform.ui, indexPath);
     if (onDisk != state.indexOnDisk) {
-        ShowMergedTable(state, platform.list,
-                        WithoutRemoved(ParseIndex(std::move(bytes)), state.unwrittenRemovals));
-        state.indexOnDisk = onDisk;
+        // Read a second time only when it changed, which is rare; should it change again in
+        // between, the fingerprint of this second read is what the next rewrite compares with.
+        CacheTable current;
+        IndexFingerprint read;
+        if (!ReadIndexEntries(platform.files, indexPath, current, read))
+            return ReportUnreadable(platform.ui, indexPath);
+        ShowMergedTable(state, platform.list, WithoutRemoved(current, state.unwrittenRemovals));
+        state.indexOnDisk = read;
     }
 
     try {

@@ -97,10 +97,8 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
         // Later rewrites go to the game folder's index, which is another file when the index
         // came from elsewhere: what that one holds now is what they must compare with.
         const std::string rewritten = IndexPathFor(*gameFolder);
-        if (!SamePathIgnoringCase(path, rewritten)) {
-            std::string ignored;
-            indexOnDisk = ReadWholeIndex(platform.files, rewritten, ignored);
-        }
+        if (!SamePathIgnoringCase(path, rewritten))
+            indexOnDisk = FingerprintIndexFile(platform.files, rewritten);
     } catch (const FileError& e) {
         failure = e.what();
     } catch (const std::exception& e) {

@@ -1,0 +1,240 @@
+// A load replaces the state only as a whole, and a rewrite keeps what another program wrote
+// to the index after it was loaded.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "commands/delete_from_cache.h"
+#include "commands/index_loader.h"
+#include "commands/move_to_folders.h"
+#include "test_support.h"
+
+namespace {
+
+using Op = HostFileSystem::Op;
+
+constexpr char kGame[] = "C:\\UT2004\\";
+constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
+constexpr char kOtherIndex[] = "D:\\Games\\UT2004\\Cache\\cache.ini";
+
+struct Command {
+    const char* name;
+    void (*run)(CacheState&, Platform&);
+};
+const Command kCommands[] = {{"Move", MoveToFolders}, {"Delete", DeleteFromCache}};
+
+class IndexOnDiskTest : public ::testing::Test, protected Fixture {
+  protected:
+    // An installation whose index lists these entries, each with its cached file.
+    void Install(const std::string& game, const std::vector<std::string>& entries) {
+        std::vector<std::string> lines{"[Cache]"};
+        for (const std::string& entry : entries) {
+            lines.push_back(entry);
+            const std::string guid = entry.substr(0, entry.find('='));
+            files.PutFile(game + "Cache\\" + guid + ".uxx", "data of " + guid);
+        }
+        for (const char* folder : {"Maps", "System", "Textures"}) files.MakeFolder(game + folder);
+        files.PutFile(game + "Cache\\cache.ini", IndexBytes(lines));
+    }
+
+    // Another program (the game, after a download) writes the index anew.
+    void OtherProgramWrites(const std::vector<std::string>& entries) {
+        std::vector<std::string> lines{"[Cache]"};
+        for (const std::string& entry : entries) {
+            lines.push_back(entry);
+            const std::string guid = entry.substr(0, entry.find('='));
+            files.PutFile(std::string(kGame) + "Cache\\" + guid + ".uxx", "data of " + guid);
+        }
+        files.PutFile(kIndex, IndexBytes(lines));
+    }
+
+    void ExpectShows(const std::vector<std::string>& entries) {
+        EXPECT_EQ(EntryTexts(state.table), entries);
+        std::vector<std::string> names;
+        for (const std::string& entry : entries) names.push_back(entry.substr(entry.find('=') + 1));
+        EXPECT_EQ(list.texts(), names);
+    }
+};
+
+// A load that fails half way, for whatever reason, must never leave the rows of the new
+// index under the game folder of the old one: the next rewrite would put them in its index.
+TEST_F(IndexOnDiskTest, ALoadThatFailsMidwayLeavesNoTraceOfItsIndex) {
+    struct Failure {
+        const char* name;
+        void (*raise)();
+    };
+    const Failure failures[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }},
+        {"a runtime error", [] { throw std::runtime_error("the box could not be shown"); }},
+        {"something that is no exception class", [] { throw 42; }},
+    };
+    const std::string firstIndex = IndexBytes({"[Cache]", "A1=First.ut2", "A2=Second.u"});
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        Fixture run;
+        run.files.PutFile(kIndex, firstIndex);
+        run.files.PutFile("C:\\UT2004\\Cache\\A1.uxx", "data of A1");
+        run.files.MakeFolder("C:\\UT2004\\Maps");
+        run.files.PutFile(kOtherIndex, IndexBytes({"[Cache]", "B1=Other.ut2", "[Other]", "stray",
+                                                   "[Cache]", "B2=Late.u"}));
+        LoadCacheIndex(run.state, run.platform, kIndex);
+
+        bool thrown = false;
+        run.ui.OnShow([&](const HostUserInterface::Box&) {
+            if (thrown) return;
+            thrown = true;
+            failure.raise();  // while the box for "stray" is up, B1 already listed
+        });
+        ASSERT_NO_THROW(LoadCacheIndex(run.state, run.platform, kOtherIndex));
+        ASSERT_EQ(run.ui.boxes().size(), 2u);
+        EXPECT_EQ(run.ui.boxes()[1].style, BoxStyle::Error);
+        EXPECT_EQ(run.list.GetCount(), 0);
+        EXPECT_EQ(run.state.table.count(), 0);
+        EXPECT_EQ(run.state.gameFolder, "");
+        EXPECT_EQ(run.ui.label(), "");
+        EXPECT_EQ(run.ui.waitCount(), 0);
+        EXPECT_FALSE(run.list.updating());
+
+        for (const Command& command : kCommands) {
+            run.list.SetSel(true, 0);
+            command.run(run.state, run.platform);
+        }
+        EXPECT_EQ(run.files.FileBytes(kIndex), firstIndex);
+        EXPECT_EQ(run.files.FileBytes("C:\\UT2004\\Cache\\A1.uxx"), "data of A1");
+    }
+}
+
+TEST_F(IndexOnDiskTest, EntriesTheGameAddedAfterTheLoadSurvive) {
+    for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.name);
+        Fixture run;
+        for (const char* guid : {"G1", "G2", "G3", "G4"})
+            run.files.PutFile(std::string(kGame) + "Cache\\" + guid + ".uxx", guid);
+        for (const char* folder : {"Maps", "System", "Textures"})
+            run.files.MakeFolder(std::string(kGame) + folder);
+        run.files.PutFile(kIndex,
+                          IndexBytes({"[Cache]", "G1=One.ut2", "G2=Two.u", "G3=Three.utx"}));
+        LoadCacheIndex(run.state, run.platform, kIndex);
+        run.list.SetSel(true, 0);
+        run.list.SetSel(true, 2);
+
+        // The game finishes a download: it appends G4, and it has dropped G2 meanwhile.
+        run.files.PutFile(kIndex,
+                          IndexBytes({"[Cache]", "G1=One.ut2", "G3=Three.utx", "G4=New.ut2"}));
+        command.run(run.state, run.platform);
+
+        EXPECT_EQ(run.files.FileBytes(kIndex), IndexBytes({"[Cache]", "G4=New.ut2"}));
+        EXPECT_EQ(EntryTexts(run.state.table), (std::vector<std::string>{"G4=New.ut2"}));
+        EXPECT_EQ(run.list.texts(), (std::vector<std::string>{"New.ut2"}));
+        EXPECT_TRUE(run.list.selectedRows().empty());
+        EXPECT_FALSE(run.files.Exists(std::string(kGame) + "Cache\\G1.uxx"));
+        EXPECT_TRUE(run.files.Exists(std::string(kGame) + "Cache\\G4.uxx"));
+    }
+}
+
+TEST_F(IndexOnDiskTest, AMergedListKeepsTheSelectionOfItsEntries) {
+    Install(kGame, {"G1=One.ut2", "G2=Nowhere.upx", "G3=Three.u"});
+    LoadCacheIndex(state, platform, kIndex);
+    list.SetSel(true, 0);
+    list.SetSel(true, 1);  // no Prefabs folder: its move fails and it stays selected
+    OtherProgramWrites({"G0=Zero.u", "G1=One.ut2", "G2=Nowhere.upx", "G3=Three.u", "G4=Four.u"});
+    MoveToFolders(state, platform);
+    ExpectShows({"G0=Zero.u", "G2=Nowhere.upx", "G3=Three.u", "G4=Four.u"});
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
+    EXPECT_EQ(files.FileBytes(kIndex),
+              IndexBytes({"[Cache]", "G0=Zero.u", "G2=Nowhere.upx", "G3=Three.u", "G4=Four.u"}));
+
+    // The index is now what was written: the next command compares with that.
+    list.SetSel(false, 1);
+    list.SetSel(true, 3);
+    MoveToFolders(state, platform);
+    ExpectShows({"G0=Zero.u", "G2=Nowhere.upx", "G3=Three.u"});
+    EXPECT_EQ(files.FileBytes(kIndex),
+              IndexBytes({"[Cache]", "G0=Zero.u", "G2=Nowhere.upx", "G3=Three.u"}));
+}
+
+// An index loaded from elsewhere is rewritten into the game folder's Cache: what stood there
+// at the load is what the rewrite compares with.
+TEST_F(IndexOnDiskTest, AnIndexLoadedFromElsewhereComparesWithTheGameFoldersIndex) {
+    const std::string backup = "C:\\UT2004\\Backup\\cache.ini";
+    Install(kGame, {"G1=One.ut2", "G2=Two.u"});
+    files.PutFile(backup, IndexBytes({"[Cache]", "G1=One.ut2", "G2=Two.u", "G3=Three.u"}));
+    LoadCacheIndex(state, platform, backup);
+    list.SetSel(true, 0);
+    MoveToFolders(state, platform);  // the game folder's index is as it was: the table goes in
+    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes({"[Cache]", "G2=Two.u", "G3=Three.u"}));
+
+    // With no index in the game folder at the load, one that appears later is kept.
+    files.RemoveFile(kIndex);
+    LoadCacheIndex(state, platform, backup);
+    OtherProgramWrites({"G5=Five.u"});
+    list.SetSel(true, 0);
+    MoveToFolders(state, platform);
+    ExpectShows({"G5=Five.u"});
+    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes({"[Cache]", "G5=Five.u"}));
+}
+
+TEST_F(IndexOnDiskTest, AnIndexThatCannotBeReadAgainIsLeftAlone) {
+    Install(kGame, {"G1=One.ut2", "G2=Two.u", "G3=Three.u"});
+    LoadCacheIndex(state, platform, kIndex);
+    const std::string loaded = *files.FileBytes(kIndex);
+
+    struct Case {
+        const char* name;
+        void (*arrange)(HostFileSystem&);
+    };
+    const Case cases[] = {
+        {"cannot be opened", [](HostFileSystem& f) { f.FailCall(Op::OpenForReading, 1); }},
+        {"a read error", [](HostFileSystem& f) { f.FailCall(Op::Read, 1); }},
+        {"removed", [](HostFileSystem& f) { f.RemoveFile(kIndex); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.PutFile(kIndex, loaded);
+        ui.ClearBoxes();
+        list.SetSel(true, 0);
+        c.arrange(files);
+        MoveToFolders(state, platform);
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].style, BoxStyle::Error);
+        EXPECT_NE(ui.boxes()[0].text.find(kIndex), std::string::npos);
+        if (files.Exists(kIndex)) {
+            EXPECT_EQ(files.FileBytes(kIndex), loaded);
+        }
+        EXPECT_EQ(files.Calls(Op::Replace), 0);  // nothing was put in the index's place
+        EXPECT_EQ(list.texts().size(), static_cast<size_t>(state.table.count()));
+    }
+
+    // Readable again and changed meanwhile: the entries moved while it could not be written
+    // stay out, and the other program's stay in.
+    files.PutFile(kIndex,
+                  IndexBytes({"[Cache]", "G1=One.ut2", "G2=Two.u", "G3=Three.u", "G4=Four.u"}));
+    MoveToFolders(state, platform);
+    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes({"[Cache]", "G4=Four.u"}));
+    ExpectShows({"G4=Four.u"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IndexFingerprint, DependsOnTheBytesNotOnHowTheyArrive) {
+    std::string bytes = IndexBytes({"[Cache]", "0123456789ABCDEF=DM-Tarnside.ut2", "G2=x.u"});
+    const IndexFingerprint whole = FingerprintOf(bytes);
+    for (size_t piece : {1u, 3u, 7u, 8u, 9u, 64u}) {
+        FingerprintBuilder builder;
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            builder.Add(bytes.data() + at, std::min(piece, bytes.size() - at));
+        EXPECT_EQ(builder.Finish(), whole) << piece;
+    }
+    for (size_t at : {size_t{0}, bytes.size() / 2, bytes.size() - 1}) {
+        std::string changed = bytes;
+        changed[at] ^= 1;
+        EXPECT_NE(FingerprintOf(changed), whole) << at;
+    }
+    EXPECT_NE(FingerprintOf(bytes + '\0'), whole);
+    EXPECT_NE(FingerprintOf(""), IndexFingerprint{});  // an empty file is not a missing one
+}
+
+}  // namespace
