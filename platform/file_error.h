@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-// A read or write failure of a file, thrown out of the text reader and writer. Like the
-// toolkit's stream errors it names no file: the report says "an unnamed file".
+// A read or write failure of a file, thrown out of the line reader and the index writer. It
+// names no file: the report says "an unnamed file".
 class FileError : public std::runtime_error {
   public:
     enum class Cause {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-// What the logic asks of the main window and the toolkit.
+// What the logic asks of the main window: boxes, the wait cursor, the label.
 enum class BoxStyle {
     Ok,        // MB_OK: one OK button, no icon
     OkCancel,  // MB_OKCANCEL: OK (default) and Cancel, no icon
-    Error,     // the toolkit's error report: OK with the stop icon
+    Error,     // a failure report: OK with the stop icon
 };
 
 constexpr int kIdOk = 1;

@@ -14,7 +14,7 @@ screenshot="$root/build/screenshots/main-window.png"
 # Inside the Wine session (WINE, WINEPREFIX and DISPLAY set): seed, then run.
 if [[ "${1:-}" == "--in-session" ]]; then
     "$root/tools/seed_sample_cache.sh" "$WINEPREFIX/drive_c/ut2004"
-    if [[ "$2" == "interactive" ]]; then
+    if [[ "${2:-}" == "interactive" ]]; then
         exec "$WINE" "$program"
     fi
     # A Wine desktop draws the frame, caption and menu bar that a bare X screen lacks.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds all three targets, and runs every
 # test through ctest: unit tests (host), then the Win32 tests and the end-to-end suite under
-# Wine (win64), then a short fuzzing run.
+# Wine (win64), then the fuzz targets over their committed inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,5 @@ done
 ctest --preset host --parallel 2
 ctest --preset win64
 
-if [[ -x tools/fuzz.sh ]]; then
-    tools/fuzz.sh 60
-fi
+# The fuzz targets over their committed inputs only; campaigns are tools/fuzz.sh's own.
+tools/fuzz.sh --replay

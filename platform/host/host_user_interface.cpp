@@ -15,7 +15,7 @@ void HostUserInterface::BeginWaitCursor() {
     ++waitBegins_;
 }
 
-// As the toolkit does: at 0 or below the count is set to 0.
+// As the real pair does: at 0 or below the count is set to 0.
 void HostUserInterface::EndWaitCursor() {
     if (--waitCount_ < 0) waitCount_ = 0;
 }

@@ -129,8 +129,8 @@ INT_PTR Dialog::InitDialog() {
     RECT before;
     GetWindowRect(hwnd_, &before);
     const BOOL focusDefault = OnInitDialog();
-    // A template at (0,0) that the initialisation left where it was is centred, the
-    // framework's habit that both our templates count on.
+    // A template at (0,0) that the initialisation left where it was is centred: both our
+    // templates count on it, as neither says DS_CENTER.
     RECT after;
     GetWindowRect(hwnd_, &after);
     if (EqualRect(&before, &after) && !IsWindowVisible(hwnd_)) CentreWindow(hwnd_);

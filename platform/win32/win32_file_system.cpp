@@ -55,7 +55,7 @@ class Win32WritableFile : public WritableFile {
 }  // namespace
 
 std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
-    // Others may go on reading and writing it, as with a text stream.
+    // Others may go on reading and writing it: the game may write it while we read.
     ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

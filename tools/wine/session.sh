@@ -27,18 +27,19 @@ cleanup() {
 trap cleanup EXIT
 
 if [[ -z "${TARNBROOK_KEEP_DISPLAY:-}" || -z "${DISPLAY:-}" ]]; then
-    # A display number nobody holds: the lock file tells.
-    for n in $(seq 90 190); do
-        [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$n"
-        break
-    done
-    for _ in $(seq 50); do
-        [[ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]] && break
+    # Xvfb finds a free display itself and writes its number once it takes connections:
+    # no race with another session probing for the same number.
+    display_file="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s "$display_file" ]] && break
         sleep 0.1
     done
+    n="$(head -n 1 "$display_file")"
+    rm -f "$display_file"
+    [[ -n "$n" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$n"
 fi
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
