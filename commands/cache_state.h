@@ -11,6 +11,8 @@
 struct CacheState {
     CacheTable table;
     std::string gameFolder;
+    // The path the index was loaded from, as given.
+    std::string loadedFrom;
     // What the index file of the game folder held when it was last read or written.
     IndexFingerprint indexOnDisk;
     // Entries whose files a command moved or deleted but whose removal from the index file

@@ -33,6 +33,7 @@ class ListFill {
 
 void ShowNothingLoaded(CacheState& state, Platform& platform) {
     state.gameFolder.clear();
+    state.loadedFrom.clear();
     state.table.Clear();
     state.indexOnDisk = IndexFingerprint{};
     state.unwrittenRemovals.clear();
@@ -40,10 +41,21 @@ void ShowNothingLoaded(CacheState& state, Platform& platform) {
     platform.ui.SetGameFolderLabel("");
 }
 
-}  // namespace
-
 std::string UnrecognizedLineMessage(const std::string& line) {
     return "Unrecognized Line:\n" + line + "\nBackup your cache.ini before continuing";
+}
+
+}  // namespace
+
+std::string RefusedIndexMessage(const std::string& path) {
+    return "This file cannot be loaded as a cache index:\n" + path +
+           "\nThe index must stand in a folder under the game's folder, such as "
+           "C:\\UT2004\\Cache\\cache.ini.";
+}
+
+std::string UnopenedIndexMessage(const std::string& path) {
+    return "The cache index could not be opened:\n" + path +
+           "\nIt may be missing, unreadable or locked by another program. Nothing was changed.";
 }
 
 bool ProbeIndexFile(FileSystem& files, const std::string& path) {
@@ -55,18 +67,12 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     // Refused before anything changes: a game folder is needed for every later path.
     std::optional<std::string> gameFolder = DeriveGameFolder(path);
     if (!gameFolder) {
-        platform.ui.ShowMessage("This file cannot be loaded as a cache index:\n" + path +
-                                    "\nThe index must stand in a folder under the game's "
-                                    "folder, such as C:\\UT2004\\Cache\\cache.ini.",
-                                nullptr, BoxStyle::Error);
+        platform.ui.ShowMessage(RefusedIndexMessage(path), nullptr, BoxStyle::Error);
         return;
     }
     std::unique_ptr<ReadableFile> file = platform.files.OpenForReading(path);
     if (!file) {
-        platform.ui.ShowMessage("The cache index could not be opened:\n" + path +
-                                    "\nIt may be missing, unreadable or locked by another "
-                                    "program. Nothing was changed.",
-                                nullptr, BoxStyle::Error);
+        platform.ui.ShowMessage(UnopenedIndexMessage(path), nullptr, BoxStyle::Error);
         return;
     }
 
@@ -118,6 +124,8 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     state.gameFolder.swap(*gameFolder);
     state.indexOnDisk = indexOnDisk;
     state.unwrittenRemovals.clear();
+    state.loadedFrom = path;
+    platform.ui.SetListHint("");
     platform.ui.SetGameFolderLabel(state.gameFolder);
     platform.ui.UpdateData(false);
 }

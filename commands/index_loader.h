@@ -26,5 +26,7 @@ void LoadDefaultIndexAtStartup(CacheState& state, Platform& platform);
 void OpenChosenIndex(CacheState& state, Platform& platform,
                      const std::optional<std::string>& chosenPath);
 
-// The text of the box for a line of the index that is no entry.
-std::string UnrecognizedLineMessage(const std::string& line);
+// The boxes of a load that cannot start: a path without a game folder, a file that does not
+// open.
+std::string RefusedIndexMessage(const std::string& path);
+std::string UnopenedIndexMessage(const std::string& path);

@@ -28,6 +28,10 @@ class UserInterface {
     // The game-folder label (control 1015) takes this text at once.
     virtual void SetGameFolderLabel(const std::string& text) = 0;
 
+    // A note the list shows while it has no rows (where to look for an index); empty for
+    // none.
+    virtual void SetListHint(const std::string& text) = 0;
+
     // The window's data exchange; it binds controls only, so it changes nothing.
     virtual bool UpdateData(bool saveAndValidate) = 0;
 };

@@ -22,6 +22,7 @@ class HostUserInterface : public UserInterface {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override { label_ = text; }
+    void SetListHint(const std::string& text) override { listHint_ = text; }
     bool UpdateData(bool) override { return true; }
 
     // Answers for the boxes to come, in order; once used up every box answers kIdOk.
@@ -32,6 +33,7 @@ class HostUserInterface : public UserInterface {
     const std::vector<Box>& boxes() const { return boxes_; }
     void ClearBoxes() { boxes_.clear(); }
     const std::string& label() const { return label_; }
+    const std::string& listHint() const { return listHint_; }
     int waitCount() const { return waitCount_; }
     int waitBegins() const { return waitBegins_; }
     bool waitCursorShown() const { return waitCount_ > 0; }
@@ -41,6 +43,7 @@ class HostUserInterface : public UserInterface {
     std::deque<int> answers_;
     std::function<void(const Box&)> onShow_;
     std::string label_;
+    std::string listHint_;
     int waitCount_ = 0;
     int waitBegins_ = 0;
 };

@@ -1,0 +1,67 @@
+#include "commands/startup.h"
+
+#include "cache/cache_paths.h"
+#include "commands/index_loader.h"
+
+const char kNoIndexFoundHint[] =
+    "No cache index was found: not at c:\\ut2004\\cache\\cache.ini, nor where the game's "
+    "installer or Steam records the game.\r\n\r\nFile > Open Cache.ini opens an index "
+    "anywhere: it is the file cache.ini in the Cache folder of the game's folder.";
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t separator = path.rfind('\\');
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+// Loads `path` when it opens shared with nobody; true when it was tried.
+void LoadIfFree(CacheState& state, Platform& platform, const std::string& path) {
+    if (ProbeIndexFile(platform.files, path)) LoadCacheIndex(state, platform, path);
+}
+
+}  // namespace
+
+std::string IndexPathOfArgument(FileSystem& files, const std::string& argument) {
+    // A missing file that is named like an index is reported as that file.
+    const std::string name = argument.substr(argument.find_last_of("\\/") + 1);
+    const bool namedLikeIndex =
+        name.size() > 4 && SamePathIgnoringCase(name.substr(name.size() - 4), ".ini");
+    if (namedLikeIndex || files.FileExists(argument)) return argument;
+    std::string folder = argument;
+    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return folder + (folder.back() == '\\' ? "" : "\\") + "Cache\\cache.ini";
+}
+
+StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSearch& search,
+                                  const std::optional<std::string>& argument) {
+    state.table.Clear();
+    StartupOutcome outcome;
+    if (argument && !argument->empty()) {
+        const std::string path = IndexPathOfArgument(platform.files, *argument);
+        if (!DeriveGameFolder(path)) {
+            outcome.deferredError = RefusedIndexMessage(path);
+        } else if (ProbeIndexFile(platform.files, path)) {
+            LoadCacheIndex(state, platform, path);
+            return outcome;
+        } else {
+            outcome.deferredError = UnopenedIndexMessage(path);
+        }
+    }
+
+    if (platform.files.FileExists(kDefaultIndexPath)) {
+        outcome.installationCache = FolderOf(kDefaultIndexPath);
+        LoadIfFree(state, platform, kDefaultIndexPath);
+        return outcome;
+    }
+    for (const std::string& folder : InstalledGameFolders(search)) {
+        for (const std::string& path : IndexPathsOfGameFolder(search, folder)) {
+            if (!platform.files.FileExists(path)) continue;
+            outcome.installationCache = FolderOf(path);
+            LoadIfFree(state, platform, path);
+            return outcome;
+        }
+    }
+    platform.ui.SetListHint(kNoIndexFoundHint);
+    return outcome;
+}

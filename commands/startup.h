@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "commands/cache_state.h"
+#include "install/game_locator.h"
+#include "platform/platform.h"
+
+// What start-up leaves for the window once it shows.
+struct StartupOutcome {
+    // A box about the path given on the command line, to show over the visible window.
+    std::optional<std::string> deferredError;
+    // The Cache folder of the installation found, whether or not its index was loaded; empty
+    // when none was found.
+    std::string installationCache;
+};
+
+// The note the empty list shows when no index was found anywhere.
+extern const char kNoIndexFoundHint[];
+
+// Start-up: clears the table, then loads the first index that these yield, in order: the
+// path given on the command line (an index, or a game folder for its Cache\cache.ini); the
+// default index, which decides alone when it exists; the folder the game's installer recorded
+// in the registry; Steam's libraries. The first index found that exists decides: it loads when
+// it opens shared with nobody, and otherwise nothing is loaded, as when the game holds it
+// open. With nothing found anywhere, the list says where to look.
+StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSearch& search,
+                                  const std::optional<std::string>& argument);
+
+// The index a command-line argument names: the file itself (an existing file, or any path
+// ending in .ini), else the folder's Cache\cache.ini.
+std::string IndexPathOfArgument(FileSystem& files, const std::string& argument);

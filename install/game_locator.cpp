@@ -1,0 +1,92 @@
+#include "install/game_locator.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "cache/cache_paths.h"
+#include "install/steam_library_folders.h"
+
+namespace {
+
+// A folder as Windows spells it: backslashes (Steam writes forward slashes), no trailing one
+// unless it is a drive's root.
+std::string NormalFolder(std::string folder) {
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+std::string Join(const std::string& folder, const std::string& rest) {
+    return folder.back() == '\\' ? folder + rest : folder + "\\" + rest;
+}
+
+void AddOnce(std::vector<std::string>& folders, std::string folder) {
+    if (folder.empty()) return;
+    for (const std::string& known : folders)
+        if (SamePathIgnoringCase(known, folder)) return;
+    folders.push_back(std::move(folder));
+}
+
+std::optional<std::string> ReadTextFile(FileSystem& files, const std::string& path) {
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+    if (!file) return std::nullopt;
+    // Steam's file is a few kilobytes; a larger one is not it.
+    constexpr size_t kLargest = 1 << 20;
+    std::string text;
+    char buffer[4096];
+    try {
+        while (const size_t got = file->Read(buffer, sizeof buffer)) {
+            text.append(buffer, got);
+            if (text.size() > kLargest) return std::nullopt;
+        }
+    } catch (...) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// True when `path` lies inside `folder`.
+bool IsUnder(const std::string& path, const std::string& folder) {
+    const std::string prefix = NormalFolder(folder);
+    return path.size() > prefix.size() + 1 && path[prefix.size()] == '\\' &&
+           SamePathIgnoringCase(std::string_view(path).substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledGameFolders(GameSearch& search) {
+    std::vector<std::string> folders;
+    for (const Registry::View view : {Registry::View::Bits32, Registry::View::Bits64}) {
+        if (auto folder = search.registry.ReadString(Registry::Root::LocalMachine, kInstallerKey,
+                                                     kInstallerValue, view))
+            AddOnce(folders, NormalFolder(*folder));
+    }
+    std::optional<std::string> steam = search.registry.ReadString(
+        Registry::Root::CurrentUser, kSteamKey, kSteamValue, Registry::View::Bits64);
+    if (!steam) return folders;
+    std::vector<std::string> libraries{NormalFolder(*steam)};
+    const std::string listing = Join(libraries.front(), "steamapps\\libraryfolders.vdf");
+    if (std::optional<std::string> text = ReadTextFile(search.files, listing))
+        if (auto listed = ParseLibraryFolders(*text))
+            for (const std::string& library : *listed) AddOnce(libraries, NormalFolder(library));
+    for (const std::string& library : libraries) AddOnce(folders, Join(library, kSteamGameFolder));
+    return folders;
+}
+
+std::vector<std::string> IndexPathsOfGameFolder(GameSearch& search, const std::string& folder) {
+    const std::string index = Join(folder, "Cache\\cache.ini");
+    std::vector<std::string> paths;
+    if (search.readsVirtualStore && index.size() > 3 && index[1] == ':' && index[2] == '\\') {
+        const std::optional<std::string> localAppData = search.environment.Variable("LOCALAPPDATA");
+        bool underProgramFiles = false;
+        for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"})
+            if (auto programFiles = search.environment.Variable(name))
+                underProgramFiles = underProgramFiles || IsUnder(index, *programFiles);
+        // C:\Program Files\X is kept in %LOCALAPPDATA%\VirtualStore\Program Files\X.
+        if (localAppData && underProgramFiles)
+            paths.push_back(Join(NormalFolder(*localAppData), "VirtualStore\\" + index.substr(3)));
+    }
+    paths.push_back(index);
+    return paths;
+}

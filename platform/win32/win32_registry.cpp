@@ -1,0 +1,65 @@
+#include "platform/win32/win32_registry.h"
+
+#include <vector>
+
+#include "platform/win32/windows_headers.h"
+
+namespace {
+
+// Closes a registry key once.
+class ScopedKey {
+  public:
+    ScopedKey() = default;
+    ~ScopedKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+
+    HKEY* out() { return &key_; }
+    HKEY get() const { return key_; }
+
+  private:
+    HKEY key_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<std::string> Win32Registry::ReadString(Root root, const std::string& key,
+                                                     const std::string& value, View view) {
+    const HKEY base = root == Root::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    // The view flags choose between the 32-bit and the 64-bit keys on 64-bit Windows and
+    // are ignored on 32-bit Windows, which has only one.
+    const REGSAM access =
+        KEY_QUERY_VALUE | (view == View::Bits32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY);
+    ScopedKey opened;
+    if (RegOpenKeyExA(base, key.c_str(), 0, access, opened.out()) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ) || size == 0)
+        return std::nullopt;
+    // The value may change between the two calls; one more byte keeps a stored text that
+    // lacks its NUL terminated.
+    std::vector<char> text(size + 1, '\0');
+    DWORD got = size;
+    if (RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type,
+                         reinterpret_cast<BYTE*>(text.data()), &got) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::string result(text.data());
+    if (result.empty()) return std::nullopt;
+    return result;
+}
+
+std::optional<std::string> Win32Environment::Variable(const std::string& name) {
+    std::vector<char> text(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            GetEnvironmentVariableA(name.c_str(), text.data(), static_cast<DWORD>(text.size()));
+        if (length == 0) return std::nullopt;
+        if (length < text.size()) return std::string(text.data(), length);
+        text.resize(length);  // the size it needs, its NUL included
+    }
+}

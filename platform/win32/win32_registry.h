@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/environment.h"
+#include "platform/registry.h"
+
+// The registry through RegOpenKeyExA and RegQueryValueExA, opened for reading only.
+class Win32Registry : public Registry {
+  public:
+    std::optional<std::string> ReadString(Root root, const std::string& key,
+                                          const std::string& value, View view) override;
+};
+
+// Environment variables through GetEnvironmentVariableA.
+class Win32Environment : public Environment {
+  public:
+    std::optional<std::string> Variable(const std::string& name) override;
+};

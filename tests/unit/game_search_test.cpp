@@ -1,0 +1,260 @@
+// Finding the game at start-up: the command line, the default index, the installer's registry
+// value, Steam's libraries, and the VirtualStore copy under Program Files.
+#include <gtest/gtest.h>
+
+#include "commands/index_loader.h"
+#include "commands/startup.h"
+#include "install/steam_library_folders.h"
+#include "platform/host/host_registry.h"
+#include "test_support.h"
+
+namespace {
+
+using Root = Registry::Root;
+using View = Registry::View;
+using Folders = std::vector<std::string>;
+
+TEST(SteamLibraryFolders, ReadsBothLayoutsAndRefusesWhatDoesNotParse) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::optional<Folders> folders;
+    };
+    const Case cases[] = {
+        {"newer layout",
+         "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Program Files "
+         "(x86)\\\\Steam\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"13230\"\t\t"
+         "\"4123\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"E:\\\\SteamLibrary\"\n\t}\n}\n",
+         Folders{"C:\\Program Files (x86)\\Steam", "E:\\SteamLibrary"}},
+        {"older layout",
+         "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1700000000\"\n\t"
+         "\"ContentStatsID\"\t\t\"-1234\"\n\t\"1\"\t\t\"D:\\\\Games\\\\Steam\"\n}\n",
+         Folders{"D:\\Games\\Steam"}},
+        {"comments, keys in other case, CR LF",
+         "// written by Steam\r\n\"LIBRARYFOLDERS\" {\r\n \"2\" { \"PATH\" \"F:\\\\S\" }\r\n}\r\n",
+         Folders{"F:\\S"}},
+        {"no libraries", "\"libraryfolders\"\n{\n}\n", Folders{}},
+        {"another file", "\"AppState\" { \"appid\" \"13230\" }", Folders{}},
+        {"empty file", "", Folders{}},
+        {"unterminated quote", "\"libraryfolders\" { \"0\" { \"path\" \"C:\\\\S", std::nullopt},
+        {"missing brace", "\"libraryfolders\" { \"0\" { \"path\" \"C:\\\\S\" }", std::nullopt},
+        {"extra brace", "\"libraryfolders\" { } }", std::nullopt},
+        {"key without value", "\"libraryfolders\" { \"0\" }", std::nullopt},
+        {"bare word", "libraryfolders { }", std::nullopt},
+        {"nested too deep", "\"a\" {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseLibraryFolders(c.text), c.folders) << c.name;
+
+    std::string deep = "\"libraryfolders\" ";
+    for (int i = 0; i < 100; ++i) deep += "{ \"k\" ";
+    EXPECT_EQ(ParseLibraryFolders(deep), std::nullopt);
+}
+
+constexpr char kProgramFilesGame[] = "C:\\Program Files (x86)\\UT2004";
+
+// A machine to start on: files, registry and environment, all empty but for Program Files.
+struct StartupWorld : Fixture {
+    HostRegistry registry;
+    HostEnvironment environment;
+    GameSearch search{files, registry, environment, /*readsVirtualStore=*/true};
+
+    StartupWorld() {
+        environment.Set("LOCALAPPDATA", "C:\\users\\player\\AppData\\Local");
+        environment.Set("ProgramFiles", "C:\\Program Files");
+        environment.Set("ProgramFiles(x86)", "C:\\Program Files (x86)");
+    }
+
+    // An index with one entry named after its place, so that a test can tell which loaded.
+    void PutIndex(const std::string& path, const std::string& name) {
+        files.PutFile(path, IndexBytes({"[Cache]", "G=" + name}));
+    }
+    void Installer(View view, const std::string& folder) {
+        registry.Set(Root::LocalMachine, kInstallerKey, kInstallerValue, view, folder);
+    }
+    void Steam(const std::string& steamPath, const std::string& libraryFile) {
+        registry.Set(Root::CurrentUser, kSteamKey, kSteamValue, View::Bits64, steamPath);
+        if (!libraryFile.empty())
+            files.PutFile("C:\\Steam\\steamapps\\libraryfolders.vdf", libraryFile);
+    }
+    StartupOutcome Start(const std::optional<std::string>& argument = std::nullopt) {
+        return LoadIndexAtStartup(state, platform, search, argument);
+    }
+    std::vector<std::string> Rows() { return list.texts(); }
+};
+
+class StartupTest : public ::testing::Test, protected StartupWorld {};
+
+TEST_F(StartupTest, TheFirstPlaceThatHasAnIndexWins) {
+    struct Case {
+        const char* name;
+        void (*arrange)(StartupWorld&);
+        const char* loaded;  // the entry name of the index that loads
+        const char* gameFolder;
+    };
+    const Case cases[] = {
+        {"the installer's 32-bit view",
+         [](StartupWorld& t) {
+             t.Installer(View::Bits32, "D:\\Games\\UT2004\\");
+             t.PutIndex("D:\\Games\\UT2004\\Cache\\cache.ini", "installer32");
+         },
+         "installer32", "D:\\Games\\UT2004\\"},
+        {"the installer's 64-bit view",
+         [](StartupWorld& t) {
+             t.Installer(View::Bits64, "E:\\UT2004");
+             t.PutIndex("E:\\UT2004\\Cache\\cache.ini", "installer64");
+         },
+         "installer64", "E:\\UT2004\\"},
+        {"a view without an index gives way to the next",
+         [](StartupWorld& t) {
+             t.Installer(View::Bits32, "D:\\Gone");
+             t.Installer(View::Bits64, "E:\\UT2004");
+             t.PutIndex("E:\\UT2004\\Cache\\cache.ini", "installer64");
+         },
+         "installer64", "E:\\UT2004\\"},
+        {"the default index before the installer's",
+         [](StartupWorld& t) {
+             t.PutIndex(kDefaultIndexPath, "default");
+             t.Installer(View::Bits32, "D:\\Games\\UT2004");
+             t.PutIndex("D:\\Games\\UT2004\\Cache\\cache.ini", "installer32");
+         },
+         "default", "c:\\ut2004\\"},
+        {"Steam's own folder",
+         [](StartupWorld& t) {
+             t.Steam("c:/steam", "");
+             t.PutIndex("C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
+                        "steam");
+         },
+         "steam", "C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\"},
+        {"a Steam library on another drive",
+         [](StartupWorld& t) {
+             t.Steam("c:/steam",
+                     "\"libraryfolders\" { \"0\" { \"path\" \"C:\\\\Steam\" } "
+                     "\"1\" { \"path\" \"F:\\\\Library\" } }");
+             t.PutIndex("F:\\Library\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
+                        "library");
+         },
+         "library", "F:\\Library\\steamapps\\common\\Unreal Tournament 2004\\"},
+        {"the installer before Steam",
+         [](StartupWorld& t) {
+             t.Steam("c:/steam", "");
+             t.PutIndex("C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
+                        "steam");
+             t.Installer(View::Bits32, "D:\\UT");
+             t.PutIndex("D:\\UT\\Cache\\cache.ini", "installer32");
+         },
+         "installer32", "D:\\UT\\"},
+        {"the VirtualStore copy under Program Files",
+         [](StartupWorld& t) {
+             t.Installer(View::Bits32, kProgramFilesGame);
+             t.PutIndex(std::string(kProgramFilesGame) + "\\Cache\\cache.ini", "program files");
+             t.PutIndex(
+                 "C:\\users\\player\\AppData\\Local\\VirtualStore\\Program Files "
+                 "(x86)\\UT2004\\Cache\\cache.ini",
+                 "virtual store");
+         },
+         "virtual store",
+         "C:\\users\\player\\AppData\\Local\\VirtualStore\\Program Files (x86)\\UT2004\\"},
+        {"the x86 build sees Program Files as the game does",
+         [](StartupWorld& t) {
+             t.search.readsVirtualStore = false;
+             t.Installer(View::Bits32, kProgramFilesGame);
+             t.PutIndex(std::string(kProgramFilesGame) + "\\Cache\\cache.ini", "program files");
+             t.PutIndex(
+                 "C:\\users\\player\\AppData\\Local\\VirtualStore\\Program Files "
+                 "(x86)\\UT2004\\Cache\\cache.ini",
+                 "virtual store");
+         },
+         "program files", "C:\\Program Files (x86)\\UT2004\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupWorld t;
+        c.arrange(t);
+        const StartupOutcome outcome = t.Start();
+        EXPECT_EQ(t.Rows(), std::vector<std::string>{c.loaded});
+        EXPECT_EQ(t.state.gameFolder, c.gameFolder);
+        EXPECT_EQ(outcome.deferredError, std::nullopt);
+        EXPECT_EQ(t.ui.listHint(), "");
+        EXPECT_TRUE(t.ui.boxes().empty());
+    }
+}
+
+TEST_F(StartupTest, AnIndexInUseDecidesWithNothingLoaded) {
+    PutIndex(kDefaultIndexPath, "default");
+    files.HoldOpen(kDefaultIndexPath);
+    Installer(View::Bits32, "D:\\UT");
+    PutIndex("D:\\UT\\Cache\\cache.ini", "installer32");
+    StartupOutcome outcome = Start();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(ui.label(), "");
+    EXPECT_EQ(registry.reads(), 0);  // the default exists: nothing further is looked at
+    EXPECT_EQ(outcome.installationCache, "c:\\ut2004\\cache");
+
+    files.Release(kDefaultIndexPath);
+    files.RemoveFile(kDefaultIndexPath);
+    files.HoldOpen("D:\\UT\\Cache\\cache.ini");
+    outcome = Start();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(outcome.installationCache, "D:\\UT\\Cache");
+    EXPECT_EQ(ui.listHint(), "");
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(StartupTest, NothingFoundAnywhereSaysWhereToLookWithoutABox) {
+    Installer(View::Bits32, "D:\\Gone");
+    Steam("c:/steam", "\"libraryfolders\" { \"0\" { \"path\" ");  // cut short: skipped
+    const StartupOutcome outcome = Start();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(state.gameFolder, "");
+    EXPECT_EQ(ui.label(), "");
+    EXPECT_EQ(ui.listHint(), kNoIndexFoundHint);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(outcome.installationCache, "");
+
+    // A later load takes the note away.
+    PutIndex("D:\\Other\\Cache\\cache.ini", "other");
+    LoadCacheIndex(state, platform, "D:\\Other\\Cache\\cache.ini");
+    EXPECT_EQ(ui.listHint(), "");
+}
+
+TEST_F(StartupTest, TheCommandLineComesFirst) {
+    PutIndex(kDefaultIndexPath, "default");
+    PutIndex("D:\\Backup\\Cache\\cache.ini", "backup");
+    struct Case {
+        const char* argument;
+        const char* loaded;
+        const char* error;  // the start of the box shown once the window is up
+    };
+    const Case cases[] = {
+        {"D:\\Backup\\Cache\\cache.ini", "backup", nullptr},
+        {"d:\\backup\\cache\\CACHE.INI", "backup", nullptr},
+        {"D:\\Backup", "backup", nullptr},
+        {"D:\\Backup\\", "backup", nullptr},
+        {"D:\\Nowhere\\cache.ini", "default",
+         "The cache index could not be opened:\nD:\\Nowhere\\cache.ini\n"},
+        {"D:\\Nowhere", "default",
+         "The cache index could not be opened:\nD:\\Nowhere\\Cache\\cache.ini\n"},
+        {"C:\\cache.ini", "default", "This file cannot be loaded as a cache index:\nC:\\cache.ini"},
+    };
+    files.PutFile("C:\\cache.ini", IndexBytes({"[Cache]", "G=root"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const StartupOutcome outcome = Start(std::string(c.argument));
+        EXPECT_EQ(Rows(), std::vector<std::string>{c.loaded});
+        if (c.error) {
+            ASSERT_TRUE(outcome.deferredError);
+            EXPECT_EQ(outcome.deferredError->rfind(c.error, 0), 0u) << *outcome.deferredError;
+        } else {
+            EXPECT_EQ(outcome.deferredError, std::nullopt);
+        }
+        EXPECT_TRUE(ui.boxes().empty()) << "the box waits for the window";
+    }
+
+    files.HoldOpen("D:\\Backup\\Cache\\cache.ini");  // the game has the index open
+    const StartupOutcome outcome = Start(std::string("D:\\Backup"));
+    EXPECT_EQ(Rows(), std::vector<std::string>{"default"});
+    ASSERT_TRUE(outcome.deferredError);
+    EXPECT_NE(outcome.deferredError->find("locked by another program"), std::string::npos);
+}
+
+}  // namespace
