@@ -4,6 +4,8 @@
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "ui/win32/cache_dialog.h"
 
 // The program's one application object.
@@ -14,6 +16,8 @@ bool CCacheApp::InitInstance() {
     Application::InitInstance();
 
     CCacheDialog dialog;
+    // A path dropped on the program file, or given by Open With, comes as the first argument.
+    if (__argc > 1 && __argv[1][0] != '\0') dialog.SetStartupArgument(__argv[1]);
     SetMainWindow(&dialog);
     dialog.DoModal();
     SetMainWindow(nullptr);

@@ -1,5 +1,28 @@
 #include "ui/window_layout.h"
 
+#include <algorithm>
+
+namespace {
+
+// The narrowest gap the fixed column keeps between two buttons (Sounds to System): a control
+// that has to move for a fixed one keeps at least this much from it.
+constexpr int kGap = 4;
+
+const ControlPlacement& Find(const std::array<ControlPlacement, 10>& fixed, int id) {
+    return *std::find_if(fixed.begin(), fixed.end(),
+                         [id](const ControlPlacement& p) { return p.id == id; });
+}
+
+int Right(const ControlPlacement& p) {
+    return p.x + p.width;
+}
+
+int Bottom(const ControlPlacement& p) {
+    return p.y + p.height;
+}
+
+}  // namespace
+
 std::array<ControlPlacement, 10> LayoutControls(int w, int h) {
     constexpr int kButtonWidth = 108;
     constexpr int kButtonHeight = 23;
@@ -16,6 +39,58 @@ std::array<ControlPlacement, 10> LayoutControls(int w, int h) {
         {ControlId::kMoveToFolders, column, h - 156, kButtonWidth, kButtonHeight},
         {ControlId::kDeleteFromCache, column, h - 127, kButtonWidth, kButtonHeight},
     }};
+}
+
+int MinimumWindowWidth(const DesignedLayout& designed) {
+    // The list's right edge keeps a fixed distance from the outer right edge.
+    const int w = designed.outer.width;
+    const int listMargin =
+        w - Right(Find(LayoutControls(w, designed.outer.height), ControlId::kList));
+    return std::min(w, Right(designed.creditLine) + listMargin);
+}
+
+std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& designed,
+                                                       PixelSize outer, PixelSize client) {
+    const std::array<ControlPlacement, 10> fixed = LayoutControls(outer.width, outer.height);
+    // The column follows the outer right edge, its lower buttons the outer bottom edge.
+    const int dx = outer.width - designed.outer.width;
+    const int dy = outer.height - designed.outer.height;
+
+    // Picture and web button hang under System, which never moves: one group, top-anchored.
+    ControlPlacement picture = designed.picture;
+    picture.x += dx;
+    picture.y = std::max(picture.y, Bottom(Find(fixed, ControlId::kSystem)));
+    ControlPlacement web = designed.webAddress;
+    web.x += dx;
+    web.y += picture.y - designed.picture.y;
+    // Where the column is too short for both (under Wine, at the minimum height, 81 pixels
+    // between System and Move To Folders for a 71-pixel picture and a 21-pixel button), the
+    // button stays whole above Move To Folders and the picture gives up rows at its bottom:
+    // the static clips the bitmap. The button stays beside its picture, which links there too.
+    const int moveTop = Find(fixed, ControlId::kMoveToFolders).y;
+    if (Bottom(web) + kGap > moveTop) {
+        const int pictureToWeb = std::max(0, designed.webAddress.y - Bottom(designed.picture));
+        web.y = moveTop - kGap - web.height;
+        picture.height = std::clamp(web.y - pictureToWeb - picture.y, 0, picture.height);
+    }
+
+    // The label sits under Delete From Cache at the column's right: it follows the outer right
+    // and bottom edges as that button does.
+    ControlPlacement label = designed.gameFolderLabel;
+    label.x += dx;
+    label.y = std::max(label.y + dy, Bottom(Find(fixed, ControlId::kDeleteFromCache)));
+
+    // The credit line keeps its distance from the client's bottom edge, but stays under the
+    // list, which reaches lower than the template's (under Wine 3 pixels into the line's
+    // template place, even at the designed size). Where the strip under the list is lower
+    // than the line, the line is clipped rather than pushed out of the client area.
+    ControlPlacement credit = designed.creditLine;
+    const int listBottom = Bottom(Find(fixed, ControlId::kList));
+    credit.y = std::max(credit.y + client.height - designed.client.height, listBottom + kGap);
+    credit.y = std::max(std::min(credit.y, client.height - credit.height), listBottom);
+    credit.height = std::max(0, std::min(credit.height, client.height - credit.y));
+
+    return {{picture, web, label, credit}};
 }
 
 IconPosition MinimizedIconPosition(int clientWidth, int clientHeight, int iconWidth,

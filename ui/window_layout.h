@@ -17,6 +17,7 @@ constexpr int kSounds = 1009;
 constexpr int kPicture = 1012;
 constexpr int kGameFolderLabel = 1015;
 constexpr int kWebAddress = 1016;
+constexpr int kCreditLine = -1;  // the template's unnamed static under the list
 }  // namespace ControlId
 
 struct ControlPlacement {
@@ -33,6 +34,34 @@ constexpr int kMinimumWindowHeight = 450;
 // Where each control goes for an outer window size (frame, caption and menu included), in
 // client pixels, in the order they are placed.
 std::array<ControlPlacement, 10> LayoutControls(int outerWidth, int outerHeight);
+
+struct PixelSize {
+    int width;
+    int height;
+};
+
+// The window as its template made it, in pixels, measured once the dialog exists: dialog
+// units come out at other pixel sizes under another dialog font, so none of it is a constant.
+struct DesignedLayout {
+    PixelSize outer;  // frame, caption and menu included
+    PixelSize client;
+    // Where the template put the controls that LayoutControls leaves alone, in client pixels.
+    ControlPlacement picture;
+    ControlPlacement webAddress;
+    ControlPlacement gameFolderLabel;
+    ControlPlacement creditLine;
+};
+
+// The window is never narrower than this: the smallest outer width at which the credit line
+// still fits under the list. Never more than the designed width, which stays allowed.
+int MinimumWindowWidth(const DesignedLayout& designed);
+
+// Where the picture, the web button, the game folder label and the credit line go for the
+// current outer and client sizes, in client pixels, clear of the controls LayoutControls
+// places. At the designed size they stay where the template put them, as far as the list of
+// LayoutControls leaves room (it reaches lower than the template's list).
+std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& designed,
+                                                       PixelSize outer, PixelSize client);
 
 struct IconPosition {
     int x;

@@ -19,8 +19,10 @@ struct MessageHandler {
     using Key = void (T::*)(UINT key, UINT repeat, UINT flags);
     using Size = void (T::*)(UINT type, int width, int height);
     using CtlColor = HBRUSH (T::*)(HDC dc, HWND control, UINT kind);
-    using Icon = HICON (T::*)();  // WM_QUERYDRAGICON
-    using Any = std::variant<Plain, SysCommand, Key, Size, CtlColor, Icon>;
+    using Icon = HICON (T::*)();                            // WM_QUERYDRAGICON
+    using MinMaxInfo = void (T::*)(MINMAXINFO* info);       // WM_GETMINMAXINFO
+    using Raw = void (T::*)(WPARAM wParam, LPARAM lParam);  // the message's own parameters
+    using Any = std::variant<Plain, SysCommand, Key, Size, CtlColor, Icon, MinMaxInfo, Raw>;
 };
 
 // One row of a dialog's message map: a window message, or WM_COMMAND with a control or menu
@@ -66,6 +68,10 @@ std::optional<INT_PTR> DispatchMessageMap(T& self, const MessageMapEntry<T> (&ma
                     return reinterpret_cast<INT_PTR>((self.*handler)(reinterpret_cast<HDC>(wParam),
                                                                      reinterpret_cast<HWND>(lParam),
                                                                      message - WM_CTLCOLORMSGBOX));
+                } else if constexpr (std::is_same_v<Handler, typename H::MinMaxInfo>) {
+                    (self.*handler)(reinterpret_cast<MINMAXINFO*>(lParam));
+                } else if constexpr (std::is_same_v<Handler, typename H::Raw>) {
+                    (self.*handler)(wParam, lParam);
                 } else {
                     static_assert(std::is_same_v<Handler, typename H::Icon>);
                     return reinterpret_cast<INT_PTR>((self.*handler)());

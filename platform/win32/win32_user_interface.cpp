@@ -44,6 +44,10 @@ void Win32UserInterface::SetGameFolderLabel(const std::string& text) {
     SetWindowTextA(GetDlgItem(window_.hwnd(), labelId_), text.c_str());
 }
 
+void Win32UserInterface::SetListHint(const std::string& text) {
+    SetWindowTextA(GetDlgItem(window_.hwnd(), listId_), text.c_str());
+}
+
 bool Win32UserInterface::UpdateData(bool saveAndValidate) {
     return window_.UpdateData(saveAndValidate);
 }

@@ -7,16 +7,20 @@ class Dialog;
 // Message boxes, the wait cursor and the label of the main window.
 class Win32UserInterface : public UserInterface {
   public:
-    // `labelId`: the control that shows the game folder.
-    Win32UserInterface(Dialog& mainWindow, int labelId) : window_(mainWindow), labelId_(labelId) {}
+    // `labelId`: the control that shows the game folder; `listId`: the list, which shows the
+    // hint as its window text while it is empty.
+    Win32UserInterface(Dialog& mainWindow, int labelId, int listId)
+        : window_(mainWindow), labelId_(labelId), listId_(listId) {}
 
     int ShowMessage(const std::string& text, const char* caption, BoxStyle style) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override;
+    void SetListHint(const std::string& text) override;
     bool UpdateData(bool saveAndValidate) override;
 
   private:
     Dialog& window_;
     int labelId_;
+    int listId_;
 };

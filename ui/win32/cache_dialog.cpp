@@ -1,15 +1,23 @@
 #include "ui/win32/cache_dialog.h"
 
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
+
+#include <algorithm>
+
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
+#include "commands/startup.h"
+#include "platform/win32/dropped_files.h"
 #include "platform/win32/open_file_dialog.h"
 #include "platform/win32/paint_context.h"
 #include "platform/win32/resource_string.h"
 #include "platform/win32/shell_open.h"
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
+#include "ui/win32/list_hint.h"
 #include "ui/window_layout.h"
 
 // The resource script needs plain macros; the layout has its own constants. They must agree.
@@ -27,12 +35,40 @@ namespace {
 constexpr COLORREF kBackground = 0x594740;  // RGB(64, 71, 89)
 constexpr COLORREF kStaticText = RGB(255, 255, 255);
 constexpr UINT kPlacement = SWP_SHOWWINDOW | SWP_NOZORDER;
+// Posted by the initialisation to show a start-up box over the visible window.
+constexpr UINT kStartupReportMessage = WM_APP + 1;
 
 // The Open dialog: where it starts, and one filter of description and pattern, each followed
 // by "|", then a closing "|".
 constexpr char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
 constexpr char kOpenDialogDefaultExtension[] = "cache.ini";
 constexpr char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
+
+// A control's rectangle in the dialog's client pixels.
+ControlPlacement ClientPlacement(HWND dialog, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return {id, r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// The sizes and places the template gave, in pixels of this system's dialog font.
+DesignedLayout MeasureDesignedLayout(HWND dialog) {
+    RECT outer, client;
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &client);
+    return {{outer.right - outer.left, outer.bottom - outer.top},
+            {client.right, client.bottom},
+            ClientPlacement(dialog, ControlId::kPicture),
+            ClientPlacement(dialog, ControlId::kWebAddress),
+            ClientPlacement(dialog, ControlId::kGameFolderLabel),
+            ClientPlacement(dialog, ControlId::kCreditLine)};
+}
+
+void Place(HWND dialog, const ControlPlacement& place) {
+    SetWindowPos(GetDlgItem(dialog, place.id), nullptr, place.x, place.y, place.width, place.height,
+                 kPlacement);
+}
 }  // namespace
 
 const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
@@ -57,13 +93,16 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, ID_HELP_ABOUT, 0, &CCacheDialog::OnAbout},
     {WM_COMMAND, ID_HELP_VISIT_OUR_WEBSITE, 0, &CCacheDialog::OnVisitOurWebsite},
     {WM_COMMAND, IDC_WEB_ADDRESS, BN_CLICKED, &CCacheDialog::OnVisitOurWebsite},
+    {WM_GETMINMAXINFO, 0, 0, &CCacheDialog::OnGetMinMaxInfo},
+    {WM_DROPFILES, 0, 0, &CCacheDialog::OnDropFiles},
+    {kStartupReportMessage, 0, 0, &CCacheDialog::OnStartupReport},
 };
 
 CCacheDialog::CCacheDialog(HWND parent)
     : Dialog(IDD_CACHE_DIALOG, parent),
       icon_(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       background_(kBackground),
-      ui_(*this, IDC_GAME_FOLDER),
+      ui_(*this, IDC_GAME_FOLDER, IDC_LIST),
       platform_{list_, ui_, files_} {}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -97,7 +136,16 @@ BOOL CCacheDialog::OnInitDialog() {
     SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
 
-    LoadDefaultIndexAtStartup(state_, platform_);
+    designed_ = MeasureDesignedLayout(hwnd());
+    ShowTextWhileEmpty(list_.hwnd());
+    // The x86 build is virtualized under Program Files as the game is; the x64 build is not.
+    GameSearch search{files_, registry_, environment_, sizeof(void*) == 8};
+    StartupOutcome startup = LoadIndexAtStartup(state_, platform_, search, argument_);
+    installationCache_ = std::move(startup.installationCache);
+    startupReport_ = std::move(startup.deferredError);
+    // Shown once the window is up: the dialog shows only after this returns.
+    if (startupReport_) PostMessageA(hwnd(), kStartupReportMessage, 0, 0);
+    DragAcceptFiles(hwnd(), TRUE);
     layoutReady_ = true;
     return TRUE;
 }
@@ -129,7 +177,7 @@ HICON CCacheDialog::OnQueryDragIcon() {
     return icon_;
 }
 
-void CCacheDialog::OnSize(UINT, int, int) {
+void CCacheDialog::OnSize(UINT, int clientWidth, int clientHeight) {
     Default();
     if (!layoutReady_) return;
     // The layout is computed from the outer size, frame, caption and menu included.
@@ -137,12 +185,20 @@ void CCacheDialog::OnSize(UINT, int, int) {
     GetWindowRect(hwnd(), &outer);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    for (const ControlPlacement& place : LayoutControls(width, height))
-        SetWindowPos(GetDlgItem(hwnd(), place.id), nullptr, place.x, place.y, place.width,
-                     place.height, kPlacement);
-    if (height < kMinimumWindowHeight)
-        SetWindowPos(hwnd(), nullptr, outer.left, outer.top, width, kMinimumWindowHeight,
-                     kPlacement);
+    for (const ControlPlacement& place : LayoutControls(width, height)) Place(hwnd(), place);
+    for (const ControlPlacement& place :
+         LayoutAnchoredControls(designed_, {width, height}, {clientWidth, clientHeight}))
+        Place(hwnd(), place);
+    // Also with WM_GETMINMAXINFO answered: a popup without a sizing frame is not held to it.
+    const int minimumWidth = MinimumWindowWidth(designed_);
+    if (height < kMinimumWindowHeight || width < minimumWidth)
+        SetWindowPos(hwnd(), nullptr, outer.left, outer.top, std::max(width, minimumWidth),
+                     std::max(height, kMinimumWindowHeight), kPlacement);
+}
+
+void CCacheDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
+    Default();
+    if (layoutReady_) info->ptMinTrackSize = {MinimumWindowWidth(designed_), kMinimumWindowHeight};
 }
 
 HBRUSH CCacheDialog::OnCtlColor(HDC dc, HWND, UINT kind) {
@@ -200,8 +256,13 @@ void CCacheDialog::OnToggleSystem() {
 }
 
 void CCacheDialog::OnOpenCacheIni() {
-    OpenFileDialog dialog(kOpenDialogDefaultExtension, kOpenDialogFilter, kOpenDialogInitialFolder,
-                          hwnd());
+    // Where the index loaded last stands, else where the game was found, else the default.
+    std::string folder = kOpenDialogInitialFolder;
+    if (!state_.loadedFrom.empty())
+        folder = state_.loadedFrom.substr(0, state_.loadedFrom.rfind('\\'));
+    else if (!installationCache_.empty())
+        folder = installationCache_;
+    OpenFileDialog dialog(kOpenDialogDefaultExtension, kOpenDialogFilter, folder.c_str(), hwnd());
     std::optional<std::string> chosen;
     if (dialog.DoModal() == IDOK) chosen = dialog.GetPathName();
     OpenChosenIndex(state_, platform_, chosen);
@@ -219,4 +280,22 @@ void CCacheDialog::OnVisitOurWebsite() {
 void CCacheDialog::OnAbout() {
     CAboutDialog about;
     about.DoModal();
+}
+
+void CCacheDialog::OnDropFiles(WPARAM drop, LPARAM) {
+    const DroppedFiles dropped(reinterpret_cast<HDROP>(drop));
+    if (dropped.paths().empty()) return;
+    LoadCacheIndex(state_, platform_, dropped.paths().front());
+    if (dropped.paths().size() > 1)
+        ui_.ShowMessage("Only one cache index can be open at a time; the first of the " +
+                            std::to_string(dropped.paths().size()) + " files dropped was taken:\n" +
+                            dropped.paths().front(),
+                        nullptr, BoxStyle::Ok);
+}
+
+void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {
+    if (!startupReport_) return;
+    const std::string text = std::move(*startupReport_);
+    startupReport_.reset();
+    ui_.ShowMessage(text, nullptr, BoxStyle::Error);
 }

@@ -7,13 +7,18 @@
 #include "platform/win32/owned_brush.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"
+#include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_user_interface.h"
+#include "ui/window_layout.h"
 
 // The main window: the list of cached packages, the command buttons and the menu. It owns
 // the entries, the game folder and the list that mirrors them.
 class CCacheDialog : public Dialog {
   public:
     explicit CCacheDialog(HWND parent = nullptr);
+
+    // The first command-line argument: an index, or a game folder, to load at start-up.
+    void SetStartupArgument(std::string argument) { argument_ = std::move(argument); }
 
   protected:
     void DoDataExchange(const DataExchange& exchange) override;
@@ -40,6 +45,9 @@ class CCacheDialog : public Dialog {
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT kind);
     void OnVisitOurWebsite();
     void OnAbout();
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnDropFiles(WPARAM drop, LPARAM);
+    void OnStartupReport(WPARAM, LPARAM);
 
     static const MessageMapEntry<CCacheDialog> kMessageMap[];
 
@@ -48,6 +56,7 @@ class CCacheDialog : public Dialog {
     CacheState state_;
     Button selectAll_;
     bool layoutReady_ = false;
+    DesignedLayout designed_{};  // measured before layoutReady_ is set
     Button maps_;
     Button selectNone_;
     Button staticMeshes_;
@@ -59,5 +68,11 @@ class CCacheDialog : public Dialog {
     OwnedBrush background_;
     Win32UserInterface ui_;
     Win32FileSystem files_;
+    Win32Registry registry_;
+    Win32Environment environment_;
+    std::optional<std::string> argument_;
+    // Where start-up found the game, for the Open dialog, and a box it left for later.
+    std::string installationCache_;
+    std::optional<std::string> startupReport_;
     Platform platform_;
 };

@@ -132,6 +132,16 @@ void ExpectText(Driver& driver, const Words& words) {
                                    "', expected '" + Printable(words[2]) + "'");
 }
 
+// expect-text-has ID TEXT: the control's text holds TEXT somewhere.
+void ExpectTextHas(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "expect-text-has ID TEXT");
+    SyncOrFail(driver);
+    const std::string actual = WindowText(driver.Control(ToInt(words[1])));
+    Expect(actual.find(words[2]) != std::string::npos, "control " + words[1] + " shows '" +
+                                                           Printable(actual) + "', which lacks '" +
+                                                           Printable(words[2]) + "'");
+}
+
 // Remembers rows, selection, label and frame, for expect-unchanged.
 void Snapshot(Driver& driver, const Words&) {
     SyncOrFail(driver);
@@ -168,6 +178,7 @@ void AddListCommands(CommandTable& table) {
     table["label"] = PrintLabel;
     table["expect-label"] = ExpectLabel;
     table["expect-text"] = ExpectText;
+    table["expect-text-has"] = ExpectTextHas;
     table["snapshot"] = Snapshot;
     table["expect-unchanged"] = ExpectUnchanged;
 }

@@ -1,9 +1,13 @@
 // Commands around the program's process, files held open, and timing.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "driver.h"
+// shlobj.h declares DROPFILES; it needs windows.h first, which driver.h brings.
+#include <shlobj.h>
+
 #include "remote_window.h"
 #include "script_line.h"
 
@@ -23,6 +27,48 @@ void Launch(Driver& driver, const Words& words) {
     CloseHandle(info.hThread);
     driver.process = ScopedHandle(info.hProcess);
     Say("launched " + words[1]);
+}
+
+// launch-with EXE ARG...: starts the program with these arguments, each quoted, as Windows
+// passes a file dropped on the program or opened with it.
+void LaunchWith(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "launch-with EXE ARG...");
+    std::string commandLine = "\"" + words[1] + "\"";
+    for (size_t i = 2; i < words.size(); ++i) commandLine += " \"" + words[i] + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    Expect(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info) != 0,
+           "cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
+    CloseHandle(info.hThread);
+    driver.process = ScopedHandle(info.hProcess);
+    Say("launched " + commandLine);
+}
+
+// drop PATH...: files dropped on the main window, as the shell does it: a DROPFILES block in
+// the program's memory, handed over with WM_DROPFILES. The block is placed with
+// VirtualAllocEx, so it is a plain pointer, which GlobalLock and DragQueryFile take as it is.
+void Drop(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "drop PATH...");
+    DWORD processId = 0;
+    GetWindowThreadProcessId(driver.Main(), &processId);
+    ScopedHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
+    Expect(process.get() != nullptr, "cannot open the program's process");
+    std::string block(sizeof(DROPFILES), '\0');
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = FALSE;
+    std::memcpy(&block[0], &header, sizeof header);
+    for (size_t i = 1; i < words.size(); ++i) block += words[i] + '\0';
+    block += '\0';
+    void* remote = VirtualAllocEx(process.get(), nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
+                                  PAGE_READWRITE);
+    Expect(remote != nullptr, "cannot place the drop in the program");
+    Expect(WriteProcessMemory(process.get(), remote, block.data(), block.size(), nullptr) != 0,
+           "cannot write the drop into the program");
+    PostMessageA(driver.Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
+    Say("dropped " + std::to_string(words.size() - 1) + " file(s)");
 }
 
 void WaitExit(Driver& driver, const Words&) {
@@ -91,6 +137,8 @@ void TimerPrint(Driver& driver, const Words& words) {
 
 void AddProcessCommands(CommandTable& table) {
     table["launch"] = Launch;
+    table["launch-with"] = LaunchWith;
+    table["drop"] = Drop;
     table["wait-exit"] = WaitExit;
     table["expect-alive"] = ExpectAlive;
     table["hold"] = Hold;

@@ -1,5 +1,6 @@
 // Commands that find the main window, press its commands and measure its layout.
 #include <cstdio>
+#include <vector>
 
 #include "driver.h"
 #include "remote_window.h"
@@ -130,6 +131,87 @@ void Resize(Driver& driver, const Words& words) {
     SyncOrFail(driver);
 }
 
+// The main window's own controls, in z-order, with their rectangles in client pixels.
+struct Child {
+    HWND window;
+    int id;
+    Rect rect;
+};
+
+std::vector<Child> Children(HWND parent) {
+    std::vector<Child> out;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        out.push_back({c, static_cast<int>(GetWindowLongPtrW(c, GWLP_ID)), ClientRectOf(c)});
+    return out;
+}
+
+std::string Describe(const Child& c) {
+    return Format(("control " + std::to_string(c.id) + " (" + ClassName(c.window) + ")").c_str(),
+                  c.rect);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// children: every control of the main window with its rectangle, one line each.
+void PrintChildren(Driver& driver, const Words&) {
+    SyncOrFail(driver);
+    for (const Child& c : Children(driver.Main())) Say(Describe(c));
+}
+
+// expect-no-overlap [COUNT]: every control is shown, has a size, lies inside the client area
+// and shares no pixel with another; with COUNT, exactly that many controls.
+void ExpectNoOverlap(Driver& driver, const Words& words) {
+    SyncOrFail(driver);
+    RECT client;
+    GetClientRect(driver.Main(), &client);
+    const std::vector<Child> children = Children(driver.Main());
+    if (words.size() > 1)
+        Expect(static_cast<int>(children.size()) == ToInt(words[1]),
+               std::to_string(children.size()) + " controls, expected " + words[1]);
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Child& c = children[i];
+        const Rect& r = c.rect;
+        Expect(IsWindowVisible(c.window) && r.width > 0 && r.height > 0,
+               Describe(c) + " is not shown");
+        Expect(r.x >= 0 && r.y >= 0 && r.x + r.width <= client.right &&
+                   r.y + r.height <= client.bottom,
+               Describe(c) + " leaves the client area " + std::to_string(client.right) + "x" +
+                   std::to_string(client.bottom));
+        for (size_t j = 0; j < i; ++j)
+            Expect(!Overlap(r, children[j].rect),
+                   Describe(c) + " overlaps " + Describe(children[j]));
+    }
+    Say("no overlap: " + std::to_string(children.size()) + " controls in " +
+        std::to_string(client.right) + "x" + std::to_string(client.bottom));
+}
+
+// The smallest size the window reports for tracking. The message's structure is carried
+// across processes by the window manager, as for the system's own WM_GETMINMAXINFO.
+POINT MinTrackSize(Driver& driver) {
+    MINMAXINFO info{};
+    SendMessageW(driver.Main(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info.ptMinTrackSize;
+}
+
+void PrintMinTrackSize(Driver& driver, const Words&) {
+    const POINT size = MinTrackSize(driver);
+    Say("min-track-size " + std::to_string(size.x) + " " + std::to_string(size.y));
+}
+
+// expect-min-size: the window's minimum tracking size is exactly its current outer size, as
+// after a resize below the minimum.
+void ExpectMinSize(Driver& driver, const Words&) {
+    SyncOrFail(driver);
+    const POINT size = MinTrackSize(driver);
+    const Rect r = OuterRect(driver.Main());
+    Expect(size.x == r.width && size.y == r.height,
+           Format("the window is", r) + ", its minimum tracking size " + std::to_string(size.x) +
+               "x" + std::to_string(size.y));
+}
+
 // The box a dialog opened: is it centred over the main window, within a pixel?
 void ExpectCentred(Driver& driver, const Words&) {
     const auto boxes = OwnedDialogs(driver.Main());
@@ -158,4 +240,8 @@ void AddWindowCommands(CommandTable& table) {
     table["screen-rect"] = ScreenRect;
     table["resize"] = Resize;
     table["expect-centred"] = ExpectCentred;
+    table["children"] = PrintChildren;
+    table["expect-no-overlap"] = ExpectNoOverlap;
+    table["min-track-size"] = PrintMinTrackSize;
+    table["expect-min-size"] = ExpectMinSize;
 }
