@@ -131,6 +131,168 @@ TEST(WindowLayout, PlacesControlsForTheOuterSize) {
     EXPECT_EQ(at450[9].y, 323);
 }
 
+// The template's placement measured under Wine (dialog font base units 6x12): outer 543x479,
+// client 537x435; the picture is the bitmap's size.
+const DesignedLayout kWineTemplate{{543, 479},
+                                   {537, 435},
+                                   {ControlId::kPicture, 423, 216, 100, 71},
+                                   {ControlId::kWebAddress, 414, 288, 117, 21},
+                                   {ControlId::kGameFolderLabel, 405, 378, 126, 12},
+                                   {ControlId::kCreditLine, 21, 410, 197, 12}};
+
+// The same template worked out for base units 6x13 and a 57-pixel caption, menu and frame, as
+// a larger font and a taller caption give: the strip under the list is lower than a line.
+const DesignedLayout kTallFrameTemplate{{551, 528},
+                                        {537, 471},
+                                        {ControlId::kPicture, 423, 234, 100, 71},
+                                        {ControlId::kWebAddress, 414, 312, 117, 23},
+                                        {ControlId::kGameFolderLabel, 405, 410, 126, 13},
+                                        {ControlId::kCreditLine, 21, 444, 197, 13}};
+
+PixelSize ClientFor(const DesignedLayout& d, int w, int h) {
+    return {w - (d.outer.width - d.client.width), h - (d.outer.height - d.client.height)};
+}
+
+// All fourteen controls for an outer size.
+std::vector<Placement> AllPlacements(const DesignedLayout& d, int w, int h) {
+    std::vector<Placement> out = Placements(w, h);
+    for (const ControlPlacement& p : LayoutAnchoredControls(d, {w, h}, ClientFor(d, w, h)))
+        out.push_back({p.id, p.x, p.y, p.width, p.height});
+    return out;
+}
+
+// Empty when every control has a size, lies inside the client area and shares no pixel with
+// another; otherwise what is wrong.
+std::string LayoutFault(const DesignedLayout& d, int w, int h) {
+    const PixelSize client = ClientFor(d, w, h);
+    const std::vector<Placement> all = AllPlacements(d, w, h);
+    const std::string at = " at " + std::to_string(w) + "x" + std::to_string(h);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Placement& a = all[i];
+        if (a.width <= 0 || a.height <= 0) return std::to_string(a.id) + " has no size" + at;
+        if (a.x < 0 || a.y < 0 || a.x + a.width > client.width || a.y + a.height > client.height)
+            return std::to_string(a.id) + " leaves the client area" + at;
+        for (size_t j = 0; j < i; ++j) {
+            const Placement& b = all[j];
+            if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                b.y < a.y + a.height)
+                return std::to_string(a.id) + " overlaps " + std::to_string(b.id) + at;
+        }
+    }
+    return "";
+}
+
+std::vector<int> Values(const Placement& p) {
+    return {p.x, p.y, p.width, p.height};
+}
+
+TEST(WindowLayout, MovesThePictureTheWebButtonTheLabelAndTheCreditLine) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<int> list, moveToFolders, picture, web, label, credit;
+    };
+    const std::vector<Case> cases{
+        // The template's places, but for the credit line: the list reaches to 413 here.
+        {"designed",
+         543,
+         479,
+         {9, 10, 384, 403},
+         {418, 323, 108, 23},
+         {423, 216, 100, 71},
+         {414, 288, 117, 21},
+         {405, 378, 126, 12},
+         {21, 417, 197, 12}},
+        {"600x520",
+         600,
+         520,
+         {9, 10, 441, 444},
+         {475, 364, 108, 23},
+         {480, 216, 100, 71},
+         {471, 288, 117, 21},
+         {462, 419, 126, 12},
+         {21, 458, 197, 12}},
+        // Too short for picture and button: the button stays whole, the picture is clipped.
+        {"minimum height",
+         600,
+         450,
+         {9, 10, 441, 374},
+         {475, 294, 108, 23},
+         {480, 216, 100, 52},
+         {471, 269, 117, 21},
+         {462, 349, 126, 12},
+         {21, 388, 197, 12}},
+        // Picture and button stay under System; label and credit line go down.
+        {"tall",
+         600,
+         900,
+         {9, 10, 441, 824},
+         {475, 744, 108, 23},
+         {480, 216, 100, 71},
+         {471, 288, 117, 21},
+         {462, 799, 126, 12},
+         {21, 838, 197, 12}},
+        {"wide",
+         1200,
+         520,
+         {9, 10, 1041, 444},
+         {1075, 364, 108, 23},
+         {1080, 216, 100, 71},
+         {1071, 288, 117, 21},
+         {1062, 419, 126, 12},
+         {21, 458, 197, 12}},
+        // The credit line ends where the list does.
+        {"minimum",
+         368,
+         450,
+         {9, 10, 209, 374},
+         {243, 294, 108, 23},
+         {248, 216, 100, 52},
+         {239, 269, 117, 21},
+         {230, 349, 126, 12},
+         {21, 388, 197, 12}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Placement> all = AllPlacements(kWineTemplate, c.w, c.h);
+        ASSERT_EQ(all.size(), 14u);
+        EXPECT_EQ(Values(all[0]), c.list) << c.what;
+        EXPECT_EQ(Values(all[8]), c.moveToFolders) << c.what;
+        EXPECT_EQ(all[8].id, ControlId::kMoveToFolders);
+        const std::vector<std::pair<int, std::vector<int>>> moved{
+            {ControlId::kPicture, c.picture},
+            {ControlId::kWebAddress, c.web},
+            {ControlId::kGameFolderLabel, c.label},
+            {ControlId::kCreditLine, c.credit}};
+        for (size_t i = 0; i < moved.size(); ++i) {
+            EXPECT_EQ(all[10 + i].id, moved[i].first) << c.what;
+            EXPECT_EQ(Values(all[10 + i]), moved[i].second) << c.what << " " << moved[i].first;
+        }
+        EXPECT_EQ(LayoutFault(kWineTemplate, c.w, c.h), "") << c.what;
+    }
+}
+
+TEST(WindowLayout, NoControlOverlapsOrLeavesTheClientAreaFromTheMinimumUp) {
+    for (const DesignedLayout& d : {kWineTemplate, kTallFrameTemplate})
+        for (int w = MinimumWindowWidth(d); w <= 1400; w += 7)
+            for (int h = kMinimumWindowHeight; h <= 1200; h += 5) {
+                const std::string fault = LayoutFault(d, w, h);
+                ASSERT_EQ(fault, "");
+            }
+    // Under the taller frame the strip under the list holds 9 of the line's 13 pixels.
+    const auto tall = AllPlacements(kTallFrameTemplate, 551, 528);
+    EXPECT_EQ(Values(tall[13]), (std::vector<int>{21, 462, 197, 9}));
+}
+
+TEST(WindowLayout, MinimumWidthKeepsTheCreditLineUnderTheList) {
+    // The list ends 150 pixels short of the outer right edge; the credit line at 218.
+    EXPECT_EQ(MinimumWindowWidth(kWineTemplate), 368);
+    EXPECT_EQ(MinimumWindowWidth(kTallFrameTemplate), 368);
+    // A credit line wider than the designed list never makes the designed width too small.
+    DesignedLayout wide = kWineTemplate;
+    wide.creditLine.width = 400;
+    EXPECT_EQ(MinimumWindowWidth(wide), 543);
+}
+
 TEST(WindowLayout, CentresTheMinimizedIcon) {
     const IconPosition p = MinimizedIconPosition(100, 50, 32, 32);
     EXPECT_EQ(p.x, 34);
