@@ -22,7 +22,11 @@ struct MessageHandler {
     using Icon = HICON (T::*)();                            // WM_QUERYDRAGICON
     using MinMaxInfo = void (T::*)(MINMAXINFO* info);       // WM_GETMINMAXINFO
     using Raw = void (T::*)(WPARAM wParam, LPARAM lParam);  // the message's own parameters
-    using Any = std::variant<Plain, SysCommand, Key, Size, CtlColor, Icon, MinMaxInfo, Raw>;
+    // On x86 WPARAM is UINT, so Raw is SysCommand, called the same way: listed once.
+    using Any = std::conditional_t<
+        std::is_same_v<Raw, SysCommand>,
+        std::variant<Plain, SysCommand, Key, Size, CtlColor, Icon, MinMaxInfo>,
+        std::variant<Plain, SysCommand, Key, Size, CtlColor, Icon, MinMaxInfo, Raw>>;
 };
 
 // One row of a dialog's message map: a window message, or WM_COMMAND with a control or menu
