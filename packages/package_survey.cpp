@@ -1,0 +1,170 @@
+#include "packages/package_survey.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_set>
+
+#include "cache/cache_paths.h"
+#include "cache/package_classifier.h"
+#include "packages/package_header.h"
+#include "platform/file_error.h"
+
+namespace {
+
+// Up to `wanted` bytes from the start of the file; none when it cannot be opened or read.
+std::optional<std::string> FirstBytes(FileSystem& files, const std::string& path, size_t wanted) {
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+    if (!file) return std::nullopt;
+    std::string bytes(wanted, '\0');
+    size_t got = 0;
+    try {
+        while (got < wanted) {
+            const size_t read = file->Read(&bytes[got], wanted - got);
+            if (read == 0) break;
+            got += read;
+        }
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+std::string Folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool EndsWithUxx(const std::string& name) {
+    return name.size() > 4 &&
+           SamePathIgnoringCase(std::string_view(name).substr(name.size() - 4), ".uxx");
+}
+
+}  // namespace
+
+const char* StateText(PackageState state) {
+    switch (state) {
+        case PackageState::SameInstalled:
+            return "Installed, same version";
+        case PackageState::OtherInstalled:
+            return "Another version installed";
+        case PackageState::NotInstalled:
+            return "Not installed";
+        case PackageState::CachedMissing:
+            return "Cached file missing";
+        case PackageState::NotPackage:
+            return "Not a package";
+        case PackageState::Unreadable:
+            return "Unreadable";
+        case PackageState::Unlisted:
+            return "Not listed in cache.ini";
+    }
+    return "";
+}
+
+SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
+                      const CacheTable& table, int i) {
+    const CacheEntry& entry = table.entry(i);
+    SurveyRow row;
+    row.name = entry.fileName;
+    row.kind = std::string(FolderForPackage(entry.fileName));
+    row.entry = i;
+    if (!IsUsableInPath(entry.guid)) {
+        row.state = PackageState::Unreadable;
+        row.note = "The GUID cannot name a file.";
+        return row;
+    }
+
+    const std::string cached = CachedFilePath(gameFolder, entry.guid);
+    const std::optional<std::string> bytes = FirstBytes(sources.files, cached, kPackageHeaderBytes);
+    if (!bytes) {
+        row.state = sources.files.FileExists(cached) ? PackageState::Unreadable
+                                                     : PackageState::CachedMissing;
+        return row;
+    }
+    row.size = sources.inspector.FileSize(cached);
+    const PackageHeader header = ParsePackageHeader(*bytes);
+    if (header.kind != PackageHeader::Kind::Package) {
+        row.state = PackageState::NotPackage;
+        if (header.kind == PackageHeader::Kind::TooShort) row.note = "Too short for a header.";
+        return row;
+    }
+    // The cache names the file after the package's GUID; the header is what the game trusts.
+    std::string identity = entry.guid;
+    if (header.guid) {
+        identity = GuidText(*header.guid);
+        if (!SamePathIgnoringCase(identity, entry.guid))
+            row.note = "The header's GUID " + identity + " is not the file's name.";
+    } else {
+        row.note = "Package version " + std::to_string(header.fileVersion) + " has no GUID.";
+    }
+
+    if (row.kind == kNoFolder || !IsUsableInPath(entry.fileName)) {
+        row.state = PackageState::NotInstalled;
+        return row;
+    }
+    const std::string installed = DestinationPath(gameFolder, row.kind, entry.fileName);
+    const std::optional<std::string> installedBytes =
+        FirstBytes(sources.files, installed, kPackageHeaderBytes);
+    if (!installedBytes) {
+        row.state = sources.files.FileExists(installed) ? PackageState::OtherInstalled
+                                                        : PackageState::NotInstalled;
+        if (row.state == PackageState::OtherInstalled)
+            row.note = "The installed file cannot be read.";
+        return row;
+    }
+    const PackageHeader installedHeader = ParsePackageHeader(*installedBytes);
+    const bool same = installedHeader.kind == PackageHeader::Kind::Package &&
+                      installedHeader.guid &&
+                      SamePathIgnoringCase(GuidText(*installedHeader.guid), identity);
+    row.state = same ? PackageState::SameInstalled : PackageState::OtherInstalled;
+    if (!same && installedHeader.kind != PackageHeader::Kind::Package)
+        row.note = "The installed file is not a package.";
+    else if (!same && installedHeader.guid)
+        row.note = "The installed package's GUID is " + GuidText(*installedHeader.guid) + ".";
+    return row;
+}
+
+std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string& gameFolder,
+                                      const CacheTable& table) {
+    std::vector<SurveyRow> rows;
+    const std::string cache = gameFolder + "Cache";
+    const std::optional<std::vector<std::string>> names = sources.inspector.ListFiles(cache);
+    if (!names) return rows;
+    std::unordered_set<std::string> listed;
+    for (const CacheEntry& entry : table.entries()) listed.insert(Folded(entry.guid + ".uxx"));
+    std::vector<std::string> unlisted;
+    for (const std::string& name : *names)
+        if (EndsWithUxx(name) && listed.count(Folded(name)) == 0) unlisted.push_back(name);
+    std::sort(unlisted.begin(), unlisted.end());
+    for (const std::string& name : unlisted) {
+        SurveyRow row;
+        row.name = name;
+        row.size = sources.inspector.FileSize(cache + "\\" + name);
+        row.state = PackageState::Unlisted;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& gameFolder,
+                                   const CacheTable& table, SurveyProgress progress,
+                                   void* context) {
+    std::vector<SurveyRow> rows;
+    rows.reserve(static_cast<size_t>(table.count()));
+    for (int i = 0; i < table.count(); ++i) {
+        rows.push_back(SurveyEntry(sources, gameFolder, table, i));
+        if (progress && !progress(context, i + 1, table.count())) return rows;
+    }
+    std::vector<SurveyRow> unlisted = SurveyUnlisted(sources, gameFolder, table);
+    rows.insert(rows.end(), std::make_move_iterator(unlisted.begin()),
+                std::make_move_iterator(unlisted.end()));
+    return rows;
+}
+
+bool CanBeInstalled(const SurveyRow& row) {
+    return row.entry >= 0 && row.state == PackageState::NotInstalled && row.kind != kNoFolder &&
+           IsUsableInPath(row.name);
+}

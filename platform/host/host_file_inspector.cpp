@@ -1,0 +1,25 @@
+#include "platform/host/host_file_inspector.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+std::optional<uint64_t> HostFileInspector::FileSize(const std::string& path) {
+    const std::optional<std::string> host = files_.HostPath(path);
+    struct stat info {};
+    if (!host || ::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+std::optional<std::vector<std::string>> HostFileInspector::ListFiles(const std::string& folder) {
+    const std::optional<std::string> host = files_.HostPath(folder);
+    std::error_code error;
+    if (!host || !fs::is_directory(*host, error)) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(*host, error))
+        if (item.is_regular_file(error)) names.push_back(item.path().filename().string());
+    if (error) return std::nullopt;
+    return names;
+}
