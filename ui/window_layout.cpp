@@ -21,6 +21,10 @@ int Bottom(const ControlPlacement& p) {
     return p.y + p.height;
 }
 
+bool Overlap(const ControlPlacement& a, const ControlPlacement& b) {
+    return a.x < Right(b) && b.x < Right(a) && a.y < Bottom(b) && b.y < Bottom(a);
+}
+
 }  // namespace
 
 std::array<ControlPlacement, 10> LayoutControls(int w, int h) {
@@ -56,23 +60,13 @@ std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& des
     const int dx = outer.width - designed.outer.width;
     const int dy = outer.height - designed.outer.height;
 
-    // Picture and web button hang under System, which never moves: one group, top-anchored.
+    // Picture and web button hang under System, which never moves: top-anchored.
     ControlPlacement picture = designed.picture;
     picture.x += dx;
     picture.y = std::max(picture.y, Bottom(Find(fixed, ControlId::kSystem)));
     ControlPlacement web = designed.webAddress;
     web.x += dx;
     web.y += picture.y - designed.picture.y;
-    // Where the column is too short for both (under Wine, at the minimum height, 81 pixels
-    // between System and Move To Folders for a 71-pixel picture and a 21-pixel button), the
-    // button stays whole above Move To Folders and the picture gives up rows at its bottom:
-    // the static clips the bitmap. The button stays beside its picture, which links there too.
-    const int moveTop = Find(fixed, ControlId::kMoveToFolders).y;
-    if (Bottom(web) + kGap > moveTop) {
-        const int pictureToWeb = std::max(0, designed.webAddress.y - Bottom(designed.picture));
-        web.y = moveTop - kGap - web.height;
-        picture.height = std::clamp(web.y - pictureToWeb - picture.y, 0, picture.height);
-    }
 
     // The label sits under Delete From Cache at the column's right: it follows the outer right
     // and bottom edges as that button does.
@@ -89,6 +83,26 @@ std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& des
     credit.y = std::max(credit.y + client.height - designed.client.height, listBottom + kGap);
     credit.y = std::max(std::min(credit.y, client.height - credit.height), listBottom);
     credit.height = std::max(0, std::min(credit.height, client.height - credit.y));
+
+    // Where the column between System and Move To Folders is too short for both (under Wine
+    // at the minimum height, 81 pixels for a 71-pixel picture and a 21-pixel button), the
+    // button goes under the label, where the column has room down to the client's bottom
+    // edge, and the picture keeps its size: Wine's static stretches its bitmap to the control,
+    // which a shorter picture would squash. Only where there is no room there either does the
+    // button stay above Move To Folders and the picture give up height.
+    const int moveTop = Find(fixed, ControlId::kMoveToFolders).y;
+    if (Bottom(web) + kGap > moveTop) {
+        ControlPlacement underLabel = web;
+        underLabel.y = Bottom(label) + kGap;
+        int pictureEnd = moveTop - kGap;  // the lowest row the picture may take
+        if (Bottom(underLabel) + kGap <= client.height && !Overlap(underLabel, credit)) {
+            web = underLabel;
+        } else {
+            web.y = moveTop - kGap - web.height;
+            pictureEnd = web.y - std::max(0, designed.webAddress.y - Bottom(designed.picture));
+        }
+        picture.height = std::clamp(pictureEnd - picture.y, 0, picture.height);
+    }
 
     return {{picture, web, label, credit}};
 }

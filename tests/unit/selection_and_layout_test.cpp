@@ -192,66 +192,32 @@ TEST(WindowLayout, MovesThePictureTheWebButtonTheLabelAndTheCreditLine) {
         int w, h;
         std::vector<int> list, moveToFolders, picture, web, label, credit;
     };
+    // Rectangles x, y, width, height in client pixels.
+    // clang-format off
     const std::vector<Case> cases{
         // The template's places, but for the credit line: the list reaches to 413 here.
-        {"designed",
-         543,
-         479,
-         {9, 10, 384, 403},
-         {418, 323, 108, 23},
-         {423, 216, 100, 71},
-         {414, 288, 117, 21},
-         {405, 378, 126, 12},
-         {21, 417, 197, 12}},
-        {"600x520",
-         600,
-         520,
-         {9, 10, 441, 444},
-         {475, 364, 108, 23},
-         {480, 216, 100, 71},
-         {471, 288, 117, 21},
-         {462, 419, 126, 12},
-         {21, 458, 197, 12}},
-        // Too short for picture and button: the button stays whole, the picture is clipped.
-        {"minimum height",
-         600,
-         450,
-         {9, 10, 441, 374},
-         {475, 294, 108, 23},
-         {480, 216, 100, 52},
-         {471, 269, 117, 21},
-         {462, 349, 126, 12},
-         {21, 388, 197, 12}},
+        {"designed", 543, 479, {9, 10, 384, 403}, {418, 323, 108, 23},
+         {423, 216, 100, 71}, {414, 288, 117, 21}, {405, 378, 126, 12}, {21, 417, 197, 12}},
+        {"600x520", 600, 520, {9, 10, 441, 444}, {475, 364, 108, 23},
+         {480, 216, 100, 71}, {471, 288, 117, 21}, {462, 419, 126, 12}, {21, 458, 197, 12}},
+        // The lowest at which picture and button fit between System and Move To Folders.
+        {"469 high", 600, 469, {9, 10, 441, 393}, {475, 313, 108, 23},
+         {480, 216, 100, 71}, {471, 288, 117, 21}, {462, 368, 126, 12}, {21, 407, 197, 12}},
+        // One pixel less: the button goes under the label; the picture keeps its size.
+        {"468 high", 600, 468, {9, 10, 441, 392}, {475, 312, 108, 23},
+         {480, 216, 100, 71}, {471, 383, 117, 21}, {462, 367, 126, 12}, {21, 406, 197, 12}},
+        {"minimum height", 600, 450, {9, 10, 441, 374}, {475, 294, 108, 23},
+         {480, 216, 100, 71}, {471, 365, 117, 21}, {462, 349, 126, 12}, {21, 388, 197, 12}},
         // Picture and button stay under System; label and credit line go down.
-        {"tall",
-         600,
-         900,
-         {9, 10, 441, 824},
-         {475, 744, 108, 23},
-         {480, 216, 100, 71},
-         {471, 288, 117, 21},
-         {462, 799, 126, 12},
-         {21, 838, 197, 12}},
-        {"wide",
-         1200,
-         520,
-         {9, 10, 1041, 444},
-         {1075, 364, 108, 23},
-         {1080, 216, 100, 71},
-         {1071, 288, 117, 21},
-         {1062, 419, 126, 12},
-         {21, 458, 197, 12}},
+        {"tall", 600, 900, {9, 10, 441, 824}, {475, 744, 108, 23},
+         {480, 216, 100, 71}, {471, 288, 117, 21}, {462, 799, 126, 12}, {21, 838, 197, 12}},
+        {"wide", 1200, 520, {9, 10, 1041, 444}, {1075, 364, 108, 23},
+         {1080, 216, 100, 71}, {1071, 288, 117, 21}, {1062, 419, 126, 12}, {21, 458, 197, 12}},
         // The credit line ends where the list does.
-        {"minimum",
-         368,
-         450,
-         {9, 10, 209, 374},
-         {243, 294, 108, 23},
-         {248, 216, 100, 52},
-         {239, 269, 117, 21},
-         {230, 349, 126, 12},
-         {21, 388, 197, 12}},
+        {"minimum", 368, 450, {9, 10, 209, 374}, {243, 294, 108, 23},
+         {248, 216, 100, 71}, {239, 365, 117, 21}, {230, 349, 126, 12}, {21, 388, 197, 12}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<Placement> all = AllPlacements(kWineTemplate, c.w, c.h);
         ASSERT_EQ(all.size(), 14u);
@@ -278,9 +244,13 @@ TEST(WindowLayout, NoControlOverlapsOrLeavesTheClientAreaFromTheMinimumUp) {
                 const std::string fault = LayoutFault(d, w, h);
                 ASSERT_EQ(fault, "");
             }
-    // Under the taller frame the strip under the list holds 9 of the line's 13 pixels.
+    // Under the taller frame the strip under the list holds 9 of the line's 13 pixels, and at
+    // the minimum height the larger font's picture alone is too tall for its place.
     const auto tall = AllPlacements(kTallFrameTemplate, 551, 528);
     EXPECT_EQ(Values(tall[13]), (std::vector<int>{21, 462, 197, 9}));
+    const auto low = AllPlacements(kTallFrameTemplate, 551, kMinimumWindowHeight);
+    EXPECT_EQ(Values(low[10]), (std::vector<int>{423, 234, 100, 56}));
+    EXPECT_EQ(Values(low[11]), (std::vector<int>{414, 363, 117, 23}));
 }
 
 TEST(WindowLayout, MinimumWidthKeepsTheCreditLineUnderTheList) {
