@@ -189,6 +189,9 @@ void CCacheDialog::OnSize(UINT, int clientWidth, int clientHeight) {
     for (const ControlPlacement& place :
          LayoutAnchoredControls(designed_, {width, height}, {clientWidth, clientHeight}))
         Place(hwnd(), place);
+    // Everything again: the dialog paints over its children, and a child whose pixels were
+    // copied to its new place counts as painted there, which under Wine leaves it blank.
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // Also with WM_GETMINMAXINFO answered: a popup without a sizing frame is not held to it.
     const int minimumWidth = MinimumWindowWidth(designed_);
     if (height < kMinimumWindowHeight || width < minimumWidth)
