@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Pixel layout after a resize to outer 600x520, the 450-pixel minimum height, and the colours
-# read back from the screen: background RGB(64,71,89), white label text on it.
+# Pixel layout after a resize to outer 600x520, the 450-pixel minimum height and the minimum
+# width, no control over another or outside the client area at the designed size, at 600x520
+# and at the minimum, and the colours read back from the screen: background RGB(64,71,89),
+# white label text on it.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin layout
 
@@ -21,8 +23,10 @@ wait-window
 window-rect
 screen-rect 0
 screen-rect 1015
+expect-no-overlap 14
+min-track-size
 DRIVE
-# Read at the template placement: after a resize the list reaches under the label.
+# Colours are read at the template placement, before any resize.
 log="$E2E_DIR/driver-colours.log"
 shot="$E2E_DIR/colours.png"
 import -window root "$shot"
@@ -41,17 +45,40 @@ white="$(echo "$histogram" | awk '/#FFFFFF/ {print $1+0}')"
 [[ "${white:-0}" -ge 10 ]] || fail "the label shows no white text"
 echo "$histogram" | sort -rn | head -1 | grep -q '#404759' || fail "the label's background is not #404759"
 
+# The minimum the window reports: 450 high, and no wider than the designed window.
+read -r _ _ _ design_w _ < <(tr -d '\r' <"$log" | grep '^window-rect ')
+read -r _ min_w min_h < <(tr -d '\r' <"$log" | grep '^min-track-size ')
+[[ "$min_h" -eq 450 ]] || fail "minimum tracking height is $min_h, not 450"
+[[ "$min_w" -gt 159 && "$min_w" -le "$design_w" ]] ||
+    fail "minimum width $min_w is outside 160..$design_w"
 {
     echo "wait-window"
     echo "resize 600 520"
     echo "expect-window-size 600 520"
     rects 600 520
+    echo "expect-no-overlap 14"
     echo "resize 700 400"
     echo "expect-window-size 700 450"
     rects 700 450
+    echo "expect-no-overlap 14"
+    echo "resize 300 520"
+    echo "expect-window-size $min_w 520"
+    rects "$min_w" 520
+    echo "expect-no-overlap 14"
+    echo "resize 100 100"
+    echo "expect-window-size $min_w 450"
+    echo "expect-min-size"
+    rects "$min_w" 450
+    echo "expect-no-overlap 14"
+    echo "children"
     echo "resize 600 520"
     echo "rect 1015"
 } | drive layout
+# At the minimum width the credit line (id -1) still ends within the list's width.
+log="$E2E_DIR/driver-layout.log"
+read -r _ _ _ lx _ lw _ < <(tr -d '\r' <"$log" | grep '^control 1000 ')
+read -r _ _ _ cx _ cw _ < <(tr -d '\r' <"$log" | grep '^control -1 ')
+[[ $((cx + cw)) -le $((lx + lw)) ]] || fail "the credit line reaches past the list at the minimum"
 mkdir -p "$E2E_SHOTS"
 import -window root "$E2E_SHOTS/plain-x-after-resize-600x520.png"
 
