@@ -45,7 +45,8 @@ const char* ColumnTitle(SurveyColumn column) {
 std::string SizeText(uint64_t bytes) {
     char text[32];
     if (bytes < 1024)
-        std::snprintf(text, sizeof text, "%u bytes", static_cast<unsigned>(bytes));
+        std::snprintf(text, sizeof text, bytes == 1 ? "%u byte" : "%u bytes",
+                      static_cast<unsigned>(bytes));
     else if (bytes < 1024 * 1024)
         std::snprintf(text, sizeof text, "%.0f KB", bytes / 1024.0);
     else if (bytes < 1024ull * 1024 * 1024)

@@ -5,6 +5,8 @@
 #define IDD_ABOUTBOX 100
 #define IDD_CACHE_DIALOG 102
 
+#define IDD_PACKAGE_REPORT 250
+
 // Menu
 #define IDR_MAIN_MENU 4
 
@@ -43,6 +45,12 @@
 #define IDC_PICTURE 1012
 #define IDC_GAME_FOLDER 1015
 #define IDC_WEB_ADDRESS 1016
+
+// Controls of the package report
+#define IDC_REPORT_LIST 251
+#define IDC_REPORT_SUMMARY 252
+#define IDC_REPORT_PROGRESS 253
+#define IDC_REPORT_COPY 254
 
 // Texts shown in more than one place
 #define TB_WEB_ADDRESS "https://tarnbrook.example/"

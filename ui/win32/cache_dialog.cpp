@@ -8,6 +8,7 @@
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
+#include "commands/package_selection.h"
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "platform/win32/dropped_files.h"
@@ -18,6 +19,7 @@
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
 #include "ui/win32/list_hint.h"
+#include "ui/win32/package_report_dialog.h"
 #include "ui/window_layout.h"
 
 // The resource script needs plain macros; the layout has its own constants. They must agree.
@@ -96,6 +98,9 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_GETMINMAXINFO, 0, 0, &CCacheDialog::OnGetMinMaxInfo},
     {WM_DROPFILES, 0, 0, &CCacheDialog::OnDropFiles},
     {kStartupReportMessage, 0, 0, &CCacheDialog::OnStartupReport},
+    {WM_COMMAND, ID_TOOLS_CHECK_INSTALLED, 0, &CCacheDialog::OnCheckInstalledPackages},
+    {WM_COMMAND, ID_TOOLS_SELECT_INSTALLED, 0, &CCacheDialog::OnSelectAlreadyInstalled},
+    {WM_COMMAND, ID_TOOLS_SELECT_NOT_INSTALLED, 0, &CCacheDialog::OnSelectNotInstalled},
 };
 
 CCacheDialog::CCacheDialog(HWND parent)
@@ -301,4 +306,32 @@ void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {
     const std::string text = std::move(*startupReport_);
     startupReport_.reset();
     ui_.ShowMessage(text, nullptr, BoxStyle::Error);
+}
+
+void CCacheDialog::OnCheckInstalledPackages() {
+    if (!state_.loaded()) return ReportNothingLoaded();
+    PackageReportDialog report(state_.table, state_.gameFolder, PackageReportDialog::Mode::Report);
+    report.DoModal();
+}
+
+void CCacheDialog::OnSelectAlreadyInstalled() {
+    SelectBySurvey(IsAlreadyInstalled);
+}
+
+void CCacheDialog::OnSelectNotInstalled() {
+    SelectBySurvey(CanBeInstalled);
+}
+
+void CCacheDialog::SelectBySurvey(bool (*wanted)(const SurveyRow&)) {
+    if (!state_.loaded()) return ReportNothingLoaded();
+    PackageReportDialog survey(state_.table, state_.gameFolder,
+                               PackageReportDialog::Mode::SurveyOnly);
+    survey.DoModal();
+    // A survey that was stopped leaves the selection as it was.
+    if (survey.finished()) SelectEntriesWhere(state_.table, list_, survey.rows(), wanted);
+}
+
+void CCacheDialog::ReportNothingLoaded() {
+    ui_.ShowMessage("No cache index is loaded. File > Open Cache.ini opens one.", nullptr,
+                    BoxStyle::Ok);
 }

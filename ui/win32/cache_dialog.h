@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/cache_state.h"
+#include "packages/package_survey.h"
 #include "platform/platform.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_map.h"
@@ -48,6 +49,11 @@ class CCacheDialog : public Dialog {
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnDropFiles(WPARAM drop, LPARAM);
     void OnStartupReport(WPARAM, LPARAM);
+    void OnCheckInstalledPackages();
+    void OnSelectAlreadyInstalled();
+    void OnSelectNotInstalled();
+    void SelectBySurvey(bool (*wanted)(const SurveyRow&));
+    void ReportNothingLoaded();
 
     static const MessageMapEntry<CCacheDialog> kMessageMap[];
 

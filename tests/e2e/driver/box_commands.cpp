@@ -1,4 +1,6 @@
 // Commands for the boxes the program opens: message boxes, the About box, the Open dialog.
+#include <cstdio>
+
 #include "driver.h"
 #include "remote_window.h"
 #include "script_line.h"
@@ -145,9 +147,81 @@ void CancelOpen(Driver& driver, const Words&) {
     SyncOrFail(driver);
 }
 
+// dialog-wait-enabled ID: the open dialog's control ID becomes enabled (work has finished).
+void DialogWaitEnabled(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "dialog-wait-enabled ID");
+    HWND dialog = WaitForBox(driver);
+    HWND control = GetDlgItem(dialog, ToInt(words[1]));
+    Expect(control != nullptr, "the dialog has no control " + words[1]);
+    const DWORD start = GetTickCount();
+    while (!IsWindowEnabled(control) && GetTickCount() - start < driver.timeoutMs) Sleep(20);
+    Expect(IsWindowEnabled(control), "control " + words[1] + " stayed disabled");
+}
+
+// dialog-press ID: clicks button ID of the open dialog.
+void DialogPress(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "dialog-press ID");
+    HWND dialog = WaitForBox(driver);
+    const int id = ToInt(words[1]);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    SyncOrFail(driver);
+}
+
+// dialog-expect-text-has ID TEXT: the open dialog's control ID shows TEXT somewhere.
+void DialogExpectTextHas(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "dialog-expect-text-has ID TEXT");
+    HWND dialog = WaitForBox(driver);
+    const std::string text = WindowText(GetDlgItem(dialog, ToInt(words[1])));
+    Say("dialog control " + words[1] + ": " + Printable(text));
+    Expect(text.find(words[2]) != std::string::npos,
+           "dialog control " + words[1] + " lacks '" + Printable(words[2]) + "'");
+}
+
+// wait-no-box: every box and dialog of the program has closed.
+void WaitNoBox(Driver& driver, const Words&) {
+    const DWORD start = GetTickCount();
+    while (!OwnedDialogs(driver.Main()).empty() && GetTickCount() - start < driver.timeoutMs)
+        Sleep(20);
+    Expect(OwnedDialogs(driver.Main()).empty(), "a box is still open");
+    SyncOrFail(driver);
+}
+
+// clipboard-to PATH: the clipboard's text, as it is, into a file.
+void ClipboardTo(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "clipboard-to PATH");
+    SyncOrFail(driver);
+    // Another process may hold the clipboard for a moment: try for a while.
+    const DWORD start = GetTickCount();
+    bool open = OpenClipboard(driver.Main()) != 0;
+    while (!open && GetTickCount() - start < driver.timeoutMs) {
+        Sleep(50);
+        open = OpenClipboard(driver.Main()) != 0;
+    }
+    Expect(open, "cannot open the clipboard (error " + std::to_string(GetLastError()) + ")");
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text = bytes;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    FILE* out = std::fopen(words[1].c_str(), "wb");
+    Expect(out != nullptr, "cannot write " + words[1]);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    Say("clipboard: " + std::to_string(text.size()) + " bytes");
+}
+
 }  // namespace
 
 void AddBoxCommands(CommandTable& table) {
+    table["dialog-wait-enabled"] = DialogWaitEnabled;
+    table["dialog-press"] = DialogPress;
+    table["dialog-expect-text-has"] = DialogExpectTextHas;
+    table["wait-no-box"] = WaitNoBox;
+    table["clipboard-to"] = ClipboardTo;
     table["expect-box"] = ExpectBox;
     table["expect-dialog"] = ExpectDialog;
     table["wait-box"] = WaitBox;

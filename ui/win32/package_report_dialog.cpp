@@ -1,0 +1,164 @@
+#include "ui/win32/package_report_dialog.h"
+
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "packages/survey_report.h"
+#include "platform/win32/application_name.h"
+#include "platform/win32/clipboard.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr UINT kProgressMessage = WM_APP + 10;
+constexpr UINT kDoneMessage = WM_APP + 11;
+// Column widths in dialog units' worth of pixels at the designed font.
+constexpr int kColumnWidths[kSurveyColumns] = {170, 80, 70, 150, 300};
+
+}  // namespace
+
+const MessageMapEntry<PackageReportDialog> PackageReportDialog::kMessageMap[] = {
+    {kProgressMessage, 0, 0, &PackageReportDialog::OnProgress},
+    {kDoneMessage, 0, 0, &PackageReportDialog::OnSurveyDone},
+    {WM_NOTIFY, 0, 0, &PackageReportDialog::OnNotify},
+    {WM_COMMAND, IDC_REPORT_COPY, BN_CLICKED, &PackageReportDialog::OnCopy},
+};
+
+PackageReportDialog::PackageReportDialog(const CacheTable& table, std::string gameFolder, Mode mode)
+    : Dialog(IDD_PACKAGE_REPORT), table_(table), gameFolder_(std::move(gameFolder)), mode_(mode) {}
+
+PackageReportDialog::~PackageReportDialog() {
+    StopWork();
+}
+
+std::optional<INT_PTR> PackageReportDialog::HandleMessage(UINT message, WPARAM wParam,
+                                                          LPARAM lParam) {
+    return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam);
+}
+
+BOOL PackageReportDialog::OnInitDialog() {
+    Dialog::OnInitDialog();
+    const HWND list = GetDlgItem(hwnd(), IDC_REPORT_LIST);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    for (int c = 0; c < kSurveyColumns; ++c) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt =
+            static_cast<SurveyColumn>(c) == SurveyColumn::Size ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        column.cx = kColumnWidths[c];
+        column.pszText = const_cast<char*>(ColumnTitle(static_cast<SurveyColumn>(c)));
+        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c),
+                     reinterpret_cast<LPARAM>(&column));
+    }
+    if (mode_ == Mode::SurveyOnly) SetWindowTextA(hwnd(), "Checking Installed Packages...");
+    EnableWindow(GetDlgItem(hwnd(), IDC_REPORT_COPY), FALSE);
+    SetDlgItemTextA(
+        hwnd(), IDC_REPORT_SUMMARY,
+        ("Reading the headers of " + std::to_string(table_.count()) + " packages...").c_str());
+    SendDlgItemMessageA(hwnd(), IDC_REPORT_PROGRESS, PBM_SETRANGE32, 0,
+                        table_.count() > 0 ? table_.count() : 1);
+
+    DWORD id = 0;
+    worker_ = ScopedHandle(CreateThread(nullptr, 0, &PackageReportDialog::Work, this, 0, &id));
+    if (!worker_.valid()) {
+        MessageBoxA(hwnd(), "The package survey could not be started.", ApplicationName().c_str(),
+                    MB_OK | MB_ICONHAND);
+        EndDialog(IDCANCEL);
+    }
+    return TRUE;
+}
+
+DWORD WINAPI PackageReportDialog::Work(void* self) {
+    auto* dialog = static_cast<PackageReportDialog*>(self);
+    // Nothing may leave a thread's function: a failure ends the survey unfinished.
+    try {
+        SurveySources sources{dialog->files_, dialog->inspector_};
+        dialog->working_ =
+            SurveyCache(sources, dialog->gameFolder_, dialog->table_, &Progress, dialog);
+    } catch (...) {
+        dialog->working_.clear();
+        dialog->stop_ = true;
+    }
+    PostMessageA(dialog->hwnd(), kDoneMessage, dialog->stop_ ? 0 : 1, 0);
+    return 0;
+}
+
+bool PackageReportDialog::Progress(void* self, int done, int total) {
+    auto* dialog = static_cast<PackageReportDialog*>(self);
+    // A message every half per cent keeps the queue short on a huge cache.
+    const int step = total / 200 + 1;
+    if (done % step == 0 || done == total)
+        PostMessageA(dialog->hwnd(), kProgressMessage, static_cast<WPARAM>(done), total);
+    return !dialog->stop_;
+}
+
+void PackageReportDialog::StopWork() {
+    if (!worker_.valid()) return;
+    stop_ = true;
+    WaitForSingleObject(worker_.get(), INFINITE);
+    worker_.Close();
+}
+
+void PackageReportDialog::OnCancel() {
+    StopWork();
+    Dialog::OnCancel();
+}
+
+void PackageReportDialog::OnProgress(WPARAM done, LPARAM total) {
+    SendDlgItemMessageA(hwnd(), IDC_REPORT_PROGRESS, PBM_SETPOS, done, 0);
+    SetDlgItemTextA(hwnd(), IDC_REPORT_SUMMARY,
+                    ("Reading package headers: " + std::to_string(done) + " of " +
+                     std::to_string(total) + "...")
+                        .c_str());
+}
+
+void PackageReportDialog::OnSurveyDone(WPARAM completed, LPARAM) {
+    StopWork();  // the thread has posted its last word; this only waits for it to end
+    if (!completed) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    rows_ = std::move(working_);
+    finished_ = true;
+    if (mode_ == Mode::SurveyOnly) {
+        EndDialog(IDOK);
+        return;
+    }
+    SendDlgItemMessageA(hwnd(), IDC_REPORT_PROGRESS, PBM_SETPOS, table_.count(), 0);
+    SetDlgItemTextA(hwnd(), IDC_REPORT_SUMMARY, SummaryLine(rows_).c_str());
+    SendDlgItemMessageA(hwnd(), IDC_REPORT_LIST, LVM_SETITEMCOUNT, rows_.size(), 0);
+    EnableWindow(GetDlgItem(hwnd(), IDC_REPORT_COPY), TRUE);
+}
+
+void PackageReportDialog::OnNotify(WPARAM, LPARAM lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->idFrom != IDC_REPORT_LIST) return;
+    if (header->code == LVN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+        LVITEMA& item = info->item;
+        if (!(item.mask & LVIF_TEXT) || item.iItem < 0 ||
+            static_cast<size_t>(item.iItem) >= rows_.size() || item.cchTextMax <= 0)
+            return;
+        cell_ = CellText(rows_[static_cast<size_t>(item.iItem)],
+                         static_cast<SurveyColumn>(item.iSubItem));
+        const size_t room = static_cast<size_t>(item.cchTextMax) - 1;
+        const size_t length = cell_.size() < room ? cell_.size() : room;
+        std::memcpy(item.pszText, cell_.data(), length);
+        item.pszText[length] = '\0';
+    } else if (header->code == LVN_COLUMNCLICK) {
+        const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
+        sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
+        sortColumn_ = column;
+        SortRows(rows_, static_cast<SurveyColumn>(column), sortAscending_);
+        InvalidateRect(GetDlgItem(hwnd(), IDC_REPORT_LIST), nullptr, TRUE);
+    }
+}
+
+void PackageReportDialog::OnCopy() {
+    if (!CopyTextToClipboard(hwnd(), ReportText(rows_)))
+        MessageBoxA(hwnd(), "The report could not be put on the clipboard.",
+                    ApplicationName().c_str(), MB_OK | MB_ICONHAND);
+}
