@@ -1,9 +1,8 @@
 #include "platform/win32/dialog.h"
 
-#include <exception>
-
 #include "platform/win32/application.h"
 #include "platform/win32/application_name.h"
+#include "platform/win32/handler_barrier.h"
 
 namespace {
 
@@ -25,16 +24,6 @@ void CentreWindow(HWND window) {
     if (x < area.left) x = area.left;
     if (y < area.top) y = area.top;
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// The stop-icon report of a failure that left a handler. Showing it may fail in turn (no
-// memory left): that must not unwind either.
-void ReportUncaught(HWND window, const char* text) noexcept {
-    try {
-        MessageBoxA(window, text, ApplicationName().c_str(), MB_OK | MB_ICONHAND);
-    } catch (...) {
-        MessageBoxA(window, text, nullptr, MB_OK | MB_ICONHAND);
-    }
 }
 
 }  // namespace
@@ -87,18 +76,12 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
     // Messages before WM_INITDIALOG find no object and get the dialog manager's default.
     if (!self) return FALSE;
-    try {
+    // Nothing may unwind through the window manager; the user hears of it instead.
+    return CallHandlerGuarded(window, [&] {
         const INT_PTR result = self->Handle(message, wParam, lParam);
         if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
         return result;
-    } catch (const std::exception& error) {
-        // Nothing may unwind through the window manager; the user hears of it instead.
-        ReportUncaught(window, error.what());
-        return TRUE;
-    } catch (...) {
-        ReportUncaught(window, "An unexpected error ended the command.");
-        return TRUE;
-    }
+    });
 }
 
 INT_PTR Dialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -135,4 +118,13 @@ INT_PTR Dialog::InitDialog() {
     GetWindowRect(hwnd_, &after);
     if (EqualRect(&before, &after) && !IsWindowVisible(hwnd_)) CentreWindow(hwnd_);
     return focusDefault;
+}
+
+void ReportUncaughtInBox(HWND window, const char* text) noexcept {
+    // Even the caption may fail to come (no memory left): the box then goes without it.
+    try {
+        MessageBoxA(window, text, ApplicationName().c_str(), MB_OK | MB_ICONHAND);
+    } catch (...) {
+        MessageBoxA(window, text, nullptr, MB_OK | MB_ICONHAND);
+    }
 }
