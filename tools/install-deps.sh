@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686
+    zlib1g-dev libz-mingw-w64-dev
     wine64 xvfb x11-utils imagemagick
     clang libclang-rt-14-dev
     python3

@@ -1,0 +1,205 @@
+#include "commands/export_for_redirect.h"
+
+#include <memory>
+#include <vector>
+
+#include "cache/cache_paths.h"
+#include "platform/file_error.h"
+#include "redirect/uz2_writer.h"
+
+namespace {
+
+constexpr char kUz2Extension[] = ".uz2";
+constexpr char kTemporaryExtension[] = ".part";
+// Temporary names tried beside one .uz2 file before the export of that package gives up.
+constexpr int kTemporaryNames = 100;
+// Whole chunks, so that the writer compresses straight from the buffer.
+constexpr size_t kReadBlock = 8 * kUz2ChunkSize;
+
+constexpr char kNothingLoaded[] =
+    "No cache index is loaded. Open a cache.ini first, then select the packages to export.";
+constexpr char kNothingSelected[] =
+    "No packages are selected. Select the packages to export for the redirect server first.";
+constexpr char kChooserPrompt[] =
+    "Choose the folder for the redirect server's .uz2 files, or type its path:";
+constexpr char kIntoCache[] =
+    "The .uz2 files cannot go into the game's Cache folder. Choose another folder.";
+
+enum class Outcome { Written, Skipped, Failed };
+
+std::string WithBackslash(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+// 1234567 as "1,234,567".
+std::string Thousands(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3;) {
+        at -= 3;
+        digits.insert(at, ",");
+    }
+    return digits;
+}
+
+std::string SummaryText(const ExportSummary& s, const std::string& folder) {
+    std::string text = "Export to " + folder + (s.notReached > 0 ? " cancelled." : " done.");
+    text += "\nWritten: " + std::to_string(s.written);
+    text += "\nSkipped (already there): " + std::to_string(s.skipped);
+    if (s.failed > 0) text += "\nFailed: " + std::to_string(s.failed);
+    if (s.notReached > 0) text += "\nNot exported (cancelled): " + std::to_string(s.notReached);
+    text += "\nSize before: " + Thousands(s.bytesBefore) + " bytes";
+    text += "\nSize after: " + Thousands(s.bytesAfter) + " bytes";
+    return text;
+}
+
+// A new file beside `target`, named `target` with ".part", else with ".1.part" and so on: a
+// name that is taken is passed over, one that cannot be made ends the search.
+std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& target,
+                                              std::string& path) {
+    for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
+        path = target + (attempt == 0 ? "" : "." + std::to_string(attempt)) + kTemporaryExtension;
+        if (std::unique_ptr<WritableFile> file = files.CreateNew(path)) return file;
+        if (!files.FileExists(path)) return nullptr;
+    }
+    return nullptr;
+}
+
+// Removes a temporary file; what the report adds when it stays.
+std::string Discard(FileSystem& files, const std::string& path) {
+    if (files.RemoveFile(path)) return "";
+    return " The unfinished file " + path + " could not be removed.";
+}
+
+struct Sizes {
+    uint64_t before = 0;
+    uint64_t after = 0;
+};
+
+// Reads the cached file into a .uz2 stream in the open temporary file; throws FileError.
+Sizes Compress(ReadableFile& in, WritableFile& out, ExportProgress& progress) {
+    Uz2Writer writer(out);
+    std::vector<char> block(kReadBlock);
+    for (size_t got; (got = in.Read(block.data(), block.size())) > 0;) {
+        writer.Write(block.data(), got);
+        progress.Advance(writer.bytesIn());
+    }
+    writer.Finish();
+    return {writer.bytesIn(), writer.bytesOut()};
+}
+
+class PackageExport {
+  public:
+    PackageExport(Platform& platform, ExportProgress& progress, const std::string& gameFolder,
+                  const std::string& folder)
+        : platform_(platform), progress_(progress), gameFolder_(gameFolder), folder_(folder) {}
+
+    Outcome Run(const CacheEntry& entry, ExportSummary& summary) {
+        name_ = entry.fileName;
+        if (!IsUsableInPath(entry.fileName) || !IsUsableInPath(entry.guid))
+            return Fail("its name or GUID cannot be used in a path.");
+        FileSystem& files = platform_.files;
+        const std::string target = folder_ + entry.fileName + kUz2Extension;
+        if (files.FileExists(target)) return Outcome::Skipped;
+        const std::string cached = CachedFilePath(gameFolder_, entry.guid);
+        std::unique_ptr<ReadableFile> in = files.OpenForReading(cached);
+        if (!in) return Fail("its cached file " + cached + " cannot be read.");
+        std::string temporary;
+        std::unique_ptr<WritableFile> out = CreateTemporary(files, target, temporary);
+        if (!out) return Fail("no new file can be made in " + folder_ + ".");
+
+        Sizes sizes;
+        try {
+            sizes = Compress(*in, *out, progress_);
+        } catch (const FileError& error) {
+            out.reset();  // closed first: an open file cannot be removed
+            const std::string what =
+                error.cause() == FileError::Cause::DiskFull
+                    ? target + " could not be written in full (the disk may be full)."
+                    : "its cached file " + cached + " could not be read to the end.";
+            return Fail(what + Discard(files, temporary));
+        } catch (...) {
+            out.reset();
+            files.RemoveFile(temporary);
+            throw;
+        }
+        out.reset();
+        // Never replaces: a file of that name that came meanwhile stays, and this one goes.
+        if (files.MoveNoReplace(temporary, target)) {
+            summary.bytesBefore += sizes.before;
+            summary.bytesAfter += sizes.after;
+            return Outcome::Written;
+        }
+        const bool came = files.FileExists(target);
+        const std::string left = Discard(files, temporary);
+        if (came && left.empty()) return Outcome::Skipped;
+        if (came) return Fail(target + " came meanwhile and stays." + left);
+        return Fail(temporary + " could not be renamed to " + target + "." + left);
+    }
+
+  private:
+    Outcome Fail(const std::string& why) {
+        platform_.ui.ShowMessage("Export of " + name_ + " failed: " + why, nullptr, BoxStyle::Ok);
+        return Outcome::Failed;
+    }
+
+    Platform& platform_;
+    ExportProgress& progress_;
+    const std::string& gameFolder_;
+    const std::string& folder_;
+    std::string name_;
+};
+
+}  // namespace
+
+ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, ExportUi& exportUi,
+                                std::string& lastFolder) {
+    ExportSummary summary;
+    if (!state.loaded()) {
+        platform.ui.ShowMessage(kNothingLoaded, nullptr, BoxStyle::Ok);
+        return summary;
+    }
+    // A copy: boxes and the progress window let other messages run, which may change the table.
+    std::vector<CacheEntry> packages;
+    for (int j = 0; j < state.table.count(); ++j)
+        if (platform.list.GetSel(j) > 0) packages.push_back(state.table.entry(j));
+    if (packages.empty()) {
+        platform.ui.ShowMessage(kNothingSelected, nullptr, BoxStyle::Ok);
+        return summary;
+    }
+    const std::optional<std::string> chosen = exportUi.ChooseFolder(kChooserPrompt, lastFolder);
+    if (!chosen || chosen->empty()) return summary;
+    lastFolder = *chosen;
+    const std::string folder = WithBackslash(*chosen);
+    const std::string gameFolder = state.gameFolder;
+    if (SamePathIgnoringCase(folder, gameFolder + "Cache\\")) {
+        platform.ui.ShowMessage(kIntoCache, nullptr, BoxStyle::Ok);
+        return summary;
+    }
+
+    {
+        const int count = static_cast<int>(packages.size());
+        std::unique_ptr<ExportProgress> progress = exportUi.ShowProgress(count);
+        PackageExport exporter(platform, *progress, gameFolder, folder);
+        for (int i = 0; i < count; ++i) {
+            progress->BeginPackage(packages[i].fileName, i);
+            switch (exporter.Run(packages[i], summary)) {
+                case Outcome::Written:
+                    ++summary.written;
+                    break;
+                case Outcome::Skipped:
+                    ++summary.skipped;
+                    break;
+                case Outcome::Failed:
+                    ++summary.failed;
+                    break;
+            }
+            if (progress->CancelRequested()) {
+                summary.notReached = count - i - 1;
+                break;
+            }
+        }
+    }
+    platform.ui.ShowMessage(SummaryText(summary, folder), nullptr, BoxStyle::Ok);
+    return summary;
+}

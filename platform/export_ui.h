@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The window that shows an export at work, up from ExportUi::ShowProgress until destroyed; the
+// main window takes no input meanwhile, as under a modal box.
+class ExportProgress {
+  public:
+    virtual ~ExportProgress() = default;
+
+    // The package being written now: its name, and its place (from 0) among all of them.
+    virtual void BeginPackage(const std::string& name, int index) = 0;
+    // Bytes of the current package read so far. The window also answers the user here, so it
+    // is called often during a large package.
+    virtual void Advance(uint64_t bytesRead) = 0;
+    // True once the user asked to stop: the export ends after the current package.
+    virtual bool CancelRequested() = 0;
+};
+
+// What the export for a redirect server asks of the screen besides message boxes.
+class ExportUi {
+  public:
+    virtual ~ExportUi() = default;
+
+    // The system's folder chooser, with a field in which a path can be typed, `offered`
+    // selected at first (nothing when empty). None when the user cancelled.
+    virtual std::optional<std::string> ChooseFolder(const std::string& prompt,
+                                                    const std::string& offered) = 0;
+    // Shows the progress window for this many packages.
+    virtual std::unique_ptr<ExportProgress> ShowProgress(int packages) = 0;
+};

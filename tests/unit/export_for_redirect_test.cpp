@@ -1,0 +1,348 @@
+#include "commands/export_for_redirect.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "cache/cache_paths.h"
+#include "commands/index_loader.h"
+#include "platform/host/host_export_ui.h"
+#include "test_support.h"
+#include "uz2_decoder.h"
+
+namespace {
+
+using Op = HostFileSystem::Op;
+
+constexpr char kGame[] = "C:\\UT2004\\";
+constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
+constexpr char kTo[] = "D:\\Redirect";
+
+struct Package {
+    std::string guid;
+    std::string fileName;
+    std::string bytes;
+    bool cached = true;
+};
+
+std::string Thousands(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3;) digits.insert(at -= 3, ",");
+    return digits;
+}
+
+std::string Summary(const char* end, int written, int skipped, uint64_t before, uint64_t after,
+                    const std::string& more = "") {
+    return std::string("Export to D:\\Redirect\\ ") + end +
+           "\nWritten: " + std::to_string(written) +
+           "\nSkipped (already there): " + std::to_string(skipped) + more +
+           "\nSize before: " + Thousands(before) + " bytes\nSize after: " + Thousands(after) +
+           " bytes";
+}
+
+// A loaded game whose cached files hold the packages' bytes, a destination folder, and a
+// chooser that picks it.
+struct ExportRig : Fixture {
+    HostExportUi exportUi;
+    std::string lastFolder;
+    std::vector<Package> packages;
+
+    void Install(std::vector<Package> all) {
+        packages = std::move(all);
+        std::vector<std::string> lines{"[Cache]"};
+        for (const Package& p : packages) {
+            lines.push_back(p.guid + "=" + p.fileName);
+            if (p.cached) files.PutFile(CachedFilePath(kGame, p.guid), p.bytes);
+        }
+        files.PutFile(kIndex, IndexBytes(lines));
+        files.MakeFolder(kTo);
+        LoadCacheIndex(state, platform, kIndex);
+        ASSERT_TRUE(ui.boxes().empty());
+        // Whether the progress window stood behind each box.
+        ui.OnShow([this](const HostUserInterface::Box&) {
+            progressBehindBox.push_back(exportUi.progressUp());
+        });
+    }
+
+    void Select(const std::vector<int>& rows) {
+        for (int row : rows) list.SetSel(true, row);
+    }
+
+    ExportSummary Export(std::optional<std::string> folder = std::string(kTo)) {
+        exportUi.QueueFolder(std::move(folder));
+        return ExportForRedirect(state, platform, exportUi, lastFolder);
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> out;
+        for (const auto& box : ui.boxes()) {
+            EXPECT_FALSE(box.caption.has_value()) << box.text;
+            EXPECT_EQ(box.style, BoxStyle::Ok) << box.text;
+            out.push_back(box.text);
+        }
+        return out;
+    }
+
+    std::vector<std::string> Written() const { return files.FilesUnder(kTo); }
+
+    uint64_t SizeOf(const std::string& name) const {
+        return files.FileBytes(std::string(kTo) + "\\" + name)->size();
+    }
+
+    // The .uz2 file of package i decodes to its cached bytes.
+    void ExpectExported(size_t i) {
+        const std::optional<std::string> file =
+            files.FileBytes(std::string(kTo) + "\\" + packages[i].fileName + ".uz2");
+        ASSERT_TRUE(file) << packages[i].fileName;
+        const Uz2Decoded decoded = DecodeUz2(*file);
+        EXPECT_EQ(decoded.error, "") << packages[i].fileName;
+        EXPECT_TRUE(decoded.bytes == packages[i].bytes) << packages[i].fileName;
+    }
+
+    // Nothing changed but files in the destination; table and list, selection included, stand.
+    void ExpectOnlyDestinationChanged(const std::vector<int>& selected) {
+        for (const HostFileSystem::Change& change : files.changes())
+            EXPECT_EQ(change.path.rfind("D:\\Redirect\\", 0), 0u) << change.path;
+        std::vector<std::string> names;
+        for (const Package& p : packages) names.push_back(p.fileName);
+        EXPECT_EQ(list.texts(), names);
+        EXPECT_EQ(state.table.count(), static_cast<int>(packages.size()));
+        EXPECT_EQ(list.selectedRows(), selected);
+        EXPECT_FALSE(exportUi.progressUp());
+    }
+
+    std::vector<bool> progressBehindBox;
+};
+
+class ExportTest : public ::testing::Test, protected ExportRig {};
+
+TEST_F(ExportTest, WritesEachSelectedPackageAsUz2AndChangesNothingElse) {
+    Install({{"G0", "DM-Tarnside.ut2", RandomBytes(300001)},
+             {"G1", "Unselected.utx", "not exported"},
+             {"G2", "Rock.usx", RepetitiveBytes(70000)},
+             {"G3", "Empty.u", ""}});
+    Select({0, 2, 3});
+    const ExportSummary summary = Export();
+
+    EXPECT_EQ(Written(),
+              (std::vector<std::string>{"DM-Tarnside.ut2.uz2", "Empty.u.uz2", "Rock.usx.uz2"}));
+    for (size_t i : {0, 2, 3}) ExpectExported(i);
+    EXPECT_EQ(SizeOf("Empty.u.uz2"), 0u);
+    const uint64_t after =
+        SizeOf("DM-Tarnside.ut2.uz2") + SizeOf("Rock.usx.uz2") + SizeOf("Empty.u.uz2");
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Summary("done.", 3, 0, 370001, after)}));
+    EXPECT_EQ(summary.written, 3);
+    EXPECT_EQ(summary.bytesAfter, after);
+    EXPECT_EQ(exportUi.begun(),
+              (std::vector<std::string>{"DM-Tarnside.ut2", "Rock.usx", "Empty.u"}));
+    EXPECT_EQ(exportUi.packagesShown(), 3);
+    EXPECT_EQ(exportUi.mostBytesAdvanced(), 300001u);
+    EXPECT_EQ(progressBehindBox, (std::vector<bool>{false}));
+    ExpectOnlyDestinationChanged({0, 2, 3});
+}
+
+TEST_F(ExportTest, AnExistingFileIsSkippedAndLeftAlone) {
+    Install({{"G0", "DM-One.ut2", "one"}, {"G1", "Tex.utx", "two"}});
+    files.PutFile("D:\\Redirect\\Tex.utx.uz2", "the server's own");
+    Select({0, 1});
+    const ExportSummary summary = Export();
+    EXPECT_EQ(files.FileBytes("D:\\Redirect\\Tex.utx.uz2"), "the server's own");
+    ExpectExported(0);
+    EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "Tex.utx.uz2"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{Summary("done.", 1, 1, 3, SizeOf("DM-One.ut2.uz2"))}));
+    EXPECT_EQ(summary.skipped, 1);
+    // Skipped before any work: no temporary file was made for it.
+    for (const HostFileSystem::Change& change : files.changes())
+        EXPECT_EQ(change.path.find("Tex.utx"), std::string::npos) << change.path;
+}
+
+TEST_F(ExportTest, AFileThatAppearsMeanwhileIsNotReplaced) {
+    Install({{"G0", "DM-One.ut2", RandomBytes(1000)}, {"G1", "Tex.utx", RandomBytes(1000)}});
+    Select({0, 1});
+    exportUi.OnAdvance([this](int index) {
+        if (index == 1) files.PutFile("D:\\Redirect\\Tex.utx.uz2", "came meanwhile");
+    });
+    const ExportSummary summary = Export();
+    EXPECT_EQ(files.FileBytes("D:\\Redirect\\Tex.utx.uz2"), "came meanwhile");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "Tex.utx.uz2"}));
+    EXPECT_EQ(summary.written, 1);
+    EXPECT_EQ(summary.skipped, 1);
+    EXPECT_EQ(summary.bytesBefore, 1000u);
+}
+
+TEST_F(ExportTest, ATakenTemporaryNameIsPassedOver) {
+    Install({{"G0", "DM-One.ut2", "one"}});
+    files.PutFile("D:\\Redirect\\DM-One.ut2.uz2.part", "another export's");
+    Select({0});
+    Export();
+    ExpectExported(0);
+    EXPECT_EQ(files.FileBytes("D:\\Redirect\\DM-One.ut2.uz2.part"), "another export's");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "DM-One.ut2.uz2.part"}));
+}
+
+// A failure in the second of three packages, which is large enough for several reads and
+// writes: that package is reported and leaves no file, the others are written.
+struct Fault {
+    const char* what;
+    Op op;
+    int nth;  // counted from the start of the export
+    const char* report;
+};
+
+const Fault kFaults[] = {
+    {"cannot open the cached file", Op::OpenForReading, 2,
+     "its cached file C:\\UT2004\\Cache\\G1.uxx cannot be read."},
+    {"first read", Op::Read, 3,
+     "its cached file C:\\UT2004\\Cache\\G1.uxx could not be read to the end."},
+    {"read midway", Op::Read, 5,
+     "its cached file C:\\UT2004\\Cache\\G1.uxx could not be read to the end."},
+    {"no new file", Op::CreateNew, 2, "no new file can be made in D:\\Redirect\\."},
+    {"first write", Op::Write, 2,
+     "D:\\Redirect\\Big.utx.uz2 could not be written in full (the disk may be full)."},
+    {"write midway", Op::Write, 3,
+     "D:\\Redirect\\Big.utx.uz2 could not be written in full (the disk may be full)."},
+    {"finish", Op::Finish, 2,
+     "D:\\Redirect\\Big.utx.uz2 could not be written in full (the disk may be full)."},
+    {"rename", Op::Move, 2,
+     "D:\\Redirect\\Big.utx.uz2.part could not be renamed to D:\\Redirect\\Big.utx.uz2."},
+};
+
+TEST(ExportFaults, AFailureMidwayLeavesNoFileAndTheOthersGoOn) {
+    for (const Fault& fault : kFaults) {
+        SCOPED_TRACE(fault.what);
+        ExportRig rig;
+        rig.Install({{"G0", "Small.u", RandomBytes(1000)},
+                     {"G1", "Big.utx", RandomBytes(600000)},
+                     {"G2", "Last.ut2", RandomBytes(1000, 2)}});
+        rig.Select({0, 1, 2});
+        rig.files.FailCall(fault.op, fault.nth);
+        const ExportSummary summary = rig.Export();
+        EXPECT_EQ(rig.Written(), (std::vector<std::string>{"Last.ut2.uz2", "Small.u.uz2"}));
+        rig.ExpectExported(0);
+        rig.ExpectExported(2);
+        const uint64_t after = rig.SizeOf("Small.u.uz2") + rig.SizeOf("Last.ut2.uz2");
+        EXPECT_EQ(rig.BoxTexts(), (std::vector<std::string>{
+                                      std::string("Export of Big.utx failed: ") + fault.report,
+                                      Summary("done.", 2, 0, 2000, after, "\nFailed: 1")}));
+        EXPECT_EQ(summary.failed, 1);
+        EXPECT_EQ(rig.progressBehindBox, (std::vector<bool>{true, false}));
+        rig.ExpectOnlyDestinationChanged({0, 1, 2});
+    }
+}
+
+TEST_F(ExportTest, ATemporaryFileThatCannotBeRemovedIsNamed) {
+    Install({{"G0", "Big.utx", RandomBytes(600000)}});
+    Select({0});
+    files.FailCall(Op::Write, 2);
+    files.FailCall(Op::Remove, 1);
+    Export();
+    EXPECT_EQ(BoxTexts().front(),
+              "Export of Big.utx failed: D:\\Redirect\\Big.utx.uz2 could not be written in full "
+              "(the disk may be full). The unfinished file D:\\Redirect\\Big.utx.uz2.part could "
+              "not be removed.");
+}
+
+TEST_F(ExportTest, NamesNotUsableInAPathAndMissingFilesAreReported) {
+    Install({{"G0", "nul.u", "x"},
+             {"G1", "Sub\\Evil.ut2", "x"},
+             {"..\\G2", "Fine.ut2", "x", false},
+             {"G3", "Gone.ut2", "x", false},
+             {"G4", "Kept.utx", "kept"}});
+    Select({0, 1, 2, 3, 4});
+    const ExportSummary summary = Export();
+    EXPECT_EQ(Written(), (std::vector<std::string>{"Kept.utx.uz2"}));
+    ExpectExported(4);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Export of nul.u failed: its name or GUID cannot be used in a path.",
+                  "Export of Sub\\Evil.ut2 failed: its name or GUID cannot be used in a path.",
+                  "Export of Fine.ut2 failed: its name or GUID cannot be used in a path.",
+                  "Export of Gone.ut2 failed: its cached file C:\\UT2004\\Cache\\G3.uxx cannot "
+                  "be read.",
+                  Summary("done.", 1, 0, 4, SizeOf("Kept.utx.uz2"), "\nFailed: 4")}));
+    EXPECT_EQ(summary.failed, 4);
+}
+
+TEST_F(ExportTest, CancelStopsAfterTheCurrentPackage) {
+    Install({{"G0", "A.u", RandomBytes(100)},
+             {"G1", "B.u", RandomBytes(400000)},
+             {"G2", "C.u", RandomBytes(100)},
+             {"G3", "D.u", RandomBytes(100)}});
+    Select({0, 1, 2, 3});
+    exportUi.CancelDuring(1);
+    const ExportSummary summary = Export();
+    EXPECT_EQ(Written(), (std::vector<std::string>{"A.u.uz2", "B.u.uz2"}));
+    ExpectExported(1);
+    EXPECT_EQ(exportUi.begun(), (std::vector<std::string>{"A.u", "B.u"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Summary("cancelled.", 2, 0, 400100,
+                                                            SizeOf("A.u.uz2") + SizeOf("B.u.uz2"),
+                                                            "\nNot exported (cancelled): 2")}));
+    EXPECT_EQ(summary.notReached, 2);
+    ExpectOnlyDestinationChanged({0, 1, 2, 3});
+}
+
+TEST_F(ExportTest, TheLastFolderIsOfferedAndASecondExportSkipsWhatExists) {
+    Install({{"G0", "A.u", "a"}, {"G1", "B.u", "b"}});
+    Select({0, 1});
+    Export();
+    ui.ClearBoxes();
+    const ExportSummary again = Export();
+    EXPECT_EQ(exportUi.choices().size(), 2u);
+    EXPECT_EQ(exportUi.choices()[0].offered, "");
+    EXPECT_EQ(exportUi.choices()[1].offered, kTo);
+    EXPECT_EQ(again.skipped, 2);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{Summary("done.", 0, 2, 0, 0)}));
+    ExpectExported(0);
+    ExpectExported(1);
+}
+
+// Each refusal shows one box, or none for a cancelled chooser, and writes nothing.
+struct Refusal {
+    const char* what;
+    bool load;
+    bool select;
+    std::optional<std::string> folder;
+    std::vector<std::string> boxes;
+    size_t choosers;
+};
+
+TEST(ExportRefusals, NothingHappensWithoutIndexSelectionOrFolder) {
+    const Refusal refusals[] = {
+        {"nothing loaded",
+         false,
+         false,
+         std::string(kTo),
+         {"No cache index is loaded. Open a cache.ini first, then select the packages to "
+          "export."},
+         0},
+        {"nothing selected",
+         true,
+         false,
+         std::string(kTo),
+         {"No packages are selected. Select the packages to export for the redirect server "
+          "first."},
+         0},
+        {"chooser cancelled", true, true, std::nullopt, {}, 1},
+        {"into the cache",
+         true,
+         true,
+         std::string("c:\\ut2004\\CACHE"),
+         {"The .uz2 files cannot go into the game's Cache folder. Choose another folder."},
+         1},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        ExportRig rig;
+        if (r.load) rig.Install({{"G0", "A.u", "a"}});
+        if (r.select) rig.Select({0});
+        rig.Export(r.folder);
+        EXPECT_EQ(rig.BoxTexts(), r.boxes);
+        EXPECT_EQ(rig.exportUi.choices().size(), r.choosers);
+        EXPECT_EQ(rig.exportUi.progressShown(), 0);
+        EXPECT_TRUE(rig.files.changes().empty());
+        EXPECT_TRUE(rig.files.FilesUnder(kTo).empty());
+    }
+}
+
+}  // namespace
