@@ -16,8 +16,7 @@ constexpr int kTemporaryNames = 100;
 // Whole chunks, so that the writer compresses straight from the buffer.
 constexpr size_t kReadBlock = 8 * kUz2ChunkSize;
 
-constexpr char kNothingLoaded[] =
-    "No cache index is loaded. Open a cache.ini first, then select the packages to export.";
+constexpr char kNothingLoaded[] = "No cache index is loaded. File > Open Cache.ini opens one.";
 constexpr char kNothingSelected[] =
     "No packages are selected. Select the packages to export for the redirect server first.";
 constexpr char kChooserPrompt[] =

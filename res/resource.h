@@ -60,3 +60,9 @@
 #define TB_COPYRIGHT_LINE "Copyright (C) 2026 the Tarnbrook developers"
 // The About box's copyright line is 103 dialog units wide: the full line would wrap there.
 #define TB_COPYRIGHT_SHORT "Copyright (C) 2026 Tarnbrook"
+
+// File > Export for Redirect Server: the progress window
+#define IDD_EXPORT_PROGRESS 200
+#define IDC_EXPORT_PACKAGE 201
+#define IDC_EXPORT_DETAIL 202
+#define IDC_EXPORT_BAR 203

@@ -313,8 +313,7 @@ TEST(ExportRefusals, NothingHappensWithoutIndexSelectionOrFolder) {
          false,
          false,
          std::string(kTo),
-         {"No cache index is loaded. Open a cache.ini first, then select the packages to "
-          "export."},
+         {"No cache index is loaded. File > Open Cache.ini opens one."},
          0},
         {"nothing selected",
          true,

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "commands/delete_from_cache.h"
+#include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/package_selection.h"
@@ -16,6 +17,7 @@
 #include "platform/win32/paint_context.h"
 #include "platform/win32/resource_string.h"
 #include "platform/win32/shell_open.h"
+#include "platform/win32/win32_export_ui.h"
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
 #include "ui/win32/list_hint.h"
@@ -101,6 +103,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, ID_TOOLS_CHECK_INSTALLED, 0, &CCacheDialog::OnCheckInstalledPackages},
     {WM_COMMAND, ID_TOOLS_SELECT_INSTALLED, 0, &CCacheDialog::OnSelectAlreadyInstalled},
     {WM_COMMAND, ID_TOOLS_SELECT_NOT_INSTALLED, 0, &CCacheDialog::OnSelectNotInstalled},
+    {WM_COMMAND, ID_FILE_EXPORT_REDIRECT, 0, &CCacheDialog::OnExportForRedirect},
 };
 
 CCacheDialog::CCacheDialog(HWND parent)
@@ -334,4 +337,10 @@ void CCacheDialog::SelectBySurvey(bool (*wanted)(const SurveyRow&)) {
 void CCacheDialog::ReportNothingLoaded() {
     ui_.ShowMessage("No cache index is loaded. File > Open Cache.ini opens one.", nullptr,
                     BoxStyle::Ok);
+}
+
+void CCacheDialog::OnExportForRedirect() {
+    Win32ExportUi exportUi(
+        *this, {IDD_EXPORT_PROGRESS, IDC_EXPORT_PACKAGE, IDC_EXPORT_DETAIL, IDC_EXPORT_BAR});
+    ExportForRedirect(state_, platform_, exportUi, lastExportFolder_);
 }

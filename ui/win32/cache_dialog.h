@@ -52,6 +52,7 @@ class CCacheDialog : public Dialog {
     void OnCheckInstalledPackages();
     void OnSelectAlreadyInstalled();
     void OnSelectNotInstalled();
+    void OnExportForRedirect();
     void SelectBySurvey(bool (*wanted)(const SurveyRow&));
     void ReportNothingLoaded();
 
@@ -80,5 +81,7 @@ class CCacheDialog : public Dialog {
     // Where start-up found the game, for the Open dialog, and a box it left for later.
     std::string installationCache_;
     std::optional<std::string> startupReport_;
+    // The folder the last export went to, offered by the next one.
+    std::string lastExportFolder_;
     Platform platform_;
 };
