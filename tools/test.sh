@@ -13,7 +13,8 @@ for preset in host win64 win32; do
 done
 
 ctest --preset host --parallel 2
-ctest --preset win64
+# Each scenario has its own prefix and display, so two run side by side.
+ctest --preset win64 --parallel 2
 
 # The fuzz targets over their committed inputs only; campaigns are tools/fuzz.sh's own.
 tools/fuzz.sh --replay
