@@ -1,5 +1,6 @@
 #include "platform/host/host_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,24 +22,61 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Views into the path, not copies: every file call maps one or two paths.
-std::vector<std::string_view> SplitPath(std::string_view path) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '\\' || path[i] == '/') {
-            parts.push_back(path.substr(start, i - start));
-            start = i + 1;
-        }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Calls `visit(name, last)` for each name between separators, as views into the path: every
+// file call walks one or two paths.
+size_t FindSeparator(std::string_view text, size_t from) {
+    for (size_t i = from; i < text.size(); ++i)
+        if (IsSeparator(text[i])) return i;
+    return std::string_view::npos;
+}
+
+template <typename Visit>
+void ForEachName(std::string_view names, Visit visit) {
+    for (size_t start = 0;;) {
+        const size_t end = FindSeparator(names, start);
+        const bool last = end == std::string_view::npos;
+        visit(names.substr(start, last ? std::string_view::npos : end - start), last);
+        if (last) return;
+        start = end + 1;
     }
-    parts.push_back(path.substr(start));
-    return parts;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Windows compares these names with ASCII letters folded; other bytes stand as they are.
+std::string Folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+// The folder part of a host path that ends in a name, with its slash.
+std::string_view FolderOf(std::string_view host) {
+    return host.substr(0, host.rfind('/') + 1);
+}
+
+void MoveMark(std::set<std::string>& marks, const std::string& from, const std::string& to) {
+    if (marks.empty()) return;
+    auto mark = marks.extract(Folded(from));
+    if (!mark) return;
+    mark.value() = Folded(to);
+    marks.insert(std::move(mark));
 }
 
 class HostReadableFile : public ReadableFile {
   public:
-    HostReadableFile(HostFileSystem& owner, int fd) : owner_(owner), fd_(fd) {}
-    ~HostReadableFile() override { ::close(fd_); }
+    HostReadableFile(HostFileSystem& owner, int fd, std::string key)
+        : owner_(owner), fd_(fd), key_(std::move(key)) {}
+    ~HostReadableFile() override {
+        ::close(fd_);
+        owner_.Closed(HostFileSystem::Handle::Reader, key_);
+    }
 
     size_t Read(char* buffer, size_t capacity) override {
         if (owner_.ShouldFail(HostFileSystem::Op::Read)) throw FileError(FileError::Cause::Generic);
@@ -50,13 +88,15 @@ class HostReadableFile : public ReadableFile {
   private:
     HostFileSystem& owner_;
     int fd_;
+    std::string key_;
 };
 
 class HostWritableFile : public WritableFile {
   public:
-    HostWritableFile(HostFileSystem& owner, int fd) : owner_(owner), fd_(fd) {}
+    HostWritableFile(HostFileSystem& owner, int fd, std::string key)
+        : owner_(owner), fd_(fd), key_(std::move(key)) {}
     ~HostWritableFile() override {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) Close();
     }
 
     void Write(const char* data, size_t size) override {
@@ -72,14 +112,20 @@ class HostWritableFile : public WritableFile {
 
     void Finish() override {
         const bool fail = owner_.ShouldFail(HostFileSystem::Op::Finish);
-        const int fd = fd_;
-        fd_ = -1;
-        if (fail || ::close(fd) != 0) throw FileError(FileError::Cause::DiskFull);
+        if (!Close() || fail) throw FileError(FileError::Cause::DiskFull);
     }
 
   private:
+    bool Close() {
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        owner_.Closed(HostFileSystem::Handle::Writer, key_);
+        return closed;
+    }
+
     HostFileSystem& owner_;
     int fd_;
+    std::string key_;
 };
 
 }  // namespace
@@ -95,39 +141,172 @@ HostFileSystem::~HostFileSystem() {
     fs::remove_all(root_, ignored);
 }
 
-std::optional<std::string> HostFileSystem::HostPath(const std::string& windowsPath) const {
-    const std::vector<std::string_view> parts = SplitPath(windowsPath);
-    std::string out;
-    out.reserve(root_.size() + windowsPath.size() + 4);
-    out = root_;
-    size_t first = 0;
-    if (windowsPath.size() >= 2 && windowsPath[1] == ':' &&
-        std::isalpha(static_cast<unsigned char>(windowsPath[0]))) {
-        if (parts.size() < 2 || parts[0].size() != 2) return std::nullopt;  // "C:x" is relative
-        out += "/";
-        out += static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
-        first = 1;
-    } else if (parts.size() >= 4 && parts[0].empty() && parts[1].empty() && !parts[2].empty()) {
-        out += "/UNC";
-        first = 2;
+size_t HostFileSystem::FoldedHash::operator()(const std::string& name) const {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(Lower(c));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool HostFileSystem::FoldedEqual::operator()(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+std::optional<HostFileSystem::Resolved> HostFileSystem::Resolve(std::string_view windowsPath,
+                                                                bool adopt) const {
+    static constexpr std::string_view kDrives = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string_view top;
+    std::string_view names;
+    if (windowsPath.size() >= 3 && windowsPath[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(windowsPath[0])) && IsSeparator(windowsPath[2])) {
+        const int letter = std::toupper(static_cast<unsigned char>(windowsPath[0]));
+        top = kDrives.substr(static_cast<size_t>(letter - 'A'), 1);
+        names = windowsPath.substr(3);
+    } else if (windowsPath.size() >= 2 && IsSeparator(windowsPath[0]) &&
+               IsSeparator(windowsPath[1])) {
+        names = windowsPath.substr(2);  // "\\server\share...": a server's name, then more
+        const size_t server = FindSeparator(names, 0);
+        if (server == 0 || server == std::string_view::npos) return std::nullopt;
+        top = "UNC";
     } else {
-        return std::nullopt;
+        return std::nullopt;  // relative, also "C:x"
     }
-    for (size_t i = first; i < parts.size(); ++i) {
-        const std::string_view part = parts[i];
-        if (part == "..") return std::nullopt;
-        if (part.empty() || part == ".") {
-            if (i + 1 == parts.size()) out += "/";  // a trailing separator names the folder
-            continue;
+    bool climbs = false;
+    ForEachName(names, [&](std::string_view name, bool) { climbs = climbs || name == ".."; });
+    if (climbs) return std::nullopt;
+
+    Resolved out;
+    out.host.reserve(root_.size() + windowsPath.size() + 4);
+    out.host = root_;
+    Entry* at = &tree_;
+    std::optional<Names::iterator> last;  // the name before, when it exists
+    bool first = true;
+    const auto step = [&](std::string_view name) {
+        if (!first) {
+            at = nullptr;  // below a name that does not exist, nothing does
+            if (last) {
+                std::unique_ptr<Entry>& below = (*last)->second;
+                if (!below) below = std::make_unique<Entry>();
+                at = below.get();
+            }
         }
-        out += '/';
-        out += part;
-    }
+        first = false;
+        last = at ? Find(*at, out.host, name) : std::nullopt;
+        if (!last && adopt && at && at->listed)
+            last = at->names.emplace(std::string(name), nullptr).first;
+        out.folder = at;
+        out.known = last;
+        out.name = name;
+        out.host += '/';
+        if (last)
+            out.host += (*last)->first;
+        else
+            out.host += name;
+    };
+    step(top);
+    ForEachName(names, [&](std::string_view name, bool isLast) {
+        if (!name.empty() && name != ".")
+            step(name);
+        else if (isLast)
+            out.host += '/';  // a trailing separator names the folder
+    });
     return out;
 }
 
+std::optional<HostFileSystem::Names::iterator> HostFileSystem::Find(Entry& folder,
+                                                                    const std::string& hostFolder,
+                                                                    std::string_view name) const {
+    if (!folder.listed) {
+        DIR* dir = ::opendir(hostFolder.c_str());
+        // A missing folder is read once it is made; a file has no names below it.
+        if (!dir) {
+            folder.listed = errno == ENOTDIR;
+            return std::nullopt;
+        }
+        while (const dirent* item = ::readdir(dir)) {
+            const std::string_view found = item->d_name;
+            if (found != "." && found != "..") folder.names.emplace(std::string(found), nullptr);
+        }
+        ::closedir(dir);
+        folder.listed = true;
+    }
+    key_.assign(name.data(), name.size());
+    const auto it = folder.names.find(key_);
+    if (it == folder.names.end()) return std::nullopt;
+    return it;
+}
+
+void HostFileSystem::Added(const Resolved& path) {
+    if (path.known || !path.folder || !path.folder->listed) return;
+    path.folder->names.emplace(std::string(path.name), nullptr);
+}
+
+void HostFileSystem::Moved(const Resolved& from, const Resolved& to) {
+    // The name's own node goes over, so that a move allocates nothing; a moved folder keeps
+    // the names below it.
+    Names::node_type node;
+    if (from.known) node = from.folder->names.extract(*from.known);
+    if (!to.folder || !to.folder->listed) return;
+    key_.assign(to.name.data(), to.name.size());
+    if (!node) {
+        to.folder->names.erase(key_);
+        to.folder->names.emplace(key_, nullptr);
+        return;
+    }
+    node.key() = key_;
+    auto placed = to.folder->names.insert(std::move(node));
+    if (placed.inserted) return;
+    // A replaced file, or the same one spelled otherwise: the new spelling takes its place.
+    to.folder->names.erase(placed.position);
+    to.folder->names.insert(std::move(placed.node));
+}
+
+void HostFileSystem::Removed(const Resolved& path) {
+    if (path.known) path.folder->names.erase(*path.known);
+}
+
+std::optional<std::string> HostFileSystem::HostPath(const std::string& windowsPath) const {
+    std::optional<Resolved> resolved = Resolve(windowsPath);
+    if (!resolved) return std::nullopt;
+    return std::move(resolved->host);
+}
+
 std::string HostFileSystem::Key(const std::string& windowsPath) const {
-    return HostPath(windowsPath).value_or(std::string());
+    const std::optional<Resolved> resolved = Resolve(windowsPath);
+    return resolved ? Folded(resolved->host) : std::string();
+}
+
+// Marks and handles are few, mostly none: the folded key is made only when there are some.
+bool HostFileSystem::IsMarked(const std::set<std::string>& marks, const std::string& host) const {
+    return !marks.empty() && marks.count(Folded(host)) > 0;
+}
+
+bool HostFileSystem::IsOpen(const std::map<std::string, int>& handles,
+                            const std::string& host) const {
+    return !handles.empty() && handles.count(Folded(host)) > 0;
+}
+
+void HostFileSystem::HoldOpen(const std::string& path) {
+    heldOpen_.insert(Key(path));
+}
+
+void HostFileSystem::Release(const std::string& path) {
+    heldOpen_.erase(Key(path));
+}
+
+void HostFileSystem::MarkReadOnly(const std::string& path) {
+    readOnly_.insert(Key(path));
+}
+
+void HostFileSystem::Closed(Handle kind, const std::string& key) {
+    std::map<std::string, int>& handles = kind == Handle::Reader ? readers_ : writers_;
+    const auto it = handles.find(key);
+    if (it != handles.end() && --it->second == 0) handles.erase(it);
 }
 
 void HostFileSystem::FailCall(Op op, int nth) {
@@ -147,27 +326,31 @@ bool HostFileSystem::ShouldFail(Op op) {
 
 std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::string& path) {
     if (ShouldFail(Op::OpenForReading)) return nullptr;
-    const auto host = HostPath(path);
-    if (!host) return nullptr;
+    const auto file = Resolve(path);
+    if (!file || IsMarked(heldOpen_, file->host)) return nullptr;
     struct stat info {};
-    if (::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (::stat(file->host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    const int fd = ::open(file->host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    return std::make_unique<HostReadableFile>(*this, fd);
+    std::string key = Folded(file->host);
+    ++readers_[key];
+    return std::make_unique<HostReadableFile>(*this, fd, std::move(key));
 }
 
 bool HostFileSystem::FileExists(const std::string& path) {
-    const auto host = HostPath(path);
+    const auto file = Resolve(path);
     struct stat info {};
-    return host && ::stat(host->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return file && ::stat(file->host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool HostFileSystem::ProbeExclusive(const std::string& path) {
-    const auto host = HostPath(path);
-    if (!host || heldOpen_.count(*host)) return false;
+    const auto file = Resolve(path);
+    if (!file || IsMarked(heldOpen_, file->host) || IsOpen(readers_, file->host) ||
+        IsOpen(writers_, file->host))
+        return false;
     struct stat info {};
-    if (::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (::stat(file->host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const int fd = ::open(file->host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     ::close(fd);
     return true;
@@ -175,70 +358,101 @@ bool HostFileSystem::ProbeExclusive(const std::string& path) {
 
 std::unique_ptr<WritableFile> HostFileSystem::CreateNew(const std::string& path) {
     if (ShouldFail(Op::CreateNew)) return nullptr;
-    const auto host = HostPath(path);
-    if (!host) return nullptr;
-    const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const auto file = Resolve(path);
+    if (!file) return nullptr;
+    // A name that exists in any case resolved to its spelling on disk, so O_EXCL refuses it.
+    const int fd = ::open(file->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
+    Added(*file);
     changes_.push_back(Change{Op::CreateNew, path, {}});
-    return std::make_unique<HostWritableFile>(*this, fd);
+    std::string key = Folded(file->host);
+    ++writers_[key];
+    return std::make_unique<HostWritableFile>(*this, fd, std::move(key));
 }
 
 bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
     if (ShouldFail(Op::Move)) return false;
-    const auto hostFrom = HostPath(from);
-    const auto hostTo = HostPath(to);
-    if (!hostFrom || !hostTo || heldOpen_.count(*hostFrom)) return false;
+    const auto source = Resolve(from);
+    const auto target = Resolve(to);
+    if (!source || !target || IsMarked(heldOpen_, source->host) || IsOpen(writers_, source->host))
+        return false;
+    std::string renamed;
+    if (target->IsSameAs(*source) && target->host.back() != '/') {
+        // The same file named in another case: MoveFileA gives it the new spelling.
+        renamed = std::string(FolderOf(source->host)) + std::string(target->name);
+        if (renamed == source->host) return true;  // onto itself: nothing to do
+    }
+    const std::string& destination = renamed.empty() ? target->host : renamed;
     // No stat first: it was a second walk of the path per move, and the rename fails alone
     // for a missing source; like MoveFileA it also moves a folder.
-    if (::renameat2(AT_FDCWD, hostFrom->c_str(), AT_FDCWD, hostTo->c_str(), RENAME_NOREPLACE) != 0)
+    if (::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, destination.c_str(),
+                    RENAME_NOREPLACE) != 0)
         return false;
+    MoveMark(readOnly_, source->host, destination);
+    Moved(*source, *target);
     changes_.push_back(Change{Op::Move, from, to});
     return true;
 }
 
 bool HostFileSystem::ReplaceWith(const std::string& from, const std::string& to) {
     if (ShouldFail(Op::Replace)) return false;
-    const auto hostFrom = HostPath(from);
-    const auto hostTo = HostPath(to);
-    if (!hostFrom || !hostTo || heldOpen_.count(*hostFrom) || heldOpen_.count(*hostTo) ||
-        readOnly_.count(*hostTo))
+    const auto source = Resolve(from);
+    const auto target = Resolve(to);
+    if (!source || !target || IsMarked(heldOpen_, source->host) || IsOpen(writers_, source->host) ||
+        IsMarked(heldOpen_, target->host) || IsOpen(writers_, target->host) ||
+        IsMarked(readOnly_, target->host))
         return false;
     struct stat info {};
-    if (::stat(hostTo->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
-    if (::rename(hostFrom->c_str(), hostTo->c_str()) != 0) return false;
+    if (::stat(target->host.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+    if (::rename(source->host.c_str(), target->host.c_str()) != 0) return false;
+    // MoveFileExA gives the file the name it was given, also over one spelled otherwise.
+    std::string destination = target->host;
+    if (target->known && destination.back() != '/') {
+        destination = std::string(FolderOf(target->host)) + std::string(target->name);
+        if (destination != target->host && ::renameat2(AT_FDCWD, target->host.c_str(), AT_FDCWD,
+                                                       destination.c_str(), RENAME_NOREPLACE) != 0)
+            destination = target->host;
+    }
+    MoveMark(readOnly_, source->host, destination);
+    Moved(*source, *target);
     changes_.push_back(Change{Op::Replace, from, to});
     return true;
 }
 
 bool HostFileSystem::RemoveFile(const std::string& path) {
     if (ShouldFail(Op::Remove)) return false;
-    const auto host = HostPath(path);
-    if (!host || heldOpen_.count(*host) || readOnly_.count(*host)) return false;
+    const auto file = Resolve(path);
+    if (!file || IsMarked(heldOpen_, file->host) || IsOpen(writers_, file->host) ||
+        IsMarked(readOnly_, file->host))
+        return false;
     // unlink alone refuses a missing file and a folder, as DeleteFileA does.
-    if (::unlink(host->c_str()) != 0) return false;
+    if (::unlink(file->host.c_str()) != 0) return false;
+    Removed(*file);
     changes_.push_back(Change{Op::Remove, path, {}});
     return true;
 }
 
 void HostFileSystem::MakeFolder(const std::string& path) {
-    const auto host = HostPath(path);
-    if (!host) throw std::invalid_argument("not a mapped path: " + path);
-    fs::create_directories(*host);
+    const auto folder = Resolve(path);
+    if (!folder) throw std::invalid_argument("not a mapped path: " + path);
+    fs::create_directories(folder->host);
+    Made(path);
 }
 
 void HostFileSystem::PutFile(const std::string& path, const std::string& bytes) {
-    const auto host = HostPath(path);
-    if (!host) throw std::invalid_argument("not a mapped path: " + path);
-    fs::create_directories(fs::path(*host).parent_path());
-    std::ofstream out(*host, std::ios::binary | std::ios::trunc);
+    const auto file = Resolve(path);
+    if (!file) throw std::invalid_argument("not a mapped path: " + path);
+    fs::create_directories(fs::path(file->host).parent_path());
+    std::ofstream out(file->host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + *host);
+    if (!out) throw std::runtime_error("cannot write " + file->host);
+    Made(path);
 }
 
 std::optional<std::string> HostFileSystem::FileBytes(const std::string& path) const {
-    const auto host = HostPath(path);
-    if (!host) return std::nullopt;
-    std::ifstream in(*host, std::ios::binary);
+    const auto file = Resolve(path);
+    if (!file) return std::nullopt;
+    std::ifstream in(file->host, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -246,8 +460,8 @@ std::optional<std::string> HostFileSystem::FileBytes(const std::string& path) co
 }
 
 bool HostFileSystem::Exists(const std::string& path) const {
-    const auto host = HostPath(path);
-    return host && fs::exists(*host);
+    const auto file = Resolve(path);
+    return file && fs::exists(file->host);
 }
 
 std::vector<std::string> HostFileSystem::FilesUnder(const std::string& folder) const {

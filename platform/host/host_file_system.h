@@ -1,20 +1,29 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
 
 // A file system over a real folder of the host, with Windows paths mapped into it:
 // "C:\UT2004\Cache\x.uxx" is <root>/C/UT2004/Cache/x.uxx, "\\server\share\x" is
-// <root>/UNC/server/share/x. Both separators split, as on Windows; names keep their case.
-// A path that is relative or climbs out with ".." maps to nothing, and every operation on
-// it fails. It keeps Windows' rules where the host's differ: a move never replaces and
-// creates no folder, a file held open cannot be probed, moved or deleted, a read-only file
-// cannot be deleted or replaced. Failures can be injected per operation.
+// <root>/UNC/server/share/x. Both separators split, as on Windows. A path that is relative or
+// climbs out with ".." maps to nothing, and every operation on it fails.
+//
+// Names are compared as Windows compares them, ASCII letters without case, and keep the case
+// they were made with: "c:\ut2004\cache\CACHE.INI" names the file made as
+// "C:\UT2004\Cache\cache.ini", and the test helpers follow the same rule. It keeps Windows'
+// rules where the host's differ: a move never replaces and creates no folder, a file held open
+// by another program cannot be opened, probed, moved, replaced or deleted, a file this class
+// has open for writing cannot be probed, moved, replaced or deleted, one open for reading
+// cannot be probed, and a read-only file cannot be deleted or replaced (the mark moves with
+// it). Failures can be injected per operation.
 class HostFileSystem : public FileSystem {
   public:
     enum class Op { OpenForReading, Read, CreateNew, Write, Finish, Move, Replace, Remove };
@@ -39,18 +48,23 @@ class HostFileSystem : public FileSystem {
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path) override;
 
-    // Test set-up and inspection, all by Windows path.
+    // Test set-up and inspection, all by Windows path in any letter case.
     const std::string& root() const { return root_; }
+    // Where the path stands on the host: the existing part in its case on disk, the rest as
+    // given. Files made under root() by other means must be made there, as this class sees
+    // each folder's names once and then follows its own changes.
     std::optional<std::string> HostPath(const std::string& windowsPath) const;
     void MakeFolder(const std::string& path);
+    // Creates or overwrites the file and the folders it needs; an existing file keeps its name.
     void PutFile(const std::string& path, const std::string& bytes);
     std::optional<std::string> FileBytes(const std::string& path) const;
     bool Exists(const std::string& path) const;
-    // Every file under a folder, as Windows paths relative to it, sorted.
+    // Every file under a folder, as Windows paths relative to it in their case on disk, sorted.
     std::vector<std::string> FilesUnder(const std::string& folder) const;
-    void HoldOpen(const std::string& path) { heldOpen_.insert(Key(path)); }
-    void Release(const std::string& path) { heldOpen_.erase(Key(path)); }
-    void MarkReadOnly(const std::string& path) { readOnly_.insert(Key(path)); }
+    // Another program opens the file sharing nothing, until Release.
+    void HoldOpen(const std::string& path);
+    void Release(const std::string& path);
+    void MarkReadOnly(const std::string& path);
 
     // The n-th call of `op` from now (1 for the next) fails as the real call would.
     void FailCall(Op op, int nth);
@@ -61,13 +75,61 @@ class HostFileSystem : public FileSystem {
 
     // Shared by the file objects it hands out.
     bool ShouldFail(Op op);
+    enum class Handle { Reader, Writer };
+    void Closed(Handle kind, const std::string& key);
 
   private:
+    // The names under the root as this class last saw them. A folder's names are read from
+    // disk on first use and then follow this class's changes, so that a lookup costs no system
+    // call. They only give the spelling: whether a file exists is always asked of the disk.
+    struct Entry;
+    struct FoldedHash {
+        // Not noexcept: libstdc++ then keeps each hash in its node, which spares a name
+        // comparison per node passed in a lookup.
+        size_t operator()(const std::string& name) const;
+    };
+    struct FoldedEqual {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    // By name as on disk, compared as Windows compares; a folder's entry is made once a path
+    // goes below it.
+    using Names = std::unordered_map<std::string, std::unique_ptr<Entry>, FoldedHash, FoldedEqual>;
+    struct Entry {
+        bool listed = false;
+        Names names;
+    };
+    // A Windows path resolved against the names on disk.
+    // The place of the last name is valid until the next change to the record.
+    struct Resolved {
+        std::string host;
+        Entry* folder = nullptr;               // the last name's folder, when it exists
+        std::optional<Names::iterator> known;  // the last name's place, when it exists
+        std::string_view name;                 // the last name as given
+        bool IsSameAs(const Resolved& other) const {
+            return known && other.known && &**known == &**other.known;
+        }
+    };
+
+    // With `adopt`, names missing from the record are taken as made with the given spelling.
+    std::optional<Resolved> Resolve(std::string_view windowsPath, bool adopt = false) const;
+    std::optional<Names::iterator> Find(Entry& folder, const std::string& hostFolder,
+                                        std::string_view name) const;
     std::string Key(const std::string& windowsPath) const;
+    // Each brings the record in line with a change just made on disk.
+    void Made(std::string_view windowsPath) { Resolve(windowsPath, true); }
+    void Added(const Resolved& path);
+    void Moved(const Resolved& from, const Resolved& to);
+    void Removed(const Resolved& path);
+    bool IsMarked(const std::set<std::string>& marks, const std::string& host) const;
+    bool IsOpen(const std::map<std::string, int>& handles, const std::string& host) const;
 
     std::string root_;
-    std::set<std::string> heldOpen_;
+    mutable Entry tree_;
+    mutable std::string key_;         // a lookup's name, kept to spare an allocation per lookup
+    std::set<std::string> heldOpen_;  // by folded host path, as every mark and handle
     std::set<std::string> readOnly_;
+    std::map<std::string, int> readers_;
+    std::map<std::string, int> writers_;
     std::map<Op, int> calls_;
     std::map<Op, std::set<int>> failAt_;
     std::vector<Change> changes_;
