@@ -16,7 +16,8 @@ std::string GenerateIndex(int entries);
 std::string GeneratedGuid(int i);
 std::string GeneratedFileName(int i);
 
-// Bytes in memory read in the chunks the reader asks for, without a copy of its own.
+// Bytes in memory read in the chunks the reader asks for, without a copy of its own:
+// MemoryFile takes a copy, which would put a copy of the whole index in every timed read.
 class ViewFile : public ReadableFile {
   public:
     explicit ViewFile(std::string_view bytes) : bytes_(bytes) {}

@@ -42,6 +42,8 @@ def operations_seed(index, cached, commands):
 
 INDEX = (b"[Cache]\r\nG1=DM-One.ut2\r\nG2=Tex.utx\r\nG3=Code.u\r\nG4=Readme.txt\r\n"
          b"G5=..\\Evil.u\r\nG1=Twice.u\r\nNUL=Dev.u\r\nG6=Mesh.upx\r\n")
+# Two GUIDs and two names that differ only in letter case: one cached file and one target each.
+CASE_INDEX = b"[Cache]\r\nAB=DM-One.ut2\r\nab=dm-one.ut2\r\nG1=Tex.utx\r\nG2=DM-ONE.ut2\r\n"
 OPERATIONS = {
     # select all, move, select all, delete (OK)
     "move_then_delete": operations_seed(INDEX, [1] * 8, [2, 4, 2, 5, 1]),
@@ -51,6 +53,8 @@ OPERATIONS = {
     "failed_remove": operations_seed(INDEX, [1, 0] * 4, [0, 3, 7, 7, 0, 5, 1, 8, 2, 5, 1]),
     # fail the 1st read, reload, then move with nothing loaded
     "failed_load": operations_seed(INDEX, [1] * 8, [7, 1, 0, 6, 1, 2, 4]),
+    # move row 1 (its file made in row 0's spelling), move all (one target taken), delete (OK)
+    "letter_case": operations_seed(CASE_INDEX, [1] * 4, [0, 2, 4, 2, 4, 2, 5, 1]),
 }
 
 

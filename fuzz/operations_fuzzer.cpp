@@ -19,14 +19,16 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
-#include "fuzz/memory_files.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
+#include "platform/memory_file.h"
 
 namespace {
 
 using Op = HostFileSystem::Op;
+// By path relative to C:\ with letters folded, as Windows compares names: two GUIDs that
+// differ only in case name one cached file.
 using Snapshot = std::map<std::string, std::string>;
 
 constexpr char kGame[] = "C:\\UT2004\\";
@@ -51,18 +53,27 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Every file on the drive, by its path relative to C:\, with its bytes.
+std::string Folded(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The index, and the start of its temporary files' names, as a snapshot key.
+const std::string kIndexKey = Folded("UT2004\\Cache\\cache.ini");
+
+// Every file on the drive with its bytes.
 Snapshot TakeSnapshot(const HostFileSystem& files) {
     Snapshot out;
     for (const std::string& relative : files.FilesUnder(kRoot))
-        out[relative] = files.FileBytes(kRoot + relative).value_or("");
+        out[Folded(relative)] = files.FileBytes(kRoot + relative).value_or("");
     return out;
 }
 
 // The index and its temporary files are the writer's business, checked on their own.
 Snapshot WithoutIndexFiles(Snapshot snapshot) {
     for (auto it = snapshot.begin(); it != snapshot.end();)
-        it = StartsWith(it->first, "UT2004\\Cache\\cache.ini") ? snapshot.erase(it) : ++it;
+        it = StartsWith(it->first, kIndexKey) ? snapshot.erase(it) : ++it;
     return snapshot;
 }
 
@@ -173,7 +184,7 @@ class Session {
         std::set<std::string> created;  // the writer's temporary files
         const auto relative = [](const std::string& path) {
             Check(StartsWith(path, kGame));
-            return path.substr(sizeof(kRoot) - 1);
+            return Folded(path.substr(sizeof(kRoot) - 1));
         };
         const std::vector<HostFileSystem::Change>& changes = files_.changes();
         for (size_t i = changesBefore; i < changes.size(); ++i) {
@@ -212,8 +223,8 @@ class Session {
                 std::count_if(changes.begin() + static_cast<long>(changesBefore), changes.end(),
                               [](const HostFileSystem::Change& c) { return c.op == Op::Remove; }));
         for (const auto& file : after)
-            if (StartsWith(file.first, "UT2004\\Cache\\cache.ini") &&
-                file.first != "UT2004\\Cache\\cache.ini" && !before.count(file.first))
+            if (StartsWith(file.first, kIndexKey) && file.first != kIndexKey &&
+                !before.count(file.first))
                 Check(removesFailed > 0);
         const std::optional<std::string> index = files_.FileBytes(kIndex);
         if (indexReplaced) {

@@ -3,18 +3,59 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
-#include "fuzz/memory_files.h"
 #include "platform/line_reader.h"
+#include "platform/memory_file.h"
 
 namespace {
 
 constexpr char kGame[] = "C:\\UT2004\\";
+
+// Just the calls the index writer makes, in memory. The host model would do, but its real
+// folder costs a dozen system calls per input: the target ran 13 times slower (850 against
+// 11,000 inputs a second), and the reader is what this target is for.
+class WriterFiles : public FileSystem {
+  public:
+    std::map<std::string, std::string> files;
+
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {
+        const auto made = files.emplace(path, std::string());
+        if (!made.second) return nullptr;
+        return std::make_unique<File>(made.first->second);
+    }
+    bool ReplaceWith(const std::string& from, const std::string& to) override {
+        const auto it = files.find(from);
+        if (it == files.end()) return false;
+        std::string bytes = std::move(it->second);
+        files.erase(it);
+        files[to] = std::move(bytes);
+        return true;
+    }
+    bool RemoveFile(const std::string& path) override { return files.erase(path) > 0; }
+    // Not the writer's: each fails as for a missing file.
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override { return nullptr; }
+    bool FileExists(const std::string&) override { return false; }
+    bool ProbeExclusive(const std::string&) override { return false; }
+    bool MoveNoReplace(const std::string&, const std::string&) override { return false; }
+
+  private:
+    class File : public WritableFile {
+      public:
+        explicit File(std::string& bytes) : bytes_(bytes) {}
+        void Write(const char* data, size_t size) override { bytes_.append(data, size); }
+        void Finish() override {}
+
+      private:
+        std::string& bytes_;
+    };
+};
 
 struct Read {
     CacheTable table;
@@ -58,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < whole.notified.size(); ++i)
         Check(whole.notified[i] == whole.table.entries()[i].fileName);
 
-    MemoryFileSystem files;
+    WriterFiles files;
     WriteCacheIndex(files, kGame, whole.table);
     Check(files.files.size() == 1);  // the index only, no temporary file left
     const std::string& written = files.files.at(IndexPathFor(kGame));
