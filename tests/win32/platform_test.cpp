@@ -1,6 +1,8 @@
 // The real file operations, text reader and writer and application name under Windows (or
 // Wine), held to the same contracts as the host model that the unit tests use.
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"
+#include "tests/contract/file_system_contract.h"
 #include "tests/win32/check.h"
 
 namespace {
@@ -38,8 +41,11 @@ class ScratchFolder {
                 const std::string path = folder + "\\" + name;
                 if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                     RemoveTree(path);
-                else
+                else {
+                    SetFileAttributesA(path.c_str(),
+                                       FILE_ATTRIBUTE_NORMAL);  // else a read-only file stays
                     DeleteFileA(path.c_str());
+                }
             } while (FindNextFileA(search, &found));
             FindClose(search);
         }
@@ -69,50 +75,104 @@ std::string ReadBytes(const std::string& path) {
     return bytes;
 }
 
-void MovesNeverReplace(const ScratchFolder& scratch) {
-    Win32FileSystem files;
-    CreateDirectoryA((scratch / "Maps").c_str(), nullptr);
-    struct Case {
-        const char* name;
-        const char* from;
-        const char* to;
-        bool fromExists;
-        bool toExists;
-        bool moves;
-    };
-    const Case cases[] = {
-        {"onto an existing file", "a.uxx", "Maps\\taken.ut2", true, true, false},
-        {"into a missing folder", "b.uxx", "Nowhere\\b.ut2", true, false, false},
-        {"from a missing file", "c.uxx", "Maps\\c.ut2", false, false, false},
-        {"into another folder", "d.uxx", "Maps\\d.ut2", true, false, true},
-    };
-    for (const Case& c : cases) {
-        const std::string from = scratch / c.from;
-        const std::string to = scratch / c.to;
-        if (c.fromExists) WriteBytes(from, "cached");
-        if (c.toExists) WriteBytes(to, "installed");
-        const bool moved = files.MoveNoReplace(from, to);
-        CHECK_CASE(moved == c.moves, c.name);
-        const std::string fromAfter = c.moves || !c.fromExists ? "<missing>" : "cached";
-        const std::string toAfter = c.moves ? "cached" : c.toExists ? "installed" : "<missing>";
-        CHECK_CASE(ReadBytes(from) == fromAfter, c.name);
-        CHECK_CASE(ReadBytes(to) == toAfter, c.name);
+// The contract's set-up and inspection over the Win32 calls themselves.
+class Win32Side : public ContractSide {
+  public:
+    // Under Wine a case that Wine is known to break reports no failure, only whether it did.
+    Win32Side(const char* caseName, bool expectDifference)
+        : caseName_(caseName), expectDifference_(expectDifference) {}
+
+    void MakeFolder(const std::string& path) override { CreateDirectoryA(path.c_str(), nullptr); }
+    void PutFile(const std::string& path, const std::string& bytes) override {
+        WriteBytes(path, bytes);
+    }
+    std::optional<std::string> FileBytes(const std::string& path) override {
+        const std::string bytes = ReadBytes(path);
+        return bytes == "<missing>" ? std::nullopt : std::optional<std::string>(bytes);
+    }
+    std::vector<std::string> FilesUnder(const std::string& folder) override {
+        std::vector<std::string> out;
+        AddFilesUnder(folder, "", out);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void HoldOpen(const std::string& path) override {
+        held_[path] = ScopedHandle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CHECK_CASE(held_[path].valid(), caseName_);
+    }
+    void Release(const std::string& path) override {
+        // Handles are held by the spelling they were opened with; the file is one whatever.
+        for (auto it = held_.begin(); it != held_.end();) {
+            if (lstrcmpiA(it->first.c_str(), path.c_str()) == 0)
+                it = held_.erase(it);
+            else
+                ++it;
+        }
+    }
+    void MarkReadOnly(const std::string& path) override {
+        CHECK_CASE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY), caseName_);
+    }
+    void Fail(const char* file, int line, const std::string& what) override {
+        ++differences_;
+        if (expectDifference_) return;
+        std::printf("FAIL %s:%d: [%s] %s\n", file, line, caseName_, what.c_str());
+        ++FailureCount();
+    }
+
+    int differences() const { return differences_; }
+
+  private:
+    static void AddFilesUnder(const std::string& folder, const std::string& prefix,
+                              std::vector<std::string>& out) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                AddFilesUnder(folder + "\\" + name, prefix + name + "\\", out);
+            else
+                out.push_back(prefix + name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+
+    const char* caseName_;
+    bool expectDifference_;
+    int differences_ = 0;
+    std::map<std::string, ScopedHandle> held_;
+};
+
+bool RunningUnderWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Every case of the contract, each in a folder of its own; the host model runs the same.
+void FileSystemContractHolds(const ScratchFolder& scratch) {
+    const bool wine = RunningUnderWine();
+    int number = 0;
+    for (const FileSystemCase& c : FileSystemCases()) {
+        const std::string folder = scratch / ("contract" + std::to_string(number++));
+        CreateDirectoryA(folder.c_str(), nullptr);
+        Win32FileSystem files;
+        Win32Side side(c.name, wine && c.wineDiffers);
+        c.run(files, folder, side);
+        if (wine && c.wineDiffers)
+            std::printf(
+                "%s: Wine %s (%s)\n", c.name,
+                side.differences() > 0 ? "differs from Windows as known" : "now behaves as Windows",
+                c.wineDiffers);
     }
 }
 
-void ProbeFailsWhileTheFileIsOpen(const ScratchFolder& scratch) {
+// Another program writing the file, sharing reading, keeps out the probe but not our reader.
+void AnotherProgramsWriterLetsUsRead(const ScratchFolder& scratch) {
     Win32FileSystem files;
-    const std::string index = scratch / "cache.ini";
+    const std::string index = scratch / "written.ini";
     WriteBytes(index, "[Cache]\r\n");
-    CHECK(files.ProbeExclusive(index));
-    CHECK(!files.ProbeExclusive(scratch / "missing.ini"));
     {
-        std::unique_ptr<ReadableFile> reader = files.OpenForReading(index);
-        CHECK(reader != nullptr);
-        CHECK(!files.ProbeExclusive(index));
-    }
-    {
-        // Another program writing the file does not keep our reader out.
         ScopedHandle writer(CreateFileA(index.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         CHECK(writer.valid());
@@ -120,7 +180,6 @@ void ProbeFailsWhileTheFileIsOpen(const ScratchFolder& scratch) {
         CHECK(files.OpenForReading(index) != nullptr);
     }
     CHECK(files.ProbeExclusive(index));
-    CHECK(files.OpenForReading(scratch / "missing.ini") == nullptr);
 }
 
 void ReaderReadsRealFiles(const ScratchFolder& scratch) {
@@ -175,26 +234,6 @@ void IndexRewriteStoresExactBytes(const ScratchFolder& scratch) {
     CHECK(ReadBytes(index) == "[Cache]\r\n");
     // A new file is never one that exists.
     CHECK(files.CreateNew(index) == nullptr);
-}
-
-void ReplaceAndRemove(const ScratchFolder& scratch) {
-    Win32FileSystem files;
-    const std::string index = scratch / "index.ini";
-    const std::string fresh = scratch / "index.tmp";
-    WriteBytes(index, "old");
-    WriteBytes(fresh, "new");
-    CHECK(files.ReplaceWith(fresh, index));
-    CHECK(ReadBytes(index) == "new");
-    CHECK(ReadBytes(fresh) == "<missing>");
-
-    const std::string absent = scratch / "absent.ini";
-    WriteBytes(fresh, "first");
-    CHECK(files.ReplaceWith(fresh, absent));
-    CHECK(ReadBytes(absent) == "first");
-
-    CHECK(files.RemoveFile(index));
-    CHECK(ReadBytes(index) == "<missing>");
-    CHECK(!files.RemoveFile(index));
 }
 
 void ApplicationNameIsTheProgramFileName() {
@@ -321,11 +360,10 @@ void ListSelectsRangesAsRowByRow() {
 int main() {
     {
         ScratchFolder scratch;
-        MovesNeverReplace(scratch);
-        ProbeFailsWhileTheFileIsOpen(scratch);
+        FileSystemContractHolds(scratch);
+        AnotherProgramsWriterLetsUsRead(scratch);
         ReaderReadsRealFiles(scratch);
         IndexRewriteStoresExactBytes(scratch);
-        ReplaceAndRemove(scratch);
     }
     ApplicationNameIsTheProgramFileName();
     ListDeletesRowsAsOneByOne();

@@ -1,0 +1,51 @@
+// The file-system contract against the host model: each case in a fresh temporary folder.
+#include <gtest/gtest.h>
+
+#include "platform/host/host_file_system.h"
+#include "tests/contract/file_system_contract.h"
+
+namespace {
+
+constexpr char kScratch[] = "C:\\Contract";
+
+// The model's own helpers, which follow the same letter-case rule as its file calls.
+class HostSide : public ContractSide {
+  public:
+    explicit HostSide(HostFileSystem& files) : files_(files) {}
+
+    void MakeFolder(const std::string& path) override { files_.MakeFolder(path); }
+    void PutFile(const std::string& path, const std::string& bytes) override {
+        files_.PutFile(path, bytes);
+    }
+    std::optional<std::string> FileBytes(const std::string& path) override {
+        return files_.FileBytes(path);
+    }
+    std::vector<std::string> FilesUnder(const std::string& folder) override {
+        return files_.FilesUnder(folder);
+    }
+    void HoldOpen(const std::string& path) override { files_.HoldOpen(path); }
+    void Release(const std::string& path) override { files_.Release(path); }
+    void MarkReadOnly(const std::string& path) override { files_.MarkReadOnly(path); }
+    void Fail(const char* file, int line, const std::string& what) override {
+        ADD_FAILURE_AT(file, line) << what;
+    }
+
+  private:
+    HostFileSystem& files_;
+};
+
+class FileSystemContract : public ::testing::TestWithParam<FileSystemCase> {};
+
+TEST_P(FileSystemContract, HoldsForTheHostModel) {
+    HostFileSystem files;
+    HostSide side(files);
+    files.MakeFolder(kScratch);
+    GetParam().run(files, kScratch, side);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileSystemContract, ::testing::ValuesIn(FileSystemCases()),
+                         [](const ::testing::TestParamInfo<FileSystemCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
