@@ -1,17 +1,9 @@
 #pragma once
 
 #include "platform/export_ui.h"
-#include "platform/win32/windows_headers.h"
+#include "platform/win32/export_progress_window.h"
 
 class Dialog;
-
-// The ids of the progress window's template in the program's resources.
-struct ProgressTemplate {
-    int dialogId;
-    int packageTextId;  // which package, of how many
-    int detailTextId;   // how much of it is read
-    int barId;          // packages done
-};
 
 // The shell's folder chooser and a modeless progress window over the main window.
 class Win32ExportUi : public ExportUi {

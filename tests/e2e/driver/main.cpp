@@ -17,6 +17,9 @@ std::ofstream g_outFile;
 
 }  // namespace
 
+// File > Export for Redirect Server: folder_commands.cpp.
+void AddFolderCommands(CommandTable& table);
+
 HWND Driver::Main() const {
     if (!main || !IsWindow(main)) throw Failure("no main window (run wait-window first)");
     return main;
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     AddBoxCommands(commands);
     AddWindowCommands(commands);
     AddProcessCommands(commands);
+    AddFolderCommands(commands);
 
     Driver driver;
     std::string line;

@@ -1,0 +1,137 @@
+#include "platform/win32/export_progress_window.h"
+
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// The text of the detail line changes at most this often: each change repaints.
+constexpr DWORD kDetailIntervalMs = 100;
+constexpr char kStopping[] = "Stopping after this package...";
+
+// Centred across the owner in its upper part, where the boxes that come up centred over the
+// owner while it works leave it visible; inside the work area.
+void PlaceOver(HWND window, HWND owner) {
+    RECT area, over, own;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    over = area;
+    if (IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+    GetWindowRect(window, &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    int x = (over.left + over.right - width) / 2;
+    int y = over.top + (over.bottom - over.top - height) / 5;
+    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
+    y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string Megabytes(uint64_t bytes) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f MB read", static_cast<double>(bytes) / (1024 * 1024));
+    return text;
+}
+
+class Win32ExportProgress : public ExportProgress {
+  public:
+    Win32ExportProgress(HWND owner, const ProgressTemplate& ids, int packages)
+        : owner_(owner), ids_(ids), packages_(packages) {
+        window_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ids.dialogId),
+                                     owner, &Procedure, reinterpret_cast<LPARAM>(this));
+        if (!window_) throw std::runtime_error("The progress window cannot be shown.");
+        SendDlgItemMessageA(window_, ids_.barId, PBM_SETRANGE32, 0, packages);
+        PlaceOver(window_, owner_);
+        // As under a modal box: the main window takes no input until the export ends.
+        EnableWindow(owner_, FALSE);
+        ShowWindow(window_, SW_SHOW);
+        Pump();
+    }
+
+    ~Win32ExportProgress() override {
+        // The owner first, so that it gets the activation back as the window goes.
+        EnableWindow(owner_, TRUE);
+        DestroyWindow(window_);
+    }
+
+    Win32ExportProgress(const Win32ExportProgress&) = delete;
+    Win32ExportProgress& operator=(const Win32ExportProgress&) = delete;
+
+    void BeginPackage(const std::string& name, int index) override {
+        const std::string text = "Package " + std::to_string(index + 1) + " of " +
+                                 std::to_string(packages_) + ": " + name;
+        SetDlgItemTextA(window_, ids_.packageTextId, text.c_str());
+        SendDlgItemMessageA(window_, ids_.barId, PBM_SETPOS, index, 0);
+        if (!cancelled_) SetDlgItemTextA(window_, ids_.detailTextId, "");
+        shownAt_ = GetTickCount();
+        Pump();
+    }
+
+    void Advance(uint64_t bytesRead) override {
+        if (!cancelled_ && GetTickCount() - shownAt_ >= kDetailIntervalMs) {
+            SetDlgItemTextA(window_, ids_.detailTextId, Megabytes(bytesRead).c_str());
+            shownAt_ = GetTickCount();
+        }
+        Pump();
+    }
+
+    bool CancelRequested() override {
+        Pump();
+        return cancelled_;
+    }
+
+  private:
+    static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_INITDIALOG) {
+            SetWindowLongPtrA(window, DWLP_USER, lParam);
+            return TRUE;
+        }
+        auto* self = reinterpret_cast<Win32ExportProgress*>(GetWindowLongPtrA(window, DWLP_USER));
+        if (!self) return FALSE;
+        // The Cancel button, Esc and the close box.
+        if ((message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE) {
+            self->Cancel();
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    void Cancel() {
+        cancelled_ = true;
+        EnableWindow(GetDlgItem(window_, IDCANCEL), FALSE);
+        SetDlgItemTextA(window_, ids_.detailTextId, kStopping);
+    }
+
+    // Lets every window of the thread answer: paint, and take the click on Cancel.
+    void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                // For the loop that waits for it, once the export has stopped.
+                PostQuitMessage(static_cast<int>(message.wParam));
+                cancelled_ = true;
+                return;
+            }
+            if (IsDialogMessageA(window_, &message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    HWND owner_;
+    ProgressTemplate ids_;
+    int packages_;
+    HWND window_ = nullptr;
+    bool cancelled_ = false;
+    DWORD shownAt_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ExportProgress> ShowExportProgress(HWND owner, const ProgressTemplate& ids,
+                                                   int packages) {
+    return std::make_unique<Win32ExportProgress>(owner, ids, packages);
+}

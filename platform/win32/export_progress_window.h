@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/export_ui.h"
+#include "platform/win32/windows_headers.h"
+
+// The ids of the progress window's template in the program's resources.
+struct ProgressTemplate {
+    int dialogId;
+    int packageTextId;  // which package, of how many
+    int detailTextId;   // how much of it is read
+    int barId;          // packages done
+};
+
+// A modeless window over `owner` with the package being written, a bar of the packages done
+// and Cancel. The owner is disabled until the window is destroyed; each call on the window
+// lets the thread's windows handle their messages meanwhile.
+std::unique_ptr<ExportProgress> ShowExportProgress(HWND owner, const ProgressTemplate& ids,
+                                                   int packages);
