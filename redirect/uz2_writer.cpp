@@ -8,7 +8,7 @@
 namespace {
 
 // Room for this many chunks that did not shrink before the file gets them.
-constexpr size_t kChunksPerWrite = 8;
+constexpr size_t kChunksPerWrite = 32;
 
 size_t ChunkBound() {
     return kUz2ChunkHeaderSize + compressBound(static_cast<uLong>(kUz2ChunkSize));

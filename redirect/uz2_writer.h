@@ -37,8 +37,8 @@ class Uz2Writer {
 
     WritableFile& out_;
     std::vector<char> pending_;  // input of a chunk not yet full
-    // Finished chunks, handed to the file together: a write per chunk would cost a system
-    // call per 32 KB.
+    // Finished chunks, handed to the file about 1 MB at a time: a write per chunk would cost a
+    // system call per 32 KB.
     std::vector<char> output_;
     size_t outputUsed_ = 0;
     uint64_t bytesIn_ = 0;

@@ -213,7 +213,7 @@ TEST(ExportFaults, AFailureMidwayLeavesNoFileAndTheOthersGoOn) {
         SCOPED_TRACE(fault.what);
         ExportRig rig;
         rig.Install({{"G0", "Small.u", RandomBytes(1000)},
-                     {"G1", "Big.utx", RandomBytes(600000)},
+                     {"G1", "Big.utx", RandomBytes(2500000)},
                      {"G2", "Last.ut2", RandomBytes(1000, 2)}});
         rig.Select({0, 1, 2});
         rig.files.FailCall(fault.op, fault.nth);
@@ -232,7 +232,7 @@ TEST(ExportFaults, AFailureMidwayLeavesNoFileAndTheOthersGoOn) {
 }
 
 TEST_F(ExportTest, ATemporaryFileThatCannotBeRemovedIsNamed) {
-    Install({{"G0", "Big.utx", RandomBytes(600000)}});
+    Install({{"G0", "Big.utx", RandomBytes(2500000)}});
     Select({0});
     files.FailCall(Op::Write, 2);
     files.FailCall(Op::Remove, 1);
