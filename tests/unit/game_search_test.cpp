@@ -124,7 +124,7 @@ TEST_F(StartupTest, TheFirstPlaceThatHasAnIndexWins) {
              t.PutIndex("C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
                         "steam");
          },
-         "steam", "C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\"},
+         "steam", "c:\\steam\\steamapps\\common\\Unreal Tournament 2004\\"},
         {"a Steam library on another drive",
          [](StartupWorld& t) {
              t.Steam("c:/steam",
