@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/win32/application_name.h"
 #include "platform/win32/com_apartment.h"
 
 namespace {
@@ -52,7 +53,7 @@ LRESULT CALLBACK ChooserProcedure(HWND chooser, UINT message, WPARAM wParam, LPA
         if (IsAbsolute(typed)) {
             if (!IsFolder(typed)) {
                 const std::string text = "There is no folder " + typed + ".";
-                MessageBoxA(chooser, text.c_str(), nullptr, MB_OK | MB_ICONHAND);
+                MessageBoxA(chooser, text.c_str(), ApplicationName().c_str(), MB_OK | MB_ICONHAND);
                 return 0;
             }
             state->typed = typed;

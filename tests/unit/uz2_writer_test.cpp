@@ -49,6 +49,10 @@ struct Input {
     bool random;
 };
 
+void PrintTo(const Input& in, std::ostream* out) {
+    *out << in.what;
+}
+
 class Uz2RoundTrip : public ::testing::TestWithParam<Input> {};
 
 TEST_P(Uz2RoundTrip, DecodesChunkByChunkToTheInput) {
