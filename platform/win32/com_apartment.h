@@ -3,8 +3,7 @@
 #include "platform/win32/windows_headers.h"
 
 // COM on the calling thread for one scope, in a single-threaded apartment, as the shell's
-// folder chooser requires. Its two calls are looked up in ole32.dll, which the shell loads
-// anyway, so that the build links no library beyond the platform's list.
+// folder chooser requires.
 class ComApartment {
   public:
     ComApartment();
@@ -13,6 +12,5 @@ class ComApartment {
     ComApartment& operator=(const ComApartment&) = delete;
 
   private:
-    HMODULE ole32_ = nullptr;
     bool entered_ = false;
 };
