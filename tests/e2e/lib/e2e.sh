@@ -113,3 +113,43 @@ age_file() {
 
 # The one program start every scenario uses.
 APP='C:\tarnbrook\Quillfen.exe'
+
+# Screenshots for people, in a Wine desktop, which draws frames, captions and menu bars. The
+# driver runs the script on stdin beside the program; at each step it says "echo ready WORD"
+# and then waits with "wait-lines 'C:\tarnbrook\next.txt' N" until desktop_shot lets it go on.
+desktop_run() {
+    DESKTOP_OUT="$C/tarnbrook/shot-driver.out"
+    rm -f "$DESKTOP_OUT" "$C/tarnbrook/next.txt"
+    cat >"$C/tarnbrook/shot-driver.txt"
+    mkdir -p "$E2E_SHOTS"
+    "$WINE" explorer /desktop=shot,1024x768 'C:\tarnbrook\Quillfen.exe' >/dev/null 2>&1 &
+    "$WINE" explorer /desktop=shot,1024x768 'C:\tarnbrook\e2e_driver.exe' \
+        -f 'C:\tarnbrook\shot-driver.txt' -o 'C:\tarnbrook\shot-driver.out' >/dev/null 2>&1 &
+}
+
+# desktop_shot WORD NAME: once the driver is ready at WORD, the screen goes to NAME.png.
+desktop_shot() {
+    local _
+    for _ in $(seq 300); do
+        grep -q "^ready $1" "$DESKTOP_OUT" 2>/dev/null && break
+        grep -q '^FAIL' "$DESKTOP_OUT" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q "^ready $1" "$DESKTOP_OUT" 2>/dev/null || {
+        tr -d '\r' <"$DESKTOP_OUT" 2>/dev/null
+        fail "the driver did not reach '$1'"
+    }
+    import -window root "$E2E_SHOTS/$2.png"
+    echo next >>"$C/tarnbrook/next.txt"
+}
+
+# The desktop's driver has run its script to the end.
+desktop_done() {
+    local _
+    for _ in $(seq 200); do
+        grep -q '^driver: done' "$DESKTOP_OUT" 2>/dev/null && break
+        sleep 0.1
+    done
+    tr -d '\r' <"$DESKTOP_OUT"
+    grep -q '^driver: done' "$DESKTOP_OUT" || fail "the desktop's driver did not finish"
+}

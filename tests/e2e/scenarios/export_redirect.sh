@@ -142,9 +142,8 @@ expect_tree_unchanged "$GAME" game
 echo "-- screenshots in a Wine desktop: a failure shown over the progress window, the last box"
 write_index "$GAME/Cache/cache.ini" '[Cache]' 'X2=Tex.utx' 'X1=DM-Tarnside.ut2' 'X4=Gone.ut2' \
     'X6=Song.ogg'
-mkdir -p "$C/redirect3" "$E2E_SHOTS"
-out="$C/tarnbrook/shot-driver.out"
-cat >"$C/tarnbrook/shot-driver.txt" <<DRIVE
+mkdir -p "$C/redirect3"
+desktop_run <<DRIVE
 wait-window
 select 0 1 2 3
 choose-folder 'C:\redirect3'
@@ -160,28 +159,9 @@ report-to '$t\summary4.txt' Quillfen
 press 131
 wait-exit
 DRIVE
-# await WORD: the driver in the Wine desktop says it has reached a step.
-await() {
-    for _ in $(seq 300); do
-        grep -q "^ready $1" "$out" 2>/dev/null && return 0
-        grep -q '^FAIL' "$out" 2>/dev/null && break
-        sleep 0.1
-    done
-    tr -d '\r' <"$out" 2>/dev/null
-    fail "the driver did not reach '$1'"
-}
-"$WINE" explorer /desktop=shot,1024x768 "$t\\Quillfen.exe" >/dev/null 2>&1 &
-"$WINE" explorer /desktop=shot,1024x768 "$t\\e2e_driver.exe" -f "$t\\shot-driver.txt" \
-    -o "$t\\shot-driver.out" >/dev/null 2>&1 &
-await progress
-import -window root "$E2E_SHOTS/export-progress.png"
-echo next >>"$C/tarnbrook/next.txt"
-await summary
-import -window root "$E2E_SHOTS/export-summary.png"
-echo next >>"$C/tarnbrook/next.txt"
-for _ in $(seq 200); do grep -q '^driver: done' "$out" && break; sleep 0.1; done
-tr -d '\r' <"$out"
-grep -q '^driver: done' "$out" || fail "the driver did not finish"
+desktop_shot progress export-progress
+desktop_shot summary export-summary
+desktop_done
 expect_summary "$C/tarnbrook/summary4.txt" 'C:\redirect3\' done 3 0 1 0 1833300 \
     "$(cd "$C/redirect3" && cat Tex.utx.uz2 DM-Tarnside.ut2.uz2 Song.ogg.uz2 | wc -c)"
 echo "saved $E2E_SHOTS/export-progress.png and $E2E_SHOTS/export-summary.png"

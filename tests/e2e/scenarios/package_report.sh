@@ -65,9 +65,13 @@ DRIVE
 expect_tree_unchanged "$C/ut2004" report
 
 # The report as a player sees it, in a Wine desktop that draws its frame.
+drive end <<DRIVE
+wait-window
+press 131
+wait-exit
+DRIVE
 t='C:\tarnbrook'
-out="$C/tarnbrook/shot-driver.out"
-cat >"$C/tarnbrook/shot-driver.txt" <<DRIVE
+desktop_run <<DRIVE
 wait-window
 press 141
 dialog-wait-enabled 254
@@ -77,22 +81,6 @@ expect-dialog 'Installed Packages' cancel
 press 131
 wait-exit
 DRIVE
-drive end <<DRIVE
-wait-window
-press 131
-wait-exit
-DRIVE
-"$WINE" explorer /desktop=shot,1024x768 "$t\\Quillfen.exe" >/dev/null 2>&1 &
-"$WINE" explorer /desktop=shot,1024x768 "$t\\e2e_driver.exe" -f "$t\\shot-driver.txt" \
-    -o "$t\\shot-driver.out" >/dev/null 2>&1 &
-for _ in $(seq 200); do
-    grep -q '^ready report' "$out" 2>/dev/null && break
-    grep -q '^FAIL' "$out" 2>/dev/null && { cat "$out"; fail "the screenshot driver failed"; }
-    sleep 0.1
-done
-grep -q '^ready report' "$out" || { cat "$out" 2>/dev/null; fail "the report did not come up"; }
-mkdir -p "$E2E_SHOTS"
-import -window root "$E2E_SHOTS/package-report.png"
-echo next >>"$C/tarnbrook/next.txt"
-for _ in $(seq 100); do grep -q 'program ended' "$out" 2>/dev/null && break; sleep 0.1; done
+desktop_shot report package-report
+desktop_done
 echo "PASS package_report"
