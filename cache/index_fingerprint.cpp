@@ -5,10 +5,34 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/line_reader.h"
 
 namespace {
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr size_t kChunk = 256 * 1024;
+// Passes reads through to a file and fingerprints every byte that comes by.
+class FingerprintingFile : public ReadableFile {
+  public:
+    explicit FingerprintingFile(ReadableFile& file) : file_(file) {}
+
+    size_t Read(char* buffer, size_t capacity) override {
+        const size_t got = file_.Read(buffer, capacity);
+        builder_.Add(buffer, got);
+        return got;
+    }
+    // Reads what the caller left unread, so that the fingerprint covers the whole file.
+    void ReadToEnd() {
+        std::vector<char> buffer(kChunk);
+        while (Read(buffer.data(), buffer.size()) > 0) {
+        }
+    }
+    IndexFingerprint Finish() const { return builder_.Finish(); }
+
+  private:
+    ReadableFile& file_;
+    FingerprintBuilder builder_;
+};
+
 }  // namespace
 
 // One multiply per eight bytes in four independent lanes keeps the extra read before a
@@ -55,22 +79,20 @@ IndexFingerprint FingerprintBuilder::Finish() const {
     return IndexFingerprint{IndexFingerprint::Kind::Read, size_, hash};
 }
 
-size_t FingerprintingFile::Read(char* buffer, size_t capacity) {
-    const size_t got = file_.Read(buffer, capacity);
-    builder_.Add(buffer, got);
-    return got;
-}
-
-void FingerprintingFile::ReadToEnd() {
-    std::vector<char> buffer(kChunk);
-    while (Read(buffer.data(), buffer.size()) > 0) {
-    }
-}
-
 IndexFingerprint FingerprintOf(const std::string& bytes) {
     FingerprintBuilder builder;
     builder.Add(bytes.data(), bytes.size());
     return builder.Finish();
+}
+
+IndexFingerprint ReadCacheIndexFingerprinted(ReadableFile& file, CacheTable& table,
+                                             const EntryNotification& onEntry,
+                                             const UnrecognizedLineReport& onUnrecognized) {
+    FingerprintingFile fingerprinted(file);
+    LineReader reader(fingerprinted);
+    ReadCacheIndex(reader, table, onEntry, onUnrecognized);
+    fingerprinted.ReadToEnd();
+    return fingerprinted.Finish();
 }
 
 IndexFingerprint FingerprintIndexFile(FileSystem& files, const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cache/cache_index_reader.h"
 #include "platform/file_system.h"
 
 // What the index file at one path held when it was last read or written, in a few bytes, so
@@ -45,21 +46,12 @@ class FingerprintBuilder {
     size_t pendingBytes_ = 0;
 };
 
-// Passes reads through to a file and fingerprints every byte that comes by.
-class FingerprintingFile : public ReadableFile {
-  public:
-    explicit FingerprintingFile(ReadableFile& file) : file_(file) {}
-
-    size_t Read(char* buffer, size_t capacity) override;
-    // Reads what the caller left unread (a reader stops at 0x1A), so that the fingerprint
-    // covers the whole file. Throws FileError (Generic) on a read error.
-    void ReadToEnd();
-    IndexFingerprint Finish() const { return builder_.Finish(); }
-
-  private:
-    ReadableFile& file_;
-    FingerprintBuilder builder_;
-};
+// ReadCacheIndex over the file, and the fingerprint of the whole file, also of what follows a
+// 0x1A, where the reader stops: what a load records and a rewrite compares with. Throws
+// FileError (Generic) on a read error.
+IndexFingerprint ReadCacheIndexFingerprinted(ReadableFile& file, CacheTable& table,
+                                             const EntryNotification& onEntry,
+                                             const UnrecognizedLineReport& onUnrecognized);
 
 // The fingerprint of bytes held in memory, as FingerprintBuilder gives it for them.
 IndexFingerprint FingerprintOf(const std::string& bytes);

@@ -4,11 +4,9 @@
 #include <map>
 #include <utility>
 
-#include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
 #include "platform/file_error.h"
-#include "platform/line_reader.h"
 
 namespace {
 
@@ -25,12 +23,8 @@ bool ReadIndexEntries(FileSystem& files, const std::string& path, CacheTable& ta
     std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
     if (!file) return false;
     try {
-        FingerprintingFile fingerprinted(*file);
-        LineReader reader(fingerprinted);
         // The rewrite keeps entries only, so lines it would drop need no word here.
-        ReadCacheIndex(reader, table, nullptr, nullptr);
-        fingerprinted.ReadToEnd();
-        fingerprint = fingerprinted.Finish();
+        fingerprint = ReadCacheIndexFingerprinted(*file, table, nullptr, nullptr);
         return true;
     } catch (const FileError&) {
         return false;

@@ -1,10 +1,8 @@
 #include "commands/index_loader.h"
 
-#include "cache/cache_index_reader.h"
 #include "cache/cache_paths.h"
 #include "cache/index_fingerprint.h"
 #include "platform/file_error.h"
-#include "platform/line_reader.h"
 
 namespace {
 
@@ -83,11 +81,9 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     std::string failure;
     try {
         platform.list.DeleteAll();
-        FingerprintingFile fingerprinted(*file);
-        LineReader reader(fingerprinted);
         ListFill fill(platform.list);
-        ReadCacheIndex(
-            reader, table,
+        indexOnDisk = ReadCacheIndexFingerprinted(
+            *file, table,
             [&](int index, const std::string& fileName) {
                 platform.list.AddString(fileName);
                 fill.RowAdded(index + 1);
@@ -97,8 +93,6 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
                 platform.ui.ShowMessage(UnrecognizedLineMessage(line), nullptr, BoxStyle::Ok);
                 fill.Resume();
             });
-        fingerprinted.ReadToEnd();
-        indexOnDisk = fingerprinted.Finish();
         file.reset();
         // Later rewrites go to the game folder's index, which is another file when the index
         // came from elsewhere: what that one holds now is what they must compare with.
