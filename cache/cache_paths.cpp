@@ -53,6 +53,16 @@ std::optional<std::string> DeriveGameFolder(const std::string& indexPath) {
     return folder;
 }
 
+std::string AsFolder(std::string folder) {
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t separator = path.rfind('\\');
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
 std::string IndexPathFor(const std::string& gameFolder) {
     return gameFolder + "Cache\\cache.ini";
 }

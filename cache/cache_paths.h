@@ -14,6 +14,13 @@
 // against the current folder.
 std::optional<std::string> DeriveGameFolder(const std::string& indexPath);
 
+// The folder as a prefix for names: the text with one backslash at its end.
+std::string AsFolder(std::string folder);
+
+// The folder that holds a file: the path up to its last backslash, which it leaves out; empty
+// for a bare name.
+std::string FolderOf(const std::string& path);
+
 // The index file of a game folder: its "Cache\cache.ini".
 std::string IndexPathFor(const std::string& gameFolder);
 

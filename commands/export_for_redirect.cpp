@@ -26,11 +26,6 @@ constexpr char kIntoCache[] =
 
 enum class Outcome { Written, Skipped, Failed };
 
-std::string WithBackslash(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
 // 1234567 as "1,234,567".
 std::string Thousands(uint64_t n) {
     std::string digits = std::to_string(n);
@@ -169,7 +164,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
     const std::optional<std::string> chosen = exportUi.ChooseFolder(kChooserPrompt, lastFolder);
     if (!chosen || chosen->empty()) return summary;
     lastFolder = *chosen;
-    const std::string folder = WithBackslash(*chosen);
+    const std::string folder = AsFolder(*chosen);
     const std::string gameFolder = state.gameFolder;
     if (SamePathIgnoringCase(folder, gameFolder + "Cache\\")) {
         platform.ui.ShowMessage(kIntoCache, nullptr, BoxStyle::Ok);

@@ -10,11 +10,6 @@ const char kNoIndexFoundHint[] =
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const size_t separator = path.rfind('\\');
-    return separator == std::string::npos ? std::string() : path.substr(0, separator);
-}
-
 // Loads `path` when it opens shared with nobody; true when it was tried.
 void LoadIfFree(CacheState& state, Platform& platform, const std::string& path) {
     if (ProbeIndexFile(platform.files, path)) LoadCacheIndex(state, platform, path);
@@ -30,7 +25,7 @@ std::string IndexPathOfArgument(FileSystem& files, const std::string& argument) 
     if (namedLikeIndex || files.FileExists(argument)) return argument;
     std::string folder = argument;
     while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    return folder + (folder.back() == '\\' ? "" : "\\") + "Cache\\cache.ini";
+    return IndexPathFor(AsFolder(folder));
 }
 
 StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSearch& search,

@@ -17,10 +17,6 @@ std::string NormalFolder(std::string folder) {
     return folder;
 }
 
-std::string Join(const std::string& folder, const std::string& rest) {
-    return folder.back() == '\\' ? folder + rest : folder + "\\" + rest;
-}
-
 void AddOnce(std::vector<std::string>& folders, std::string folder) {
     if (folder.empty()) return;
     for (const std::string& known : folders)
@@ -66,16 +62,17 @@ std::vector<std::string> InstalledGameFolders(GameSearch& search) {
         Registry::Root::CurrentUser, kSteamKey, kSteamValue, Registry::View::Bits64);
     if (!steam) return folders;
     std::vector<std::string> libraries{NormalFolder(*steam)};
-    const std::string listing = Join(libraries.front(), "steamapps\\libraryfolders.vdf");
+    const std::string listing = AsFolder(libraries.front()) + "steamapps\\libraryfolders.vdf";
     if (std::optional<std::string> text = ReadTextFile(search.files, listing))
         if (auto listed = ParseLibraryFolders(*text))
             for (const std::string& library : *listed) AddOnce(libraries, NormalFolder(library));
-    for (const std::string& library : libraries) AddOnce(folders, Join(library, kSteamGameFolder));
+    for (const std::string& library : libraries)
+        AddOnce(folders, AsFolder(library) + kSteamGameFolder);
     return folders;
 }
 
 std::vector<std::string> IndexPathsOfGameFolder(GameSearch& search, const std::string& folder) {
-    const std::string index = Join(folder, "Cache\\cache.ini");
+    const std::string index = IndexPathFor(AsFolder(folder));
     std::vector<std::string> paths;
     if (search.readsVirtualStore && index.size() > 3 && index[1] == ':' && index[2] == '\\') {
         const std::optional<std::string> localAppData = search.environment.Variable("LOCALAPPDATA");
@@ -85,7 +82,8 @@ std::vector<std::string> IndexPathsOfGameFolder(GameSearch& search, const std::s
                 underProgramFiles = underProgramFiles || IsUnder(index, *programFiles);
         // C:\Program Files\X is kept in %LOCALAPPDATA%\VirtualStore\Program Files\X.
         if (localAppData && underProgramFiles)
-            paths.push_back(Join(NormalFolder(*localAppData), "VirtualStore\\" + index.substr(3)));
+            paths.push_back(AsFolder(NormalFolder(*localAppData)) + "VirtualStore\\" +
+                            index.substr(3));
     }
     paths.push_back(index);
     return paths;

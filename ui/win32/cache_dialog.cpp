@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "cache/cache_paths.h"
 #include "commands/delete_from_cache.h"
 #include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
@@ -270,7 +271,7 @@ void CCacheDialog::OnOpenCacheIni() {
     // Where the index loaded last stands, else where the game was found, else the default.
     std::string folder = kOpenDialogInitialFolder;
     if (!state_.loadedFrom.empty())
-        folder = state_.loadedFrom.substr(0, state_.loadedFrom.rfind('\\'));
+        folder = FolderOf(state_.loadedFrom);
     else if (!installationCache_.empty())
         folder = installationCache_;
     OpenFileDialog dialog(kOpenDialogDefaultExtension, kOpenDialogFilter, folder.c_str(), hwnd());
