@@ -73,13 +73,7 @@ void ShowMergedTable(CacheState& state, ListBox& list, CacheTable table) {
     ListUpdate update(list, static_cast<size_t>(state.table.count()));
     list.DeleteAll();
     for (const CacheEntry& entry : state.table.entries()) list.AddString(entry.fileName);
-    for (size_t i = 0; i < selected.size(); ++i) {
-        if (!selected[i]) continue;
-        size_t last = i;
-        while (last + 1 < selected.size() && selected[last + 1]) ++last;
-        list.SetSelRange(true, static_cast<int>(i), static_cast<int>(last));
-        i = last;
-    }
+    SetSelection(list, selected);
 }
 
 }  // namespace

@@ -12,3 +12,12 @@ void ListBox::DeleteRows(const std::vector<int>& ascendingRows) {
 void ListBox::SetSelRange(bool select, int first, int last) {
     for (int row = first; row <= last; ++row) SetSel(select, row);
 }
+
+void SetSelection(ListBox& list, const std::vector<bool>& selected) {
+    size_t runStart = 0;
+    for (size_t i = 1; i <= selected.size(); ++i) {
+        if (i < selected.size() && selected[i] == selected[runStart]) continue;
+        list.SetSelRange(selected[runStart], static_cast<int>(runStart), static_cast<int>(i - 1));
+        runStart = i;
+    }
+}

@@ -37,6 +37,10 @@ class ListBox {
     virtual void EndUpdate() {}
 };
 
+// Gives row i the selection selected[i], for rows 0 to selected.size() - 1, sending each run
+// of rows of one state as one range.
+void SetSelection(ListBox& list, const std::vector<bool>& selected);
+
 // Holds the list's drawing for one scope, so that every return and throw releases it.
 class ListUpdate {
   public:
