@@ -21,3 +21,7 @@ struct CacheState {
 
     bool loaded() const { return !gameFolder.empty(); }
 };
+
+// The box of a command that needs an index while none is loaded.
+constexpr char kNothingLoadedMessage[] =
+    "No cache index is loaded. File > Open Cache.ini opens one.";

@@ -16,7 +16,6 @@ constexpr int kTemporaryNames = 100;
 // Whole chunks, so that the writer compresses straight from the buffer.
 constexpr size_t kReadBlock = 8 * kUz2ChunkSize;
 
-constexpr char kNothingLoaded[] = "No cache index is loaded. File > Open Cache.ini opens one.";
 constexpr char kNothingSelected[] =
     "No packages are selected. Select the packages to export for the redirect server first.";
 constexpr char kChooserPrompt[] =
@@ -150,7 +149,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
                                 std::string& lastFolder) {
     ExportSummary summary;
     if (!state.loaded()) {
-        platform.ui.ShowMessage(kNothingLoaded, nullptr, BoxStyle::Ok);
+        platform.ui.ShowMessage(kNothingLoadedMessage, nullptr, BoxStyle::Ok);
         return summary;
     }
     // A copy: boxes and the progress window let other messages run, which may change the table.

@@ -10,7 +10,7 @@ const char kNoIndexFoundHint[] =
 
 namespace {
 
-// Loads `path` when it opens shared with nobody; true when it was tried.
+// Loads `path` when it opens shared with nobody.
 void LoadIfFree(CacheState& state, Platform& platform, const std::string& path) {
     if (ProbeIndexFile(platform.files, path)) LoadCacheIndex(state, platform, path);
 }
@@ -46,7 +46,7 @@ StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSea
 
     if (platform.files.FileExists(kDefaultIndexPath)) {
         outcome.installationCache = FolderOf(kDefaultIndexPath);
-        LoadIfFree(state, platform, kDefaultIndexPath);
+        LoadDefaultIndexAtStartup(state, platform);
         return outcome;
     }
     for (const std::string& folder : InstalledGameFolders(search)) {

@@ -336,8 +336,7 @@ void CCacheDialog::SelectBySurvey(bool (*wanted)(const SurveyRow&)) {
 }
 
 void CCacheDialog::ReportNothingLoaded() {
-    ui_.ShowMessage("No cache index is loaded. File > Open Cache.ini opens one.", nullptr,
-                    BoxStyle::Ok);
+    ui_.ShowMessage(kNothingLoadedMessage, nullptr, BoxStyle::Ok);
 }
 
 void CCacheDialog::OnExportForRedirect() {
