@@ -6,6 +6,7 @@
 
 #include "cache/cache_paths.h"
 #include "install/steam_library_folders.h"
+#include "platform/first_bytes.h"
 
 namespace {
 
@@ -22,24 +23,6 @@ void AddOnce(std::vector<std::string>& folders, std::string folder) {
     for (const std::string& known : folders)
         if (SamePathIgnoringCase(known, folder)) return;
     folders.push_back(std::move(folder));
-}
-
-std::optional<std::string> ReadTextFile(FileSystem& files, const std::string& path) {
-    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
-    if (!file) return std::nullopt;
-    // Steam's file is a few kilobytes; a larger one is not it.
-    constexpr size_t kLargest = 1 << 20;
-    std::string text;
-    char buffer[4096];
-    try {
-        while (const size_t got = file->Read(buffer, sizeof buffer)) {
-            text.append(buffer, got);
-            if (text.size() > kLargest) return std::nullopt;
-        }
-    } catch (...) {
-        return std::nullopt;
-    }
-    return text;
 }
 
 // True when `path` lies inside `folder`.
@@ -63,7 +46,10 @@ std::vector<std::string> InstalledGameFolders(GameSearch& search) {
     if (!steam) return folders;
     std::vector<std::string> libraries{NormalFolder(*steam)};
     const std::string listing = AsFolder(libraries.front()) + "steamapps\\libraryfolders.vdf";
-    if (std::optional<std::string> text = ReadTextFile(search.files, listing))
+    // Steam's file is a few kilobytes; a larger one is not it.
+    constexpr size_t kLargest = 1 << 20;
+    const std::optional<std::string> text = ReadFirstBytes(search.files, listing, kLargest + 1);
+    if (text && text->size() <= kLargest)
         if (auto listed = ParseLibraryFolders(*text))
             for (const std::string& library : *listed) AddOnce(libraries, NormalFolder(library));
     for (const std::string& library : libraries)

@@ -8,28 +8,9 @@
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 #include "packages/package_header.h"
-#include "platform/file_error.h"
+#include "platform/first_bytes.h"
 
 namespace {
-
-// Up to `wanted` bytes from the start of the file; none when it cannot be opened or read.
-std::optional<std::string> FirstBytes(FileSystem& files, const std::string& path, size_t wanted) {
-    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
-    if (!file) return std::nullopt;
-    std::string bytes(wanted, '\0');
-    size_t got = 0;
-    try {
-        while (got < wanted) {
-            const size_t read = file->Read(&bytes[got], wanted - got);
-            if (read == 0) break;
-            got += read;
-        }
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-    bytes.resize(got);
-    return bytes;
-}
 
 std::string Folded(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -78,7 +59,8 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     }
 
     const std::string cached = CachedFilePath(gameFolder, entry.guid);
-    const std::optional<std::string> bytes = FirstBytes(sources.files, cached, kPackageHeaderBytes);
+    const std::optional<std::string> bytes =
+        ReadFirstBytes(sources.files, cached, kPackageHeaderBytes);
     if (!bytes) {
         row.state = sources.files.FileExists(cached) ? PackageState::Unreadable
                                                      : PackageState::CachedMissing;
@@ -107,7 +89,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     }
     const std::string installed = DestinationPath(gameFolder, row.kind, entry.fileName);
     const std::optional<std::string> installedBytes =
-        FirstBytes(sources.files, installed, kPackageHeaderBytes);
+        ReadFirstBytes(sources.files, installed, kPackageHeaderBytes);
     if (!installedBytes) {
         row.state = sources.files.FileExists(installed) ? PackageState::OtherInstalled
                                                         : PackageState::NotInstalled;

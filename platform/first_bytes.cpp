@@ -1,0 +1,24 @@
+#include "platform/first_bytes.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/file_error.h"
+
+std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most) {
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+    if (!file) return std::nullopt;
+    // Grown as bytes come, so that a generous bound costs nothing for a short file.
+    std::string bytes;
+    char buffer[16 * 1024];
+    try {
+        while (bytes.size() < most) {
+            const size_t read = file->Read(buffer, std::min(sizeof buffer, most - bytes.size()));
+            if (read == 0) break;
+            bytes.append(buffer, read);
+        }
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    return bytes;
+}
