@@ -43,7 +43,8 @@ struct Installation {
     HostFileInspector inspector{files};
     Platform platform{list, ui, files};
     CacheState state;
-    std::vector<std::string> paths;  // host paths of every cached and installed file
+    std::vector<std::string> paths;    // host paths of every cached and installed file
+    std::vector<std::string> windows;  // the same files by Windows path
 
     Installation() {
         for (const char* folder : {"Animations", "KarmaData", "Maps", "Music", "Sounds",
@@ -56,11 +57,13 @@ struct Installation {
             const std::string cached = CachedFilePath(kGame, entry.guid);
             files.PutFile(cached, Package(entry.guid));
             paths.push_back(*files.HostPath(cached));
+            windows.push_back(cached);
             const std::string_view folder = FolderForPackage(entry.fileName);
             if (folder == kNoFolder) continue;
             const std::string installed = DestinationPath(kGame, folder, entry.fileName);
             if (i % 2 == 0) files.PutFile(installed, Package(entry.guid));
             paths.push_back(files.HostPath(installed).value_or(std::string()));
+            windows.push_back(installed);
         }
     }
 };
@@ -87,6 +90,21 @@ void BM_BareHeaderReads(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEntries);
 }
 
+// The same reads through the host file system, whose mapping of Windows paths (letter case
+// folded as Windows folds it) is a cost of the test platform, not of the survey.
+void BM_PlatformHeaderReads(benchmark::State& state) {
+    Installation& setup = Setup();
+    char buffer[64];
+    for (auto _ : state) {
+        size_t read = 0;
+        for (const std::string& path : setup.windows)
+            if (std::unique_ptr<ReadableFile> file = setup.files.OpenForReading(path))
+                read += file->Read(buffer, sizeof buffer);
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEntries);
+}
+
 void BM_SurveyCache(benchmark::State& state) {
     Installation& setup = Setup();
     SurveySources sources{setup.files, setup.inspector};
@@ -102,7 +120,11 @@ void BM_SurveyCache(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BareHeaderReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlatformHeaderReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurveyCache)->Unit(benchmark::kMillisecond);
 
 static RegisterComparison survey("package report over 10,000 entries, against bare header reads",
                                  "BM_SurveyCache", "BM_BareHeaderReads", 1.5);
+static RegisterComparison surveyOverPlatform(
+    "package report, against the same reads through the host file system", "BM_SurveyCache",
+    "BM_PlatformHeaderReads", 1.5);
