@@ -3,16 +3,9 @@
 #include <array>
 #include <cctype>
 
-namespace {
+#include "platform/ascii_case.h"
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+namespace {
 
 // "X:\..." or "\\server\...": a folder that does not depend on the current drive or folder.
 bool IsAbsolute(const std::string& folder) {

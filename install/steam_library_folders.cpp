@@ -4,6 +4,8 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 // One value of the file: a text, or a block of keyed values in file order.
@@ -91,13 +93,6 @@ class Parser {
     size_t pos_ = 0;
 };
 
-bool SameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool IsNumber(const std::string& key) {
     return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c));
@@ -111,7 +106,7 @@ std::optional<std::vector<std::string>> ParseLibraryFolders(std::string_view tex
     if (!root) return std::nullopt;
     std::vector<std::string> folders;
     for (const auto& [name, top] : root->children) {
-        if (!SameKey(name, "libraryfolders") || !top->block) continue;
+        if (!EqualsIgnoringCase(name, "libraryfolders") || !top->block) continue;
         for (const auto& [key, library] : top->children) {
             if (!IsNumber(key)) continue;  // "contentstatsid" and the like
             if (!library->block) {
@@ -119,7 +114,7 @@ std::optional<std::vector<std::string>> ParseLibraryFolders(std::string_view tex
                 continue;
             }
             for (const auto& [field, value] : library->children)
-                if (SameKey(field, "path") && !value->block && !value->text.empty())
+                if (EqualsIgnoringCase(field, "path") && !value->block && !value->text.empty())
                     folders.push_back(value->text);
         }
     }

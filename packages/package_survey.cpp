@@ -1,22 +1,16 @@
 #include "packages/package_survey.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <unordered_set>
 
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 #include "packages/package_header.h"
+#include "platform/ascii_case.h"
 #include "platform/first_bytes.h"
 
 namespace {
-
-std::string Folded(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 bool EndsWithUxx(const std::string& name) {
     return name.size() > 4 &&
@@ -116,10 +110,11 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
     const std::optional<std::vector<std::string>> names = sources.inspector.ListFiles(cache);
     if (!names) return rows;
     std::unordered_set<std::string> listed;
-    for (const CacheEntry& entry : table.entries()) listed.insert(Folded(entry.guid + ".uxx"));
+    for (const CacheEntry& entry : table.entries())
+        listed.insert(AsciiUppercased(entry.guid + ".uxx"));
     std::vector<std::string> unlisted;
     for (const std::string& name : *names)
-        if (EndsWithUxx(name) && listed.count(Folded(name)) == 0) unlisted.push_back(name);
+        if (EndsWithUxx(name) && listed.count(AsciiUppercased(name)) == 0) unlisted.push_back(name);
     std::sort(unlisted.begin(), unlisted.end());
     for (const std::string& name : unlisted) {
         SurveyRow row;
