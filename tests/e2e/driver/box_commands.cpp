@@ -7,7 +7,6 @@
 
 namespace {
 
-const int kMessageText = 0xFFFF;
 const int kFileNameCombo = 0x47C;  // cmb13 of the Explorer-style Open dialog
 const int kFileNameEdit = 0x480;   // edt1, older templates
 
@@ -125,13 +124,7 @@ void OpenIndexFile(Driver& driver, const Words& words) {
     NeedWords(words, 2, "open-file PATH");
     HWND dialog = WaitForOpenDialog(driver);
     HWND edit = FileNameEdit(dialog);
-    const std::string& path = words[1];
-    std::wstring wide(
-        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0),
-        L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0],
-                        static_cast<int>(wide.size()));
-    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    SetWindowTextAnsi(edit, words[1]);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not take the path");

@@ -9,8 +9,7 @@
 
 namespace {
 
-const int kExportCommand = 140;  // ID_FILE_EXPORT_REDIRECT
-const int kMessageText = 0xFFFF;
+const int kExportCommand = 140;    // ID_FILE_EXPORT_REDIRECT
 const int kProgressPackage = 201;  // IDC_EXPORT_PACKAGE
 const int kProgressDetail = 202;   // IDC_EXPORT_DETAIL
 const char kProgressCaption[] = "Exporting for Redirect Server";
@@ -66,13 +65,7 @@ void ChooseFolder(Driver& driver, const Words& words) {
     if (words.size() > 2)
         Expect(WindowText(field) == words[2],
                "the chooser's field does not show '" + Printable(words[2]) + "'");
-    const std::string& path = words[1];
-    std::wstring wide(
-        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0),
-        L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0],
-                        static_cast<int>(wide.size()));
-    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    SetWindowTextAnsi(field, words[1]);
     Click(chooser, IDOK, "folder chooser");
     Expect(WaitForWindowGone(chooser, driver.timeoutMs), "the folder chooser did not close");
 }

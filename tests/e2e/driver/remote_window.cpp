@@ -78,6 +78,15 @@ std::string WindowText(HWND window) {
     return ToAnsi(text);
 }
 
+void SetWindowTextAnsi(HWND window, const std::string& text) {
+    std::wstring wide(
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0),
+        L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                        static_cast<int>(wide.size()));
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
 std::string ListRow(HWND list, int row) {
     const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, row, 0);
     if (length == LB_ERR) return std::string();

@@ -31,6 +31,11 @@ bool Sync(HWND window, DWORD timeoutMs);
 // needed: across processes the ANSI forms come back cut short.
 std::string WindowText(HWND window);
 std::string ListRow(HWND list, int row);
+// Types the text into an edit field of another process, the same way.
+void SetWindowTextAnsi(HWND window, const std::string& text);
+
+// The control of a message box that holds its text.
+constexpr int kMessageText = 0xFFFF;
 
 std::string ClassName(HWND window);
 
