@@ -76,6 +76,21 @@ struct StartupWorld : Fixture {
         if (!libraryFile.empty())
             files.PutFile("C:\\Steam\\steamapps\\libraryfolders.vdf", libraryFile);
     }
+    // A game that the installer put under Program Files, with an index both there and in the
+    // player's VirtualStore, where Windows put the game's own writes.
+    void ProgramFilesGame() {
+        Installer(View::Bits32, kProgramFilesGame);
+        PutIndex(std::string(kProgramFilesGame) + "\\Cache\\cache.ini", "program files");
+        PutIndex(
+            "C:\\users\\player\\AppData\\Local\\VirtualStore\\Program Files "
+            "(x86)\\UT2004\\Cache\\cache.ini",
+            "virtual store");
+    }
+    // A game in Steam's own folder.
+    void SteamGame() {
+        Steam("c:/steam", "");
+        PutIndex("C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini", "steam");
+    }
     StartupOutcome Start(const std::optional<std::string>& argument = std::nullopt) {
         return LoadIndexAtStartup(state, platform, search, argument);
     }
@@ -118,13 +133,8 @@ TEST_F(StartupTest, TheFirstPlaceThatHasAnIndexWins) {
              t.PutIndex("D:\\Games\\UT2004\\Cache\\cache.ini", "installer32");
          },
          "default", "c:\\ut2004\\"},
-        {"Steam's own folder",
-         [](StartupWorld& t) {
-             t.Steam("c:/steam", "");
-             t.PutIndex("C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
-                        "steam");
-         },
-         "steam", "c:\\steam\\steamapps\\common\\Unreal Tournament 2004\\"},
+        {"Steam's own folder", [](StartupWorld& t) { t.SteamGame(); }, "steam",
+         "c:\\steam\\steamapps\\common\\Unreal Tournament 2004\\"},
         {"a Steam library on another drive",
          [](StartupWorld& t) {
              t.Steam("c:/steam",
@@ -136,33 +146,18 @@ TEST_F(StartupTest, TheFirstPlaceThatHasAnIndexWins) {
          "library", "F:\\Library\\steamapps\\common\\Unreal Tournament 2004\\"},
         {"the installer before Steam",
          [](StartupWorld& t) {
-             t.Steam("c:/steam", "");
-             t.PutIndex("C:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
-                        "steam");
+             t.SteamGame();
              t.Installer(View::Bits32, "D:\\UT");
              t.PutIndex("D:\\UT\\Cache\\cache.ini", "installer32");
          },
          "installer32", "D:\\UT\\"},
-        {"the VirtualStore copy under Program Files",
-         [](StartupWorld& t) {
-             t.Installer(View::Bits32, kProgramFilesGame);
-             t.PutIndex(std::string(kProgramFilesGame) + "\\Cache\\cache.ini", "program files");
-             t.PutIndex(
-                 "C:\\users\\player\\AppData\\Local\\VirtualStore\\Program Files "
-                 "(x86)\\UT2004\\Cache\\cache.ini",
-                 "virtual store");
-         },
+        {"the VirtualStore copy under Program Files", [](StartupWorld& t) { t.ProgramFilesGame(); },
          "virtual store",
          "C:\\users\\player\\AppData\\Local\\VirtualStore\\Program Files (x86)\\UT2004\\"},
         {"the x86 build sees Program Files as the game does",
          [](StartupWorld& t) {
              t.search.readsVirtualStore = false;
-             t.Installer(View::Bits32, kProgramFilesGame);
-             t.PutIndex(std::string(kProgramFilesGame) + "\\Cache\\cache.ini", "program files");
-             t.PutIndex(
-                 "C:\\users\\player\\AppData\\Local\\VirtualStore\\Program Files "
-                 "(x86)\\UT2004\\Cache\\cache.ini",
-                 "virtual store");
+             t.ProgramFilesGame();
          },
          "program files", "C:\\Program Files (x86)\\UT2004\\"},
     };
