@@ -14,7 +14,7 @@ namespace {
 
 constexpr UINT kProgressMessage = WM_APP + 10;
 constexpr UINT kDoneMessage = WM_APP + 11;
-// Column widths in dialog units' worth of pixels at the designed font.
+// Column widths in pixels, for the template's 440-unit width at the dialog font.
 constexpr int kColumnWidths[kSurveyColumns] = {170, 80, 70, 150, 300};
 
 }  // namespace

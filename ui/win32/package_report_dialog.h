@@ -53,7 +53,9 @@ class PackageReportDialog : public Dialog {
     Win32FileInspector inspector_;
     ScopedHandle worker_;
     std::atomic<bool> stop_{false};
-    std::vector<SurveyRow> working_;  // the worker's until it says it is done
+    // The worker's until it says it is done; apart from rows_, which a column click may sort
+    // while the worker still runs.
+    std::vector<SurveyRow> working_;
     std::vector<SurveyRow> rows_;
     bool finished_ = false;
     int sortColumn_ = -1;
