@@ -14,6 +14,7 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
@@ -29,7 +30,8 @@ struct Cache {
     HostListBox list;
     HostUserInterface ui;
     HostFileSystem files;
-    Platform platform{list, ui, files};
+    HostAnsiCodePage codePage;
+    Platform platform{list, ui, files, codePage};
     CacheState state;
     std::string index;
     std::vector<std::string> cached;

@@ -14,6 +14,7 @@
 #include "packages/package_header.h"
 #include "packages/package_survey.h"
 #include "platform/host/host_file_inspector.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
@@ -41,7 +42,8 @@ struct Installation {
     HostUserInterface ui;
     HostFileSystem files;
     HostFileInspector inspector{files};
-    Platform platform{list, ui, files};
+    HostAnsiCodePage codePage;
+    Platform platform{list, ui, files, codePage};
     CacheState state;
     std::vector<std::string> paths;    // host paths of every cached and installed file
     std::vector<std::string> windows;  // the same files by Windows path

@@ -16,6 +16,7 @@
 #include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
 #include "platform/host/host_export_ui.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
@@ -160,7 +161,8 @@ void BM_ExportOnePackage(benchmark::State& state) {
     HostFileSystem files;
     HostListBox list;
     HostUserInterface ui;
-    Platform platform{list, ui, files};
+    HostAnsiCodePage codePage;
+    Platform platform{list, ui, files, codePage};
     CacheState cache;
     files.PutFile(CachedFilePath(kGame, "G1"), setup.input);
     files.PutFile(IndexPathFor(kGame), "[Cache]\r\nG1=Big.utx\r\n");

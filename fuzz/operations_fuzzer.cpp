@@ -19,6 +19,7 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
@@ -239,7 +240,8 @@ class Session {
     HostListBox list_;
     HostUserInterface ui_;
     HostFileSystem files_;
-    Platform platform_{list_, ui_, files_};
+    HostAnsiCodePage codePage_;
+    Platform platform_{list_, ui_, files_, codePage_};
     CacheState state_;
 };
 

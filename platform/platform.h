@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ansi_code_page.h"
 #include "platform/file_system.h"
 #include "platform/list_box.h"
 #include "platform/user_interface.h"
@@ -9,4 +10,5 @@ struct Platform {
     ListBox& list;
     UserInterface& ui;
     FileSystem& files;
+    AnsiCodePage& codePage;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/cache_state.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
@@ -14,7 +15,8 @@ struct Fixture {
     HostListBox list;
     HostUserInterface ui;
     HostFileSystem files;
-    Platform platform{list, ui, files};
+    HostAnsiCodePage codePage;
+    Platform platform{list, ui, files, codePage};
     CacheState state;
 };
 

@@ -112,7 +112,7 @@ CCacheDialog::CCacheDialog(HWND parent)
       icon_(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       background_(kBackground),
       ui_(*this, IDC_GAME_FOLDER, IDC_LIST),
-      platform_{list_, ui_, files_} {}
+      platform_{list_, ui_, files_, codePage_} {}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam);

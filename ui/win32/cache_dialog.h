@@ -6,6 +6,7 @@
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_map.h"
 #include "platform/win32/owned_brush.h"
+#include "platform/win32/win32_ansi_code_page.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"
 #include "platform/win32/win32_registry.h"
@@ -75,6 +76,7 @@ class CCacheDialog : public Dialog {
     OwnedBrush background_;
     Win32UserInterface ui_;
     Win32FileSystem files_;
+    Win32AnsiCodePage codePage_;
     Win32Registry registry_;
     Win32Environment environment_;
     std::optional<std::string> argument_;
