@@ -11,6 +11,7 @@
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
 #include "cache/index_fingerprint.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/line_reader.h"
 
@@ -21,6 +22,7 @@ constexpr char kGame[] = "C:\\UT2004\\";
 
 struct WriteSetup {
     HostFileSystem files;
+    HostAnsiCodePage codePage;
     CacheTable table;
     std::string bytes = GenerateIndex(kEntries);
     WriteSetup() {
@@ -73,7 +75,7 @@ void BM_BufferedWriteAndReplace(benchmark::State& state) {
 
 void BM_WriteIndex(benchmark::State& state) {
     WriteSetup& setup = Setup();
-    for (auto _ : state) WriteCacheIndex(setup.files, kGame, setup.table);
+    for (auto _ : state) WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, {});
     if (setup.files.FileBytes(IndexPathFor(kGame)) != setup.bytes)
         state.SkipWithError("the written index differs from the generated one");
     Finish(state);
@@ -83,7 +85,7 @@ void BM_WriteIndex(benchmark::State& state) {
 // whether another program wrote it since the load.
 void BM_RereadBeforeRewrite(benchmark::State& state) {
     WriteSetup& setup = Setup();
-    WriteCacheIndex(setup.files, kGame, setup.table);
+    WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, {});
     const IndexFingerprint written = FingerprintOf(setup.bytes);
     for (auto _ : state) {
         if (FingerprintIndexFile(setup.files, IndexPathFor(kGame)) != written)

@@ -36,24 +36,61 @@ CacheEntry SplitEntryLine(std::string_view trimmedLine) {
     return CacheEntry{std::string(Trim(guid)), std::string(Trim(fileName))};
 }
 
+IndexLineSorter::IndexLineSorter(CacheTable& table, IndexKeptLines* kept,
+                                 const EntryNotification& onEntry,
+                                 const UnrecognizedLineReport& onUnrecognized)
+    : table_(table), kept_(kept), onEntry_(onEntry), onUnrecognized_(onUnrecognized) {
+    table_.Clear();
+    if (kept_) {
+        const IndexEncoding encoding = kept_->encoding;
+        kept_->Clear();
+        kept_->encoding = encoding;
+    }
+}
+
+void IndexLineSorter::Keep(std::string_view raw) {
+    if (!kept_) return;
+    switch (place_) {
+        case Place::BeforeFirstHeader:
+            kept_->beforeFirstHeader.emplace_back(raw);
+            break;
+        case Place::Cache:
+            kept_->unreadableEntries.emplace_back(raw);
+            break;
+        case Place::Other:
+            kept_->otherSections.back().lines.emplace_back(raw);
+            break;
+    }
+}
+
+void IndexLineSorter::Take(std::string_view text, std::string_view raw, bool isText) {
+    const std::string_view line = Trim(text);
+    if (line.empty()) return;
+    // A header is told by its brackets alone, so a section whose name has no form as text
+    // is still a section; "Cache" always has one.
+    if (IsHeader(line)) {
+        if (isText && line.substr(1, line.size() - 2) == "Cache") {
+            place_ = Place::Cache;
+        } else {
+            place_ = Place::Other;
+            if (kept_)
+                kept_->otherSections.push_back(IndexKeptLines::Section{std::string(raw), {}});
+        }
+        return;
+    }
+    if (place_ == Place::Cache && isText) {
+        CacheEntry entry = SplitEntryLine(line);
+        table_.AddEntry(std::move(entry.guid), std::move(entry.fileName));
+        if (onEntry_) onEntry_(table_.count() - 1, table_.fileName(table_.count() - 1));
+        return;
+    }
+    Keep(raw);
+    if (onUnrecognized_) onUnrecognized_(std::string(line));
+}
+
 void ReadCacheIndex(LineReader& reader, CacheTable& table, const EntryNotification& onEntry,
                     const UnrecognizedLineReport& onUnrecognized) {
-    table.Clear();
-    std::string section;
+    IndexLineSorter sorter(table, nullptr, onEntry, onUnrecognized);
     std::string raw;
-    while (reader.ReadString(raw)) {
-        const std::string_view line = Trim(raw);
-        if (line.empty()) continue;
-        if (IsHeader(line)) {
-            section.assign(line.substr(1, line.size() - 2));
-            continue;
-        }
-        if (section == "Cache") {
-            CacheEntry entry = SplitEntryLine(line);
-            table.AddEntry(std::move(entry.guid), std::move(entry.fileName));
-            if (onEntry) onEntry(table.count() - 1, table.fileName(table.count() - 1));
-        } else if (onUnrecognized) {
-            onUnrecognized(std::string(line));
-        }
-    }
+    while (reader.ReadString(raw)) sorter.Take(raw, raw, true);
 }

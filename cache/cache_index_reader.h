@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cache/cache_table.h"
+#include "cache/index_kept_lines.h"
 #include "platform/line_reader.h"
 
 // Called with the index and the file name of each entry just stored.
@@ -12,9 +13,34 @@ using EntryNotification = std::function<void(int index, const std::string& fileN
 // Called with each line, trimmed, that is neither an entry, a header nor blank.
 using UnrecognizedLineReport = std::function<void(const std::string& line)>;
 
-// Empties the table and fills it with the entries of section "Cache", in file order.
-// Notifications and reports come in file order, each before the next line is read.
-// Content never stops it; a read error throws FileError out of the reader.
+// Sorts the lines of one index, given one at a time in file order, by the rules of the index
+// format: the entries of section "Cache" go to the table, every other non-blank line is
+// reported and, when `kept` is given, kept where it stands. Notifications and reports come
+// before Take returns.
+class IndexLineSorter {
+  public:
+    // Empties the table and `kept`, but for its encoding.
+    IndexLineSorter(CacheTable& table, IndexKeptLines* kept, const EntryNotification& onEntry,
+                    const UnrecognizedLineReport& onUnrecognized);
+
+    // `text` is the line as the program's text, or, when `isText` is false, only a readable
+    // form of it; `raw` is the line's bytes in the file, which a kept line keeps.
+    void Take(std::string_view text, std::string_view raw, bool isText);
+
+  private:
+    enum class Place { BeforeFirstHeader, Cache, Other };
+    void Keep(std::string_view raw);
+
+    CacheTable& table_;
+    IndexKeptLines* kept_;
+    const EntryNotification& onEntry_;
+    const UnrecognizedLineReport& onUnrecognized_;
+    Place place_ = Place::BeforeFirstHeader;
+};
+
+// Empties the table and fills it with the entries of section "Cache", in file order, taking
+// each line's bytes as its text. Content never stops it; a read error throws FileError out
+// of the reader.
 void ReadCacheIndex(LineReader& reader, CacheTable& table, const EntryNotification& onEntry,
                     const UnrecognizedLineReport& onUnrecognized);
 

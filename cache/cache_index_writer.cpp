@@ -1,11 +1,11 @@
 #include "cache/cache_index_writer.h"
 
-#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "cache/cache_paths.h"
 #include "platform/file_error.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -21,22 +21,79 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
     return nullptr;
 }
 
-// Copies `text` to `out` and returns the end of the copy.
-char* Put(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
+// The whole file's bytes in one buffer, for one write: per-line calls would cost more than
+// the write. Entry texts are cut from lines, so they hold no line feed and every line end is
+// ours.
+class IndexText {
+  public:
+    IndexText(AnsiCodePage& codePage, IndexEncoding encoding, const std::string& indexPath)
+        : codePage_(codePage), encoding_(encoding), indexPath_(indexPath) {}
 
-// The whole file in one buffer and one write: per-line calls would cost more than the write.
-// Entry texts are cut from lines, so they hold no line feed and every line end is ours.
-// Gives the fingerprint of what it wrote.
-IndexFingerprint WriteEntries(WritableFile& file, const CacheTable& table) {
-    constexpr std::string_view kHeader = "[Cache]\r\n";
-    size_t size = kHeader.size();
+    std::string& bytes() { return bytes_; }
+
+    void Mark() {
+        if (encoding_ == IndexEncoding::Utf8) bytes_ += "\xEF\xBB\xBF";
+        if (encoding_ == IndexEncoding::Utf16Le) bytes_ += "\xFF\xFE";
+    }
+    // A line kept as read: its bytes are already in the file's encoding.
+    void KeptLine(std::string_view raw) {
+        bytes_ += raw;
+        LineEnd();
+    }
+    // A line of the program's text. The ANSI and UTF-8 forms of ASCII are its own bytes.
+    void Text(std::string_view text) {
+        if (encoding_ == IndexEncoding::Utf16Le) {
+            line_ += text;
+            return;
+        }
+        if (encoding_ == IndexEncoding::Utf8 || IsAscii(text)) {
+            bytes_ += text;
+            return;
+        }
+        std::string ansi;
+        if (!Utf8ToUtf16(text, wide_) || !codePage_.FromUtf16(wide_, ansi))
+            throw IndexTextError(indexPath_, std::string(text));
+        bytes_ += ansi;
+    }
+    void EndText() {
+        if (encoding_ == IndexEncoding::Utf16Le) {
+            Utf8ToUtf16(line_, wide_);
+            for (char16_t unit : wide_) {
+                bytes_ += static_cast<char>(unit & 0xFF);
+                bytes_ += static_cast<char>(unit >> 8);
+            }
+            line_.clear();
+        }
+        LineEnd();
+    }
+
+  private:
+    void LineEnd() {
+        if (encoding_ == IndexEncoding::Utf16Le)
+            bytes_.append("\r\0\n\0", 4);
+        else
+            bytes_ += "\r\n";
+    }
+
+    AnsiCodePage& codePage_;
+    const IndexEncoding encoding_;
+    const std::string& indexPath_;
+    std::string bytes_;
+    std::string line_;
+    std::u16string wide_;
+};
+
+std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
+                         const CacheTable& table, const IndexKeptLines& kept) {
+    IndexText text(codePage, kept.encoding, indexPath);
+    size_t size = 16;
     for (const CacheEntry& entry : table.entries())
         size += entry.guid.size() + entry.fileName.size() + 6;
-    std::string text(size, '\0');
-    char* out = Put(text.data(), kHeader);
+    text.bytes().reserve(size);
+    text.Mark();
+    for (const std::string& line : kept.beforeFirstHeader) text.KeptLine(line);
+    text.Text("[Cache]");
+    text.EndText();
     for (const CacheEntry& entry : table.entries()) {
         // Two shapes that the plain line would not read back as the same entry: an empty
         // GUID before a name ("=B" reads as GUID B), and "[x=y]", which reads as a header
@@ -44,16 +101,19 @@ IndexFingerprint WriteEntries(WritableFile& file, const CacheTable& table) {
         const bool emptyGuid = entry.guid.empty() && !entry.fileName.empty();
         const bool looksLikeHeader = !entry.guid.empty() && entry.guid.front() == '[' &&
                                      !entry.fileName.empty() && entry.fileName.back() == ']';
-        if (emptyGuid) out = Put(out, "= ");
-        out = Put(out, entry.guid);
-        out = Put(out, "=");
-        out = Put(out, entry.fileName);
-        out = Put(out, looksLikeHeader ? "=\r\n" : "\r\n");
+        if (emptyGuid) text.Text("= ");
+        text.Text(entry.guid);
+        text.Text("=");
+        text.Text(entry.fileName);
+        if (looksLikeHeader) text.Text("=");
+        text.EndText();
     }
-    text.resize(static_cast<size_t>(out - text.data()));
-    file.Write(text.data(), text.size());
-    file.Finish();
-    return FingerprintOf(text);
+    for (const std::string& line : kept.unreadableEntries) text.KeptLine(line);
+    for (const IndexKeptLines::Section& section : kept.otherSections) {
+        text.KeptLine(section.header);
+        for (const std::string& line : section.lines) text.KeptLine(line);
+    }
+    return std::move(text.bytes());
 }
 
 }  // namespace
@@ -63,15 +123,23 @@ IndexPlacementError::IndexPlacementError(const std::string& indexPath)
                          "\nIts folder may be missing, or the file read-only or in use. "
                          "The index on disk was left as it was.") {}
 
-IndexFingerprint WriteCacheIndex(FileSystem& files, const std::string& gameFolder,
-                                 const CacheTable& table) {
+IndexTextError::IndexTextError(const std::string& indexPath, const std::string& name)
+    : std::runtime_error("The cache index could not be written:\n" + indexPath + "\nThe name " +
+                         name +
+                         " has no form in the system's code page. The index on disk was "
+                         "left as it was.") {}
+
+IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
+                                 const std::string& gameFolder, const CacheTable& table,
+                                 const IndexKeptLines& kept) {
     const std::string indexPath = IndexPathFor(gameFolder);
+    const std::string bytes = IndexBytesOf(codePage, indexPath, table, kept);
     std::string tempPath;
     std::unique_ptr<WritableFile> file = CreateTemporary(files, indexPath, tempPath);
     if (!file) throw IndexPlacementError(indexPath);
-    IndexFingerprint written;
     try {
-        written = WriteEntries(*file, table);
+        file->Write(bytes.data(), bytes.size());
+        file->Finish();
     } catch (...) {
         file.reset();
         files.RemoveFile(tempPath);
@@ -82,5 +150,5 @@ IndexFingerprint WriteCacheIndex(FileSystem& files, const std::string& gameFolde
         files.RemoveFile(tempPath);
         throw IndexPlacementError(indexPath);
     }
-    return written;
+    return FingerprintOf(bytes);
 }

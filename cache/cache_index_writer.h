@@ -5,6 +5,8 @@
 
 #include "cache/cache_table.h"
 #include "cache/index_fingerprint.h"
+#include "cache/index_kept_lines.h"
+#include "platform/ansi_code_page.h"
 #include "platform/file_system.h"
 
 // The new index could not be put in place at all: the temporary file could not be created
@@ -14,11 +16,22 @@ class IndexPlacementError : public std::runtime_error {
     explicit IndexPlacementError(const std::string& indexPath);
 };
 
-// Writes the table as the index of the game folder: "[Cache]" and one guid=fileName line per
-// entry, each ending in CR LF. The new content goes to a temporary file beside the index,
+// An entry has no form in the index file's encoding (a name outside the ANSI code page);
+// nothing was written.
+class IndexTextError : public std::runtime_error {
+  public:
+    IndexTextError(const std::string& indexPath, const std::string& name);
+};
+
+// Writes the table as the index of the game folder, in the encoding of `kept` (its mark
+// first): the lines kept before the first header, "[Cache]", one guid=fileName line per
+// entry, the kept lines of that section that are no entries, then the other sections kept,
+// each with its header; every line ends in CR LF. Read again, it gives the same entries and
+// the same kept lines. The new content goes to a temporary file beside the index,
 // which then replaces the index in one step; on any failure the old index stays as it was
 // and no temporary file is left. Throws FileError (DiskFull) when writing fails, and
-// IndexPlacementError when the file cannot be created or put in place. Gives the fingerprint
-// of the bytes now in place.
-IndexFingerprint WriteCacheIndex(FileSystem& files, const std::string& gameFolder,
-                                 const CacheTable& table);
+// IndexPlacementError when the file cannot be created or put in place, IndexTextError
+// before anything is written. Gives the fingerprint of the bytes now in place.
+IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
+                                 const std::string& gameFolder, const CacheTable& table,
+                                 const IndexKeptLines& kept);

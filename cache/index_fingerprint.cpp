@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "cache/index_file_reader.h"
 #include "platform/file_error.h"
-#include "platform/line_reader.h"
 
 namespace {
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
@@ -85,12 +85,12 @@ IndexFingerprint FingerprintOf(const std::string& bytes) {
     return builder.Finish();
 }
 
-IndexFingerprint ReadCacheIndexFingerprinted(ReadableFile& file, CacheTable& table,
+IndexFingerprint ReadCacheIndexFingerprinted(ReadableFile& file, AnsiCodePage& codePage,
+                                             CacheTable& table, IndexKeptLines& kept,
                                              const EntryNotification& onEntry,
                                              const UnrecognizedLineReport& onUnrecognized) {
     FingerprintingFile fingerprinted(file);
-    LineReader reader(fingerprinted);
-    ReadCacheIndex(reader, table, onEntry, onUnrecognized);
+    ReadIndexFile(fingerprinted, codePage, table, kept, onEntry, onUnrecognized);
     fingerprinted.ReadToEnd();
     return fingerprinted.Finish();
 }

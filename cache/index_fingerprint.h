@@ -5,6 +5,8 @@
 #include <string>
 
 #include "cache/cache_index_reader.h"
+#include "cache/index_kept_lines.h"
+#include "platform/ansi_code_page.h"
 #include "platform/file_system.h"
 
 // What the index file at one path held when it was last read or written, in a few bytes, so
@@ -46,10 +48,11 @@ class FingerprintBuilder {
     size_t pendingBytes_ = 0;
 };
 
-// ReadCacheIndex over the file, and the fingerprint of the whole file, also of what follows a
+// ReadIndexFile over the file, and the fingerprint of the whole file, also of what follows a
 // 0x1A, where the reader stops: what a load records and a rewrite compares with. Throws
 // FileError (Generic) on a read error.
-IndexFingerprint ReadCacheIndexFingerprinted(ReadableFile& file, CacheTable& table,
+IndexFingerprint ReadCacheIndexFingerprinted(ReadableFile& file, AnsiCodePage& codePage,
+                                             CacheTable& table, IndexKeptLines& kept,
                                              const EntryNotification& onEntry,
                                              const UnrecognizedLineReport& onUnrecognized);
 

@@ -5,6 +5,7 @@
 
 #include "cache/cache_table.h"
 #include "cache/index_fingerprint.h"
+#include "cache/index_kept_lines.h"
 
 // What the main window owns besides its list: the entries of the index loaded last and the
 // game folder derived from its path (empty until the first load, else ending in a backslash).
@@ -13,8 +14,14 @@ struct CacheState {
     std::string gameFolder;
     // The path the index was loaded from, as given.
     std::string loadedFrom;
+    // The index's lines other than its entries, and its encoding, for the rewrite.
+    IndexKeptLines kept;
     // What the index file of the game folder held when it was last read or written.
     IndexFingerprint indexOnDisk;
+    // True when table and kept lines are that file's own, as last read or written; false
+    // when the index came from another file (a backup copy), so that a rewrite must take the
+    // game folder's index as its base.
+    bool tableIsIndexOnDisk = false;
     // Entries whose files a command moved or deleted but whose removal from the index file
     // has not landed yet (its rewrite failed); a later rewrite removes them too.
     std::vector<CacheEntry> unwrittenRemovals;

@@ -16,15 +16,16 @@ EntryKey KeyOf(const CacheEntry& entry) {
     return {entry.guid, entry.fileName};
 }
 
-// The entries of the index file at `path` and the fingerprint of what was read; false when it
-// cannot be opened or read.
-bool ReadIndexEntries(FileSystem& files, const std::string& path, CacheTable& table,
-                      IndexFingerprint& fingerprint) {
-    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+// The entries and kept lines of the index file at `path` and the fingerprint of what was
+// read; false when it cannot be opened or read.
+bool ReadIndexEntries(Platform& platform, const std::string& path, CacheTable& table,
+                      IndexKeptLines& kept, IndexFingerprint& fingerprint) {
+    std::unique_ptr<ReadableFile> file = platform.files.OpenForReading(path);
     if (!file) return false;
     try {
-        // The rewrite keeps entries only, so lines it would drop need no word here.
-        fingerprint = ReadCacheIndexFingerprinted(*file, table, nullptr, nullptr);
+        // The unusable lines were shown when the index was loaded; the rewrite keeps them.
+        fingerprint =
+            ReadCacheIndexFingerprinted(*file, platform.codePage, table, kept, nullptr, nullptr);
         return true;
     } catch (const FileError&) {
         return false;
@@ -92,23 +93,31 @@ void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
     // Writing now could drop entries that another program added: leave the file alone.
     if (onDisk.kind == Kind::Unreadable || vanished)
         return ReportUnreadable(platform.ui, indexPath);
-    if (onDisk != state.indexOnDisk) {
-        // Read a second time only when it changed, which is rare; should it change again in
-        // between, the fingerprint of this second read is what the next rewrite compares with.
+    // The file being replaced is the base of the rewrite. Only when it is exactly what the
+    // table and kept lines were read from or last written as, do they stand for it; otherwise
+    // (changed since, or the index came from a backup copy) it is read a second time, and
+    // should it change again in between, that read is what the next rewrite compares with.
+    const bool tableIsBase =
+        onDisk.kind == Kind::Absent || (state.tableIsIndexOnDisk && onDisk == state.indexOnDisk);
+    if (!tableIsBase) {
         CacheTable current;
+        IndexKeptLines kept;
         IndexFingerprint read;
-        if (!ReadIndexEntries(platform.files, indexPath, current, read))
+        if (!ReadIndexEntries(platform, indexPath, current, kept, read))
             return ReportUnreadable(platform.ui, indexPath);
         ShowMergedTable(state, platform.list, WithoutRemoved(current, state.unwrittenRemovals));
+        state.kept = std::move(kept);
         state.indexOnDisk = read;
+        state.tableIsIndexOnDisk = true;
     }
 
     try {
-        state.indexOnDisk = WriteCacheIndex(platform.files, state.gameFolder, state.table);
+        state.indexOnDisk = WriteCacheIndex(platform.files, platform.codePage, state.gameFolder,
+                                            state.table, state.kept);
+        state.tableIsIndexOnDisk = true;
         state.unwrittenRemovals.clear();
-    } catch (const FileError& e) {
-        platform.ui.ShowMessage(e.what(), nullptr, BoxStyle::Error);
-    } catch (const IndexPlacementError& e) {
+    } catch (const std::exception& e) {
+        // FileError, IndexPlacementError, IndexTextError, or no memory for the new bytes.
         platform.ui.ShowMessage(e.what(), nullptr, BoxStyle::Error);
     }
 }

@@ -6,10 +6,12 @@
 #include "platform/platform.h"
 
 // The end of every Move and confirmed Delete: the entries noted at these indices (ascending)
-// leave list and table together, then the index is written anew. The index on disk is read
-// again first: unchanged since it was loaded or last written, it gets the table; changed by
-// another program, it gets its own entries less those that Move and Delete took out, and the
-// list and the table change to show exactly that. An index that cannot be read again, or a
-// failed rewrite, is reported and left as it was.
+// leave list and table together, then the game folder's index is written anew. Its base is
+// the file it replaces, as it stands now: when that is what table and kept lines were read
+// from or last written as, they are written; otherwise (another program wrote it, or the
+// index was loaded from a copy elsewhere) the file is read again and gets its own entries and
+// kept lines less those that Move and Delete took out, and list and table change to show
+// exactly that. Only a missing file takes the table as its base. An index that cannot be
+// read again, or a failed rewrite, is reported and left as it was.
 void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
                                   const std::vector<int>& ascendingIndices);

@@ -33,7 +33,9 @@ void ShowNothingLoaded(CacheState& state, Platform& platform) {
     state.gameFolder.clear();
     state.loadedFrom.clear();
     state.table.Clear();
+    state.kept.Clear();
     state.indexOnDisk = IndexFingerprint{};
+    state.tableIsIndexOnDisk = false;
     state.unwrittenRemovals.clear();
     platform.list.DeleteAll();
     platform.ui.SetGameFolderLabel("");
@@ -41,6 +43,16 @@ void ShowNothingLoaded(CacheState& state, Platform& platform) {
 
 std::string UnrecognizedLineMessage(const std::string& line) {
     return "Unrecognized Line:\n" + line + "\nBackup your cache.ini before continuing";
+}
+
+// An index of junk must not hold the window behind thousands of boxes: the first lines each
+// get their own, then one box counts the rest.
+constexpr int kUnrecognizedLineBoxes = 10;
+
+std::string MoreUnrecognizedLinesMessage(int more) {
+    return std::to_string(more) + (more == 1 ? " more line" : " more lines") +
+           " of the index could not be used either.\nThey are kept in the index as they are; "
+           "no box is shown for them.";
 }
 
 }  // namespace
@@ -77,28 +89,41 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     // The entries go to a table of their own and replace the state's only once the read has
     // ended, so that no failure can leave them under the previous index's game folder.
     CacheTable table;
+    IndexKeptLines kept;
     IndexFingerprint indexOnDisk;
+    bool tableIsIndexOnDisk = true;
     std::string failure;
     try {
         platform.list.DeleteAll();
-        ListFill fill(platform.list);
-        indexOnDisk = ReadCacheIndexFingerprinted(
-            *file, table,
-            [&](int index, const std::string& fileName) {
-                platform.list.AddString(fileName);
-                fill.RowAdded(index + 1);
-            },
-            [&](const std::string& line) {
-                fill.Pause();
-                platform.ui.ShowMessage(UnrecognizedLineMessage(line), nullptr, BoxStyle::Ok);
-                fill.Resume();
-            });
+        int unrecognized = 0;
+        {
+            ListFill fill(platform.list);
+            indexOnDisk = ReadCacheIndexFingerprinted(
+                *file, platform.codePage, table, kept,
+                [&](int index, const std::string& fileName) {
+                    platform.list.AddString(fileName);
+                    fill.RowAdded(index + 1);
+                },
+                [&](const std::string& line) {
+                    if (++unrecognized > kUnrecognizedLineBoxes) return;
+                    fill.Pause();
+                    platform.ui.ShowMessage(UnrecognizedLineMessage(line), nullptr, BoxStyle::Ok);
+                    fill.Resume();
+                });
+        }
+        if (unrecognized > kUnrecognizedLineBoxes)
+            platform.ui.ShowMessage(
+                MoreUnrecognizedLinesMessage(unrecognized - kUnrecognizedLineBoxes), nullptr,
+                BoxStyle::Ok);
         file.reset();
         // Later rewrites go to the game folder's index, which is another file when the index
-        // came from elsewhere: what that one holds now is what they must compare with.
+        // came from elsewhere: what that one holds now is what they must compare with, and
+        // they take it, not the table, as their base.
         const std::string rewritten = IndexPathFor(*gameFolder);
-        if (!SamePathIgnoringCase(path, rewritten))
+        if (!SamePathIgnoringCase(path, rewritten)) {
             indexOnDisk = FingerprintIndexFile(platform.files, rewritten);
+            tableIsIndexOnDisk = false;
+        }
     } catch (const FileError& e) {
         failure = e.what();
     } catch (const std::exception& e) {
@@ -115,8 +140,10 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     }
 
     state.table = std::move(table);
+    state.kept = std::move(kept);
     state.gameFolder.swap(*gameFolder);
     state.indexOnDisk = indexOnDisk;
+    state.tableIsIndexOnDisk = tableIsIndexOnDisk;
     state.unwrittenRemovals.clear();
     state.loadedFrom = path;
     platform.ui.SetListHint("");

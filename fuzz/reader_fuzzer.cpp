@@ -11,6 +11,7 @@
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/line_reader.h"
 #include "platform/memory_file.h"
 
@@ -100,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(whole.notified[i] == whole.table.entries()[i].fileName);
 
     WriterFiles files;
-    WriteCacheIndex(files, kGame, whole.table);
+    HostAnsiCodePage codePage;
+    WriteCacheIndex(files, codePage, kGame, whole.table, {});
     Check(files.files.size() == 1);  // the index only, no temporary file left
     const std::string& written = files.files.at(IndexPathFor(kGame));
     Check(written.compare(0, 9, "[Cache]\r\n") == 0);

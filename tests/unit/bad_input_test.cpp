@@ -5,11 +5,14 @@
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
+#include "cache/index_file_reader.h"
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/memory_file.h"
+#include "platform/utf.h"
 #include "test_support.h"
 
 namespace {
@@ -19,12 +22,21 @@ constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
 
 CacheTable ReadBytes(const std::string& bytes, std::vector<std::string>* reports = nullptr) {
     MemoryFile file(bytes);
-    LineReader reader(file);
+    HostAnsiCodePage codePage;
     CacheTable table;
-    ReadCacheIndex(reader, table, nullptr, [&](const std::string& line) {
+    IndexKeptLines kept;
+    ReadIndexFile(file, codePage, table, kept, nullptr, [&](const std::string& line) {
         if (reports) reports->push_back(line);
     });
     return table;
+}
+
+// Index text in the ANSI code page as the program's text.
+std::string ProgramText(const std::string& ansi) {
+    HostAnsiCodePage codePage;
+    std::u16string wide;
+    codePage.ToUtf16(ansi, wide);
+    return Utf8Of(wide);
 }
 
 TEST(IsUsableInPath, RefusesWhatWouldNameAnotherFileOrADevice) {
@@ -92,8 +104,9 @@ TEST(WriteCacheIndex, EveryEntryReadsBackTheSame) {
         EXPECT_EQ(read.fileName(0), c.fileName) << c.line;
 
         HostFileSystem files;
+        HostAnsiCodePage codePage;
         files.MakeFolder("C:\\UT2004\\Cache");
-        WriteCacheIndex(files, kGame, read);
+        WriteCacheIndex(files, codePage, kGame, read, {});
         const std::string written = *files.FileBytes(kIndex);
         EXPECT_EQ(written, IndexBytes({"[Cache]", c.written, "NEXT=after.u"})) << c.line;
         std::vector<std::string> reports;
@@ -247,7 +260,8 @@ TEST_F(EveryCommand, NamesThatMustNotBecomePaths) {
     std::vector<std::string> lines{"[Cache]"};
     for (const Case& c : cases) {
         lines.push_back(c.guid + "=" + c.fileName);
-        if (c.hasFile) files.PutFile(CachedFilePath(kGame, c.guid), "data of " + c.guid);
+        if (c.hasFile)
+            files.PutFile(CachedFilePath(kGame, ProgramText(c.guid)), "data of " + c.guid);
     }
     files.PutFile("C:\\UT2004\\Cache\\G8.uxx", "another entry's file");
     RunEverything(IndexBytes(lines));
@@ -255,12 +269,13 @@ TEST_F(EveryCommand, NamesThatMustNotBecomePaths) {
     ASSERT_EQ(before_.size(), cases.size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.guid + "=" + c.fileName);
-        EXPECT_EQ(Listed(c.guid, c.fileName), c.outcome == Stays);
+        // The index holds names in the ANSI code page; table and paths hold the program's text.
+        EXPECT_EQ(Listed(ProgramText(c.guid), ProgramText(c.fileName)), c.outcome == Stays);
         if (c.hasFile) {
-            EXPECT_EQ(files.Exists(CachedFilePath(kGame, c.guid)), c.outcome == Stays);
+            EXPECT_EQ(files.Exists(CachedFilePath(kGame, ProgramText(c.guid))), c.outcome == Stays);
         }
         if (c.outcome == Moved) {
-            EXPECT_EQ(files.FileBytes(kGame + c.destination), "data of " + c.guid);
+            EXPECT_EQ(files.FileBytes(kGame + ProgramText(c.destination)), "data of " + c.guid);
         }
     }
     EXPECT_EQ(files.FileBytes("C:\\UT2004\\Cache\\G8.uxx"), "another entry's file");
@@ -287,7 +302,11 @@ TEST_F(EveryCommand, ABinaryFileAsTheIndex) {
     unsigned state32 = 12345;
     for (int i = 0; i < 64 * 1024; ++i) {
         state32 = state32 * 1103515245u + 12345u;
-        bytes += static_cast<char>(state32 >> 24);
+        // Bytes that are no character of the code page would make nearly every line no entry.
+        const auto byte = static_cast<unsigned char>(state32 >> 24);
+        const bool unassigned =
+            byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+        bytes += static_cast<char>(unassigned ? byte + 1 : byte);
         if (i % 8192 == 0) bytes += "\n[Cache]\n";  // so that some of it is read as entries
     }
     RunEverything(bytes);

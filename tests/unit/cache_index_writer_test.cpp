@@ -4,6 +4,7 @@
 
 #include "cache/cache_index_reader.h"
 #include "platform/file_error.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "test_support.h"
 
 namespace {
@@ -21,15 +22,16 @@ class WriteCacheIndexTest : public ::testing::Test {
         table.AddEntry("G2", "Map.ut2");
     }
     HostFileSystem files;
+    HostAnsiCodePage codePage;
     CacheTable table;
 };
 
 TEST_F(WriteCacheIndexTest, WritesTheExactBytes) {
-    WriteCacheIndex(files, kGame, table);
+    WriteCacheIndex(files, codePage, kGame, table, {});
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\nA=B\r\nG2=Map.ut2\r\n");
     EXPECT_EQ(files.FilesUnder("C:\\UT2004"), (std::vector<std::string>{"Cache\\cache.ini"}));
 
-    WriteCacheIndex(files, kGame, CacheTable());
+    WriteCacheIndex(files, codePage, kGame, CacheTable(), {});
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\n");
 }
 
@@ -39,7 +41,7 @@ TEST_F(WriteCacheIndexTest, RewriteKeepsOnlyTheEntries) {
     LineReader reader(*in);
     CacheTable read;
     ReadCacheIndex(reader, read, nullptr, nullptr);
-    WriteCacheIndex(files, kGame, read);
+    WriteCacheIndex(files, codePage, kGame, read, {});
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\nA=B\r\nX=\r\n");
 
     // Reading what was written gives the same entries again.
@@ -64,20 +66,22 @@ TEST_F(WriteCacheIndexTest, FailuresLeaveTheOldIndexWhole) {
                                   {"replace fails", Op::Replace, false}};
     for (const Case& c : cases) {
         HostFileSystem files;
+        HostAnsiCodePage codePage;
         files.PutFile(kIndex, old);
         // Creation is tried under several names; fail them all.
         for (int nth = 1; nth <= (c.op == Op::CreateNew ? 1000 : 1); ++nth)
             files.FailCall(c.op, nth);
         if (c.diskFull) {
             try {
-                WriteCacheIndex(files, kGame, table);
+                WriteCacheIndex(files, codePage, kGame, table, {});
                 ADD_FAILURE() << c.name << ": no error";
             } catch (const FileError& e) {
                 EXPECT_EQ(e.cause(), FileError::Cause::DiskFull) << c.name;
                 EXPECT_STREQ(e.what(), "Disk full while accessing an unnamed file.");
             }
         } else {
-            EXPECT_THROW(WriteCacheIndex(files, kGame, table), IndexPlacementError) << c.name;
+            EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, table, {}), IndexPlacementError)
+                << c.name;
         }
         EXPECT_EQ(files.FileBytes(kIndex), old) << c.name;
         EXPECT_EQ(files.FilesUnder("C:\\UT2004"), (std::vector<std::string>{"Cache\\cache.ini"}))
@@ -91,21 +95,21 @@ TEST_F(WriteCacheIndexTest, ALargeWriteThatFailsLeavesTheOldIndex) {
     CacheTable big;
     for (int i = 0; i < 20000; ++i) big.AddEntry("GUID" + std::to_string(i), "Name.u");
     files.FailCall(Op::Write, 1);
-    EXPECT_THROW(WriteCacheIndex(files, kGame, big), FileError);
+    EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, big, {}), FileError);
     EXPECT_EQ(files.FileBytes(kIndex), old);
     EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Cache").size(), 1u);
 }
 
 TEST_F(WriteCacheIndexTest, ALeftoverTemporaryFileIsNotOverwritten) {
     files.PutFile("C:\\UT2004\\Cache\\cache.ini.tmp", "someone's");
-    WriteCacheIndex(files, kGame, table);
+    WriteCacheIndex(files, codePage, kGame, table, {});
     EXPECT_EQ(files.FileBytes("C:\\UT2004\\Cache\\cache.ini.tmp"), "someone's");
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\nA=B\r\nG2=Map.ut2\r\n");
 }
 
 TEST_F(WriteCacheIndexTest, AMissingFolderIsAPlacementError) {
     try {
-        WriteCacheIndex(files, "D:\\Nowhere\\", table);
+        WriteCacheIndex(files, codePage, "D:\\Nowhere\\", table, {});
         FAIL() << "no error";
     } catch (const IndexPlacementError& e) {
         EXPECT_NE(std::string(e.what()).find("D:\\Nowhere\\Cache\\cache.ini"), std::string::npos);

@@ -154,16 +154,17 @@ TEST_F(IndexOnDiskTest, AMergedListKeepsTheSelectionOfItsEntries) {
               IndexBytes({"[Cache]", "G0=Zero.u", "G2=Nowhere.upx", "G3=Three.u"}));
 }
 
-// An index loaded from elsewhere is rewritten into the game folder's Cache: what stood there
-// at the load is what the rewrite compares with.
+// An index loaded from elsewhere is rewritten into the game folder's Cache, and what stands
+// there is the rewrite's base: the copy's entries never replace it.
 TEST_F(IndexOnDiskTest, AnIndexLoadedFromElsewhereComparesWithTheGameFoldersIndex) {
     const std::string backup = "C:\\UT2004\\Backup\\cache.ini";
     Install(kGame, {"G1=One.ut2", "G2=Two.u"});
     files.PutFile(backup, IndexBytes({"[Cache]", "G1=One.ut2", "G2=Two.u", "G3=Three.u"}));
     LoadCacheIndex(state, platform, backup);
     list.SetSel(true, 0);
-    MoveToFolders(state, platform);  // the game folder's index is as it was: the table goes in
-    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes({"[Cache]", "G2=Two.u", "G3=Three.u"}));
+    MoveToFolders(state, platform);
+    ExpectShows({"G2=Two.u"});
+    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes({"[Cache]", "G2=Two.u"}));
 
     // With no index in the game folder at the load, one that appears later is kept.
     files.RemoveFile(kIndex);

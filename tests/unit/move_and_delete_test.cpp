@@ -3,6 +3,7 @@
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
+#include "commands/selection_commands.h"
 #include "test_support.h"
 
 namespace {
@@ -74,6 +75,26 @@ TEST_F(MoveTest, MovesSelectedPackagesIntoTheirFolders) {
     ExpectConsistent();
 }
 
+// The game takes "Big.UT2" for a map: the Maps toggle selects it, and Move puts it in Maps under
+// its name as written.
+TEST_F(MoveTest, EndingsInCapitalsAreSelectedAndMovedUnderTheirNames) {
+    Install({{"G1", "Big.UT2"}, {"G2", "Tex.Utx"}, {"G3", "Snd.uAx"}, {"G4", "Small.ut2"}});
+    ToggleCategory(state.table, list, "Maps");
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 3}));
+    list.SetSel(true, 1);
+    list.SetSel(true, 2);
+    MoveToFolders(state, platform);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Maps\\Big.UT2"), "data of G1");
+    EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Maps"),
+              (std::vector<std::string>{"Big.UT2", "Small.ut2"}));
+    EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Textures"), (std::vector<std::string>{"Tex.Utx"}));
+    EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Sounds"), (std::vector<std::string>{"Snd.uAx"}));
+    EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Cache"), (std::vector<std::string>{"cache.ini"}));
+    EXPECT_EQ(state.table.count(), 0);
+    ExpectConsistent();
+}
+
 TEST_F(MoveTest, NothingSelectedStillRewritesTheIndex) {
     files.PutFile(kIndex, "");
     Install({{"G1", "DM-One.ut2"}, {"G2", "x.u"}});
@@ -82,7 +103,10 @@ TEST_F(MoveTest, NothingSelectedStillRewritesTheIndex) {
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Maps").size(), 0u);
     EXPECT_EQ(ui.waitBegins(), 2);  // the load and the move
-    ExpectConsistent();
+    // The other program's section stays, and its line is no entry.
+    EXPECT_EQ(list.texts(), (std::vector<std::string>{"DM-One.ut2"}));
+    EXPECT_EQ(files.FileBytes(kIndex),
+              IndexBytes({"[Cache]", "G1=DM-One.ut2", "[Other]", "kept until now", "G2=x.u"}));
 }
 
 // Each failure gets its own box, in table order; the failed entries stay, still selected.
@@ -193,7 +217,8 @@ TEST_F(DeleteTest, ConfirmedWithNothingSelectedRewrites) {
     DeleteFromCache(state, platform);
     EXPECT_EQ(ui.boxes().size(), 1u);  // the confirmation only
     EXPECT_TRUE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
-    ExpectConsistent();
+    EXPECT_EQ(list.texts(), (std::vector<std::string>{"A.ut2"}));
+    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes({"[Cache]", "G1=A.ut2", "[Other]", "x"}));
 }
 
 TEST_F(DeleteTest, DeletesEveryKindAndReportsEachFailure) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cache/cache_index_writer.h"
+#include "platform/win32/win32_ansi_code_page.h"
 #include "platform/line_reader.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/scoped_handle.h"
@@ -219,6 +220,7 @@ void ReaderReadsRealFiles(const ScratchFolder& scratch) {
 // The index rewrite on the real file system: exact bytes, old index replaced, no leftovers.
 void IndexRewriteStoresExactBytes(const ScratchFolder& scratch) {
     Win32FileSystem files;
+    Win32AnsiCodePage codePage;
     const std::string game = scratch / "game" + "\\";
     CreateDirectoryA((scratch / "game").c_str(), nullptr);
     CreateDirectoryA((game + "Cache").c_str(), nullptr);
@@ -227,10 +229,10 @@ void IndexRewriteStoresExactBytes(const ScratchFolder& scratch) {
     CacheTable table;
     table.AddEntry("guid", "DM-Tarn.ut2");
     table.AddEntry("A", "");
-    WriteCacheIndex(files, game, table);
+    WriteCacheIndex(files, codePage, game, table, {});
     CHECK(ReadBytes(index) == "[Cache]\r\nguid=DM-Tarn.ut2\r\nA=\r\n");
     CHECK(ReadBytes(index + ".tmp") == "<missing>");
-    WriteCacheIndex(files, game, CacheTable());
+    WriteCacheIndex(files, codePage, game, CacheTable(), {});
     CHECK(ReadBytes(index) == "[Cache]\r\n");
     // A new file is never one that exists.
     CHECK(files.CreateNew(index) == nullptr);
