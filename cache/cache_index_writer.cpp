@@ -91,6 +91,14 @@ std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
         size += entry.guid.size() + entry.fileName.size() + 6;
     text.bytes().reserve(size);
     text.Mark();
+    // A kept ANSI line that begins with a mark's bytes came after blank lines, which are not
+    // kept; at the start of the file it would make the next read take the file for another
+    // encoding, so a blank line still goes first.
+    if (kept.encoding == IndexEncoding::Ansi && !kept.beforeFirstHeader.empty()) {
+        const std::string& first = kept.beforeFirstHeader.front();
+        if (first.compare(0, 3, "\xEF\xBB\xBF") == 0 || first.compare(0, 2, "\xFF\xFE") == 0)
+            text.KeptLine("");
+    }
     for (const std::string& line : kept.beforeFirstHeader) text.KeptLine(line);
     text.Text("[Cache]");
     text.EndText();

@@ -73,7 +73,7 @@ void SortByteLines(ReadableFile& file, AnsiCodePage& codePage, IndexEncoding enc
 }
 
 // UTF-16LE lines end at U+000A, a U+000D before it belonging to the line end. A last odd
-// byte stays in the last line's bytes, which then is no text.
+// byte is half a character of a cut file, and no line.
 void SortUtf16Lines(ReadableFile& file, AnsiCodePage& codePage, IndexLineSorter& sorter) {
     std::string bytes;
     std::vector<char> chunk(64 * 1024);
@@ -86,23 +86,17 @@ void SortUtf16Lines(ReadableFile& file, AnsiCodePage& codePage, IndexLineSorter&
     };
     std::u16string line;
     std::string ansi;
-    size_t start = 0;
-    while (start < units || (start == units && bytes.size() % 2 != 0)) {
+    std::string text;
+    for (size_t start = 0; start < units;) {
         size_t end = start;
         while (end < units && unitAt(end) != u'\n') ++end;
-        const bool lineFeed = end < units;
         size_t stop = end;
-        if (lineFeed && stop > start && unitAt(stop - 1) == u'\r') --stop;
+        if (end < units && stop > start && unitAt(stop - 1) == u'\r') --stop;
         line.clear();
         for (size_t i = start; i < stop; ++i) line += unitAt(i);
-        std::string raw = bytes.substr(2 * start, 2 * (stop - start));
-        const bool oddTail = !lineFeed && bytes.size() % 2 != 0;
-        if (oddTail) raw += bytes.back();
-        const bool ok = !oddTail && codePage.FromUtf16(line, ansi);
-        std::string text;
+        const bool ok = codePage.FromUtf16(line, ansi);
         Utf16ToUtf8(line, text);
-        sorter.Take(text, raw, ok);
-        if (!lineFeed) break;
+        sorter.Take(text, std::string_view(bytes).substr(2 * start, 2 * (stop - start)), ok);
         start = end + 1;
     }
 }

@@ -18,6 +18,10 @@ struct IndexKeptLines {
     struct Section {
         std::string header;
         std::vector<std::string> lines;
+
+        bool operator==(const Section& other) const {
+            return header == other.header && lines == other.lines;
+        }
     };
 
     IndexEncoding encoding = IndexEncoding::Ansi;
@@ -28,6 +32,11 @@ struct IndexKeptLines {
     std::vector<std::string> unreadableEntries;
     // Every other section, in file order, each with its header line.
     std::vector<Section> otherSections;
+
+    bool operator==(const IndexKeptLines& other) const {
+        return encoding == other.encoding && beforeFirstHeader == other.beforeFirstHeader &&
+               unreadableEntries == other.unreadableEntries && otherSections == other.otherSections;
+    }
 
     void Clear() { *this = IndexKeptLines{}; }
     bool empty() const {

@@ -15,6 +15,7 @@
 
 #include "cache/cache_index_reader.h"
 #include "cache/cache_paths.h"
+#include "cache/index_file_reader.h"
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
@@ -80,9 +81,10 @@ Snapshot WithoutIndexFiles(Snapshot snapshot) {
 
 CacheTable ReadTable(const std::string& bytes) {
     MemoryFile file(bytes, 1 << 16);
-    LineReader reader(file);
+    HostAnsiCodePage codePage;
     CacheTable table;
-    ReadCacheIndex(reader, table, nullptr, nullptr);
+    IndexKeptLines kept;
+    ReadIndexFile(file, codePage, table, kept, nullptr, nullptr);
     return table;
 }
 

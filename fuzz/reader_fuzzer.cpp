@@ -1,5 +1,6 @@
 // Any bytes as a cache index: reading never fails, however the reads cut the bytes, and the
 // rewrite of what was read reads back to the same entries with nothing unrecognized.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
+#include "cache/index_file_reader.h"
 #include "platform/host/host_ansi_code_page.h"
 #include "platform/line_reader.h"
 #include "platform/memory_file.h"
@@ -60,16 +62,17 @@ class WriterFiles : public FileSystem {
 
 struct Read {
     CacheTable table;
+    IndexKeptLines kept;
     std::vector<std::string> notified;
     std::vector<std::string> reports;
 };
 
 Read ReadIndex(std::string_view bytes, size_t piece) {
     MemoryFile file(std::string(bytes), piece);
-    LineReader reader(file);
+    HostAnsiCodePage codePage;
     Read out;
-    ReadCacheIndex(
-        reader, out.table,
+    ReadIndexFile(
+        file, codePage, out.table, out.kept,
         [&](int index, const std::string& fileName) {
             if (index != static_cast<int>(out.notified.size())) std::abort();
             out.notified.push_back(fileName);
@@ -96,19 +99,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Read cut = ReadIndex(bytes, piece);
     Check(cut.table.entries() == whole.table.entries());
     Check(cut.reports == whole.reports);
+    Check(cut.kept == whole.kept);
     Check(whole.notified.size() == whole.table.entries().size());
     for (size_t i = 0; i < whole.notified.size(); ++i)
         Check(whole.notified[i] == whole.table.entries()[i].fileName);
 
     WriterFiles files;
     HostAnsiCodePage codePage;
-    WriteCacheIndex(files, codePage, kGame, whole.table, {});
+    WriteCacheIndex(files, codePage, kGame, whole.table, whole.kept);
     Check(files.files.size() == 1);  // the index only, no temporary file left
     const std::string& written = files.files.at(IndexPathFor(kGame));
-    Check(written.compare(0, 9, "[Cache]\r\n") == 0);
 
-    const Read again = ReadIndex(written, 1 << 16);
+    // Read again, the new file gives the same entries and keeps the same lines; their reports
+    // may come in another order, as kept lines move behind the entries.
+    Read again = ReadIndex(written, 1 << 16);
     Check(again.table.entries() == whole.table.entries());
-    Check(again.reports.empty());
+    Check(again.kept == whole.kept);
+    std::vector<std::string> reports = whole.reports;
+    std::sort(reports.begin(), reports.end());
+    std::sort(again.reports.begin(), again.reports.end());
+    Check(again.reports == reports);
     return 0;
 }
