@@ -1,26 +1,31 @@
 #include "platform/win32/win32_file_inspector.h"
 
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows_headers.h"
 
 std::optional<uint64_t> Win32FileInspector::FileSize(const std::string& path) {
+    const std::optional<std::wstring> wide = WidePathOf(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+    if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::optional<std::vector<std::string>> Win32FileInspector::ListFiles(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    const std::optional<std::wstring> pattern = WidePathOf(folder + "\\*");
+    if (!pattern) return std::nullopt;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern->c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         // An empty folder still lists "." and "..": failing here means no folder.
         return std::nullopt;
     }
     std::vector<std::string> names;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(Utf8OfWide(found.cFileName));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
 }

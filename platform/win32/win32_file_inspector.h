@@ -2,7 +2,7 @@
 
 #include "platform/file_inspector.h"
 
-// Sizes by GetFileAttributesExA, listings by FindFirstFileA.
+// Sizes by GetFileAttributesExW, listings by FindFirstFileW; names are UTF-8.
 class Win32FileInspector : public FileInspector {
   public:
     std::optional<uint64_t> FileSize(const std::string& path) override;

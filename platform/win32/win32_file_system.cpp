@@ -4,6 +4,7 @@
 
 #include "platform/file_error.h"
 #include "platform/win32/scoped_handle.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ class Win32WritableFile : public WritableFile {
 }  // namespace
 
 std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    if (!wide) return nullptr;
     // Others may go on reading and writing it: the game may write it while we read.
-    ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_READ,
+    ScopedHandle handle(CreateFileW(wide->c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) return nullptr;
@@ -64,32 +67,44 @@ std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string&
 }
 
 bool Win32FileSystem::FileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    if (!wide) return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool Win32FileSystem::ProbeExclusive(const std::string& path) {
-    ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    if (!wide) return false;
+    ScopedHandle handle(CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     return handle.valid();
 }
 
 std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path) {
-    ScopedHandle handle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    if (!wide) return nullptr;
+    ScopedHandle handle(CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) return nullptr;
     return std::make_unique<Win32WritableFile>(std::move(handle));
 }
 
 bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
-    return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+    const std::optional<std::wstring> source = WidePathOf(from);
+    const std::optional<std::wstring> target = WidePathOf(to);
+    return source && target && MoveFileW(source->c_str(), target->c_str()) != FALSE;
 }
 
 bool Win32FileSystem::ReplaceWith(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(),
+    const std::optional<std::wstring> source = WidePathOf(from);
+    const std::optional<std::wstring> target = WidePathOf(to);
+    return source && target &&
+           MoveFileExW(source->c_str(), target->c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 bool Win32FileSystem::RemoveFile(const std::string& path) {
-    return DeleteFileA(path.c_str()) != FALSE;
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    return wide && DeleteFileW(wide->c_str()) != FALSE;
 }

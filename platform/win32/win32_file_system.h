@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 
-// The file operations over the Win32 file calls, ANSI paths as given.
+// The file operations over the wide Win32 file calls; paths are UTF-8, any character.
 class Win32FileSystem : public FileSystem {
   public:
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;

@@ -1,14 +1,17 @@
 #include "platform/win32/win32_list_box.h"
 
+#include "platform/win32/wide_text.h"
+
 namespace {
 // Below this many deletions, deleting row by row costs less than rebuilding the list.
 constexpr size_t kRebuildThreshold = 32;
-// Storage reserved per row ahead of a fill: typical package names are shorter.
-constexpr LPARAM kBytesPerRow = 32;
+// Storage reserved per row ahead of a fill, in bytes of UTF-16: typical package names are
+// shorter than 32 characters.
+constexpr LPARAM kBytesPerRow = 64;
 }  // namespace
 
 LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) {
-    return SendMessageA(hwnd(), message, wParam, lParam);
+    return SendMessageW(hwnd(), message, wParam, lParam);
 }
 
 int Win32ListBox::GetCount() {
@@ -20,7 +23,8 @@ void Win32ListBox::DeleteString(int row) {
 }
 
 void Win32ListBox::AddString(const std::string& text) {
-    Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    const std::wstring wide = WideOf(text);
+    Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 int Win32ListBox::GetSel(int row) {
@@ -77,7 +81,7 @@ void Win32ListBox::DeleteRows(const std::vector<int>& ascendingRows) {
 // One pass instead of one shift of the whole list per deleted row.
 void Win32ListBox::RebuildWithout(const std::vector<int>& ascendingRows) {
     struct Row {
-        std::string text;
+        std::wstring text;
         bool selected;
     };
     const int count = GetCount();
@@ -85,14 +89,14 @@ void Win32ListBox::RebuildWithout(const std::vector<int>& ascendingRows) {
     std::vector<Row> kept;
     kept.reserve(static_cast<size_t>(count));
     size_t next = 0;
-    std::string text;
+    std::wstring text;
     for (int row = 0; row < count; ++row) {
         if (next < ascendingRows.size() && ascendingRows[next] == row) {
             ++next;
             continue;
         }
         const LRESULT length = Send(LB_GETTEXTLEN, static_cast<WPARAM>(row));
-        text.assign(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+        text.assign(length > 0 ? static_cast<size_t>(length) : 0, L'\0');
         if (length > 0)
             Send(LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&text[0]));
         kept.push_back(Row{text, GetSel(row) > 0});
@@ -100,7 +104,7 @@ void Win32ListBox::RebuildWithout(const std::vector<int>& ascendingRows) {
 
     Send(LB_RESETCONTENT);
     Send(LB_INITSTORAGE, kept.size(), static_cast<LPARAM>(kept.size()) * kBytesPerRow);
-    for (const Row& row : kept) AddString(row.text);
+    for (const Row& row : kept) Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.text.c_str()));
     for (size_t row = 0; row < kept.size(); ++row)
         if (kept[row].selected) SetSel(true, static_cast<int>(row));
     // Deleting row by row keeps the top index where it was, as far as the rows reach.

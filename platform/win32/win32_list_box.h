@@ -3,7 +3,8 @@
 #include "platform/list_box.h"
 #include "platform/win32/dialog_control.h"
 
-// The main window's list control, driven by the list box messages.
+// The main window's list control, driven by the wide list box messages: rows are UTF-8 here
+// and UTF-16 in the control.
 class Win32ListBox : public ListBox, public DialogControl {
   public:
     int GetCount() override;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows_headers.h"
 
 namespace {
@@ -33,33 +34,35 @@ std::optional<std::string> Win32Registry::ReadString(Root root, const std::strin
     const REGSAM access =
         KEY_QUERY_VALUE | (view == View::Bits32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY);
     ScopedKey opened;
-    if (RegOpenKeyExA(base, key.c_str(), 0, access, opened.out()) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(base, WideOf(key).c_str(), 0, access, opened.out()) != ERROR_SUCCESS)
         return std::nullopt;
+    const std::wstring name = WideOf(value);
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type, nullptr, &size) !=
+    if (RegQueryValueExW(opened.get(), name.c_str(), nullptr, &type, nullptr, &size) !=
             ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ) || size == 0)
         return std::nullopt;
-    // The value may change between the two calls; one more byte keeps a stored text that
-    // lacks its NUL terminated.
-    std::vector<char> text(size + 1, '\0');
+    // The value may change between the two calls; one more character keeps a stored text
+    // that lacks its NUL, or has an odd size in bytes, terminated.
+    std::vector<wchar_t> text(size / sizeof(wchar_t) + 2, L'\0');
     DWORD got = size;
-    if (RegQueryValueExA(opened.get(), value.c_str(), nullptr, &type,
+    if (RegQueryValueExW(opened.get(), name.c_str(), nullptr, &type,
                          reinterpret_cast<BYTE*>(text.data()), &got) != ERROR_SUCCESS)
         return std::nullopt;
-    std::string result(text.data());
+    std::string result = Utf8OfWide(text.data());
     if (result.empty()) return std::nullopt;
     return result;
 }
 
 std::optional<std::string> Win32Environment::Variable(const std::string& name) {
-    std::vector<char> text(MAX_PATH);
+    const std::wstring wideName = WideOf(name);
+    std::vector<wchar_t> text(MAX_PATH);
     for (;;) {
         const DWORD length =
-            GetEnvironmentVariableA(name.c_str(), text.data(), static_cast<DWORD>(text.size()));
+            GetEnvironmentVariableW(wideName.c_str(), text.data(), static_cast<DWORD>(text.size()));
         if (length == 0) return std::nullopt;
-        if (length < text.size()) return std::string(text.data(), length);
+        if (length < text.size()) return Utf8OfWide(std::wstring_view(text.data(), length));
         text.resize(length);  // the size it needs, its NUL included
     }
 }

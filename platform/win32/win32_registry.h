@@ -3,14 +3,15 @@
 #include "platform/environment.h"
 #include "platform/registry.h"
 
-// The registry through RegOpenKeyExA and RegQueryValueExA, opened for reading only.
+// The registry through RegOpenKeyExW and RegQueryValueExW, opened for reading only; names and
+// values are UTF-8.
 class Win32Registry : public Registry {
   public:
     std::optional<std::string> ReadString(Root root, const std::string& key,
                                           const std::string& value, View view) override;
 };
 
-// Environment variables through GetEnvironmentVariableA.
+// Environment variables through GetEnvironmentVariableW, in UTF-8.
 class Win32Environment : public Environment {
   public:
     std::optional<std::string> Variable(const std::string& name) override;

@@ -1,6 +1,8 @@
 #pragma once
 
-// The one way into the Win32 headers: ANSI calls, no min/max macros.
+// The one way into the Win32 headers, no min/max macros. Text and paths cross into Win32
+// through the wide ("W") calls, converted at the call from the program's UTF-8 (wide_text.h);
+// UNICODE stays undefined, so every call names its form.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
