@@ -1,12 +1,34 @@
 #include "app/cache_app.h"
 
 #include "platform/win32/windows_headers.h"
-// commctrl.h needs windows.h first.
+// commctrl.h and shellapi.h need windows.h first.
 #include <commctrl.h>
+#include <shellapi.h>
 
-#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/win32/wide_text.h"
 #include "ui/win32/cache_dialog.h"
+
+namespace {
+
+struct FreeLocal {
+    void operator()(LPWSTR* memory) const { LocalFree(memory); }
+};
+
+// The first argument in UTF-8, read from the wide command line: __argv holds the ANSI form,
+// in which a character outside the code page is lost.
+std::optional<std::string> FirstArgument() {
+    int count = 0;
+    const std::unique_ptr<LPWSTR, FreeLocal> arguments(
+        CommandLineToArgvW(GetCommandLineW(), &count));
+    if (!arguments || count < 2 || arguments.get()[1][0] == L'\0') return std::nullopt;
+    return Utf8OfWide(arguments.get()[1]);
+}
+
+}  // namespace
 
 // The program's one application object.
 CCacheApp theApp;
@@ -17,7 +39,8 @@ bool CCacheApp::InitInstance() {
 
     CCacheDialog dialog;
     // A path dropped on the program file, or given by Open With, comes as the first argument.
-    if (__argc > 1 && __argv[1][0] != '\0') dialog.SetStartupArgument(__argv[1]);
+    if (std::optional<std::string> argument = FirstArgument())
+        dialog.SetStartupArgument(std::move(*argument));
     SetMainWindow(&dialog);
     dialog.DoModal();
     SetMainWindow(nullptr);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows_headers.h"
 
 std::string ApplicationNameFromPath(const std::string& modulePath) {
@@ -13,14 +14,14 @@ std::string ApplicationNameFromPath(const std::string& modulePath) {
 }
 
 std::string ApplicationName() {
-    // GetModuleFileNameA truncates silently when the buffer is short, so grow until it fits.
-    std::vector<char> buffer(MAX_PATH);
+    // GetModuleFileNameW truncates silently when the buffer is short, so grow until it fits.
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length =
-            GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return std::string();
         if (length < buffer.size())
-            return ApplicationNameFromPath(std::string(buffer.data(), length));
+            return ApplicationNameFromPath(Utf8OfWide(std::wstring_view(buffer.data(), length)));
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-// The program file's name without folder and extension: the title of a box without caption.
+// The program file's name without folder and extension, in UTF-8: the title of a box without
+// caption.
 std::string ApplicationName();
 
 // The same cut applied to any path; exposed so that the rule can be checked on its own.

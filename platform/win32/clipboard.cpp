@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/win32/wide_text.h"
+
 namespace {
 
 // Closes the clipboard once it was opened.
@@ -24,14 +26,17 @@ class OpenedClipboard {
 bool CopyTextToClipboard(HWND owner, const std::string& text) {
     OpenedClipboard clipboard(owner);
     if (!clipboard.open() || !EmptyClipboard()) return false;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    const std::wstring wide = WideOf(text);
+    const size_t size = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!memory) return false;
     if (void* bytes = GlobalLock(memory)) {
-        std::memcpy(bytes, text.c_str(), text.size() + 1);
+        std::memcpy(bytes, wide.c_str(), size);
         GlobalUnlock(memory);
     }
-    // Once set, the memory is the clipboard's; only a refusal leaves it ours to free.
-    if (!SetClipboardData(CF_TEXT, memory)) {
+    // Once set, the memory is the clipboard's; only a refusal leaves it ours to free. The
+    // system offers the ANSI form to programs that ask for CF_TEXT.
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) {
         GlobalFree(memory);
         return false;
     }

@@ -4,6 +4,6 @@
 
 #include "platform/win32/windows_headers.h"
 
-// Puts the text on the clipboard as CF_TEXT, in the ANSI code page; false when the clipboard
-// cannot be opened or the memory cannot be had.
+// Puts the UTF-8 text on the clipboard as CF_UNICODETEXT; false when the clipboard cannot be
+// opened or the memory cannot be had.
 bool CopyTextToClipboard(HWND owner, const std::string& text);

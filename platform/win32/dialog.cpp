@@ -3,6 +3,7 @@
 #include "platform/win32/application.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/handler_barrier.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ INT_PTR Dialog::DoModal() {
         const Dialog* main = Application::MainWindow();
         if (main && main != this) owner = main->hwnd();
     }
-    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), owner,
+    // A Unicode window: its controls take and give UTF-16, so any character shows.
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), owner,
                            &Dialog::Procedure, reinterpret_cast<LPARAM>(this));
 }
 
@@ -61,7 +63,7 @@ void Dialog::OnCancel() {
 }
 
 LRESULT Dialog::Default() {
-    return DefWindowProcA(hwnd_, current_.message, current_.wParam, current_.lParam);
+    return DefWindowProcW(hwnd_, current_.message, current_.wParam, current_.lParam);
 }
 
 void Dialog::EndDialog(int result) {
@@ -70,10 +72,10 @@ void Dialog::EndDialog(int result) {
 
 INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
         reinterpret_cast<Dialog*>(lParam)->hwnd_ = window;
     }
-    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
+    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
     // Messages before WM_INITDIALOG find no object and get the dialog manager's default.
     if (!self) return FALSE;
     // Nothing may unwind through the window manager; the user hears of it instead.
@@ -123,7 +125,8 @@ INT_PTR Dialog::InitDialog() {
 void ReportUncaughtInBox(HWND window, const char* text) noexcept {
     // Even the caption may fail to come (no memory left): the box then goes without it.
     try {
-        MessageBoxA(window, text, ApplicationName().c_str(), MB_OK | MB_ICONHAND);
+        MessageBoxW(window, WideOf(text).c_str(), WideOf(ApplicationName()).c_str(),
+                    MB_OK | MB_ICONHAND);
     } catch (...) {
         MessageBoxA(window, text, nullptr, MB_OK | MB_ICONHAND);
     }

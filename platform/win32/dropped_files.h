@@ -7,8 +7,8 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
-// The paths of files dropped on a window (WM_DROPFILES); the drop's memory is freed with the
-// object, as DragFinish must be called once for every drop.
+// The paths of files dropped on a window (WM_DROPFILES), in UTF-8; the drop's memory is freed with
+// the object, as DragFinish must be called once for every drop.
 class DroppedFiles {
   public:
     explicit DroppedFiles(HDROP drop);

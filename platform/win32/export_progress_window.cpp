@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/win32/wide_text.h"
+
 namespace {
 
 // The text of the detail line changes at most this often: each change repaints.
 constexpr DWORD kDetailIntervalMs = 100;
-constexpr char kStopping[] = "Stopping after this package...";
+constexpr wchar_t kStopping[] = L"Stopping after this package...";
 
 // Centred across the owner in its upper part, where the boxes that come up centred over the
 // owner while it works leave it visible; inside the work area.
@@ -40,10 +42,11 @@ class Win32ExportProgress : public ExportProgress {
   public:
     Win32ExportProgress(HWND owner, const ProgressTemplate& ids, int packages)
         : owner_(owner), ids_(ids), packages_(packages) {
-        window_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ids.dialogId),
+        // A Unicode window, for package names in any character.
+        window_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ids.dialogId),
                                      owner, &Procedure, reinterpret_cast<LPARAM>(this));
         if (!window_) throw std::runtime_error("The progress window cannot be shown.");
-        SendDlgItemMessageA(window_, ids_.barId, PBM_SETRANGE32, 0, packages);
+        SendDlgItemMessageW(window_, ids_.barId, PBM_SETRANGE32, 0, packages);
         PlaceOver(window_, owner_);
         // As under a modal box: the main window takes no input until the export ends.
         EnableWindow(owner_, FALSE);
@@ -63,16 +66,16 @@ class Win32ExportProgress : public ExportProgress {
     void BeginPackage(const std::string& name, int index) override {
         const std::string text = "Package " + std::to_string(index + 1) + " of " +
                                  std::to_string(packages_) + ": " + name;
-        SetDlgItemTextA(window_, ids_.packageTextId, text.c_str());
-        SendDlgItemMessageA(window_, ids_.barId, PBM_SETPOS, index, 0);
-        if (!cancelled_) SetDlgItemTextA(window_, ids_.detailTextId, "");
+        SetDlgItemTextW(window_, ids_.packageTextId, WideOf(text).c_str());
+        SendDlgItemMessageW(window_, ids_.barId, PBM_SETPOS, index, 0);
+        if (!cancelled_) SetDlgItemTextW(window_, ids_.detailTextId, L"");
         shownAt_ = GetTickCount();
         Pump();
     }
 
     void Advance(uint64_t bytesRead) override {
         if (!cancelled_ && GetTickCount() - shownAt_ >= kDetailIntervalMs) {
-            SetDlgItemTextA(window_, ids_.detailTextId, Megabytes(bytesRead).c_str());
+            SetDlgItemTextW(window_, ids_.detailTextId, WideOf(Megabytes(bytesRead)).c_str());
             shownAt_ = GetTickCount();
         }
         Pump();
@@ -86,10 +89,10 @@ class Win32ExportProgress : public ExportProgress {
   private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_INITDIALOG) {
-            SetWindowLongPtrA(window, DWLP_USER, lParam);
+            SetWindowLongPtrW(window, DWLP_USER, lParam);
             return TRUE;
         }
-        auto* self = reinterpret_cast<Win32ExportProgress*>(GetWindowLongPtrA(window, DWLP_USER));
+        auto* self = reinterpret_cast<Win32ExportProgress*>(GetWindowLongPtrW(window, DWLP_USER));
         if (!self) return FALSE;
         // The Cancel button, Esc and the close box.
         if ((message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE) {
@@ -102,22 +105,22 @@ class Win32ExportProgress : public ExportProgress {
     void Cancel() {
         cancelled_ = true;
         EnableWindow(GetDlgItem(window_, IDCANCEL), FALSE);
-        SetDlgItemTextA(window_, ids_.detailTextId, kStopping);
+        SetDlgItemTextW(window_, ids_.detailTextId, kStopping);
     }
 
     // Lets every window of the thread answer: paint, and take the click on Cancel.
     void Pump() {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 // For the loop that waits for it, once the export has stopped.
                 PostQuitMessage(static_cast<int>(message.wParam));
                 cancelled_ = true;
                 return;
             }
-            if (IsDialogMessageA(window_, &message)) continue;
+            if (IsDialogMessageW(window_, &message)) continue;
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
 

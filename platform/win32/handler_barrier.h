@@ -4,7 +4,7 @@
 
 #include "platform/win32/windows_headers.h"
 
-// Shows the text of a failure that left a message handler; it must not throw in turn.
+// Shows the text (UTF-8) of a failure that left a message handler; it must not throw in turn.
 using UncaughtReport = void (*)(HWND window, const char* text) noexcept;
 
 // The stop-icon box over the window, with the application's name as its caption.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/wide_text.h"
+
 namespace {
 // Room for a long path, well past MAX_PATH.
 constexpr size_t kPathCapacity = 32768;
@@ -12,19 +14,19 @@ constexpr size_t kPathCapacity = 32768;
 
 OpenFileDialog::OpenFileDialog(const char* defaultExtension, const char* filter,
                                const char* initialFolder, HWND parent)
-    : defaultExtension_(defaultExtension),
-      filter_(filter),
-      initialFolder_(initialFolder),
+    : defaultExtension_(WideOf(defaultExtension)),
+      filter_(WideOf(filter)),
+      initialFolder_(WideOf(initialFolder)),
       parent_(parent),
-      path_(kPathCapacity, '\0') {
+      path_(kPathCapacity, L'\0') {
     // The common dialog wants NUL between the parts and a double NUL at the end.
-    std::replace(filter_.begin(), filter_.end(), '|', '\0');
+    std::replace(filter_.begin(), filter_.end(), L'|', L'\0');
 }
 
 int OpenFileDialog::DoModal() {
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     // The layout without the places bar.
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     dialog.hwndOwner = parent_;
     dialog.lpstrFilter = filter_.c_str();
     dialog.lpstrFile = path_.data();
@@ -32,9 +34,9 @@ int OpenFileDialog::DoModal() {
     dialog.lpstrInitialDir = initialFolder_.c_str();
     dialog.lpstrDefExt = defaultExtension_.c_str();
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_EXPLORER;
-    return GetOpenFileNameA(&dialog) ? IDOK : IDCANCEL;
+    return GetOpenFileNameW(&dialog) ? IDOK : IDCANCEL;
 }
 
 std::string OpenFileDialog::GetPathName() const {
-    return std::string(path_.data());
+    return Utf8OfWide(path_.data());
 }

@@ -5,7 +5,8 @@
 
 #include "platform/win32/windows_headers.h"
 
-// The common Open dialog for one existing file.
+// The common Open dialog for one existing file, over GetOpenFileNameW; texts and paths are
+// UTF-8.
 class OpenFileDialog {
   public:
     // `filter` is description and pattern, each followed by "|", then a closing "|".
@@ -18,9 +19,9 @@ class OpenFileDialog {
     std::string GetPathName() const;
 
   private:
-    std::string defaultExtension_;
-    std::string filter_;
-    std::string initialFolder_;
+    std::wstring defaultExtension_;
+    std::wstring filter_;
+    std::wstring initialFolder_;
     HWND parent_;
-    std::vector<char> path_;
+    std::vector<wchar_t> path_;
 };

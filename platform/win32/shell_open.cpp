@@ -1,9 +1,10 @@
 #include "platform/win32/shell_open.h"
 
+#include "platform/win32/wide_text.h"
 #include "platform/win32/windows_headers.h"
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
 void OpenWithShell(const std::string& address) {
-    ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", WideOf(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/win32/application_name.h"
 #include "platform/win32/dialog.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ UINT BoxType(BoxStyle style) {
 
 int Win32UserInterface::ShowMessage(const std::string& text, const char* caption, BoxStyle style) {
     const std::string title = caption ? std::string(caption) : ApplicationName();
-    const int answer = MessageBoxA(window_.hwnd(), text.c_str(), title.c_str(), BoxType(style));
+    const int answer =
+        MessageBoxW(window_.hwnd(), WideOf(text).c_str(), WideOf(title).c_str(), BoxType(style));
     return answer == IDOK ? kIdOk : kIdCancel;
 }
 
@@ -41,11 +43,11 @@ void Win32UserInterface::EndWaitCursor() {
 }
 
 void Win32UserInterface::SetGameFolderLabel(const std::string& text) {
-    SetWindowTextA(GetDlgItem(window_.hwnd(), labelId_), text.c_str());
+    SetWindowTextW(GetDlgItem(window_.hwnd(), labelId_), WideOf(text).c_str());
 }
 
 void Win32UserInterface::SetListHint(const std::string& text) {
-    SetWindowTextA(GetDlgItem(window_.hwnd(), listId_), text.c_str());
+    SetWindowTextW(GetDlgItem(window_.hwnd(), listId_), WideOf(text).c_str());
 }
 
 bool Win32UserInterface::UpdateData(bool saveAndValidate) {

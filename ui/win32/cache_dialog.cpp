@@ -18,6 +18,7 @@
 #include "platform/win32/paint_context.h"
 #include "platform/win32/resource_string.h"
 #include "platform/win32/shell_open.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_export_ui.h"
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
@@ -109,7 +110,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
 
 CCacheDialog::CCacheDialog(HWND parent)
     : Dialog(IDD_CACHE_DIALOG, parent),
-      icon_(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       background_(kBackground),
       ui_(*this, IDC_GAME_FOLDER, IDC_LIST),
       platform_{list_, ui_, files_, codePage_} {}
@@ -138,12 +139,12 @@ BOOL CCacheDialog::OnInitDialog() {
     if (HMENU systemMenu = GetSystemMenu(hwnd(), FALSE)) {
         const std::string about = LoadResourceString(IDS_ABOUTBOX);
         if (!about.empty()) {
-            AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-            AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+            AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, WideOf(about).c_str());
         }
     }
-    SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
 
     designed_ = MeasureDesignedLayout(hwnd());
     ShowTextWhileEmpty(list_.hwnd());
@@ -153,7 +154,7 @@ BOOL CCacheDialog::OnInitDialog() {
     installationCache_ = std::move(startup.installationCache);
     startupReport_ = std::move(startup.deferredError);
     // Shown once the window is up: the dialog shows only after this returns.
-    if (startupReport_) PostMessageA(hwnd(), kStartupReportMessage, 0, 0);
+    if (startupReport_) PostMessageW(hwnd(), kStartupReportMessage, 0, 0);
     DragAcceptFiles(hwnd(), TRUE);
     layoutReady_ = true;
     return TRUE;
@@ -173,7 +174,7 @@ void CCacheDialog::OnPaint() {
         return;
     }
     PaintContext dc(hwnd());
-    SendMessageA(hwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.hdc()), 0);
+    SendMessageW(hwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.hdc()), 0);
     RECT client;
     GetClientRect(hwnd(), &client);
     const IconPosition at =

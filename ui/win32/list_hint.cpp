@@ -16,14 +16,14 @@ void PaintText(HWND list) {
     RECT client;
     GetClientRect(list, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(list)) + 1, '\0');
-    GetWindowTextA(list, text.data(), static_cast<int>(text.size()));
+    std::vector<wchar_t> text(static_cast<size_t>(GetWindowTextLengthW(list)) + 1, L'\0');
+    GetWindowTextW(list, text.data(), static_cast<int>(text.size()));
     const HGDIOBJ oldFont =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     InflateRect(&client, -kMargin, -kMargin);
-    DrawTextA(dc, text.data(), -1, &client, DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(dc, text.data(), -1, &client, DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, oldFont);
     EndPaint(list, &paint);
 }
@@ -32,7 +32,7 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
                                DWORD_PTR) {
     switch (message) {
         case WM_PAINT:
-            if (SendMessageA(list, LB_GETCOUNT, 0, 0) == 0 && GetWindowTextLengthA(list) > 0) {
+            if (SendMessageW(list, LB_GETCOUNT, 0, 0) == 0 && GetWindowTextLengthW(list) > 0) {
                 PaintText(list);
                 return 0;
             }

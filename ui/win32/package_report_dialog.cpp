@@ -8,6 +8,7 @@
 #include "packages/survey_report.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/wide_text.h"
 #include "res/resource.h"
 
 namespace {
@@ -41,31 +42,33 @@ std::optional<INT_PTR> PackageReportDialog::HandleMessage(UINT message, WPARAM w
 BOOL PackageReportDialog::OnInitDialog() {
     Dialog::OnInitDialog();
     const HWND list = GetDlgItem(hwnd(), IDC_REPORT_LIST);
-    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
     for (int c = 0; c < kSurveyColumns; ++c) {
-        LVCOLUMNA column{};
+        const std::wstring title = WideOf(ColumnTitle(static_cast<SurveyColumn>(c)));
+        LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt =
             static_cast<SurveyColumn>(c) == SurveyColumn::Size ? LVCFMT_RIGHT : LVCFMT_LEFT;
         column.cx = kColumnWidths[c];
-        column.pszText = const_cast<char*>(ColumnTitle(static_cast<SurveyColumn>(c)));
-        SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c),
+        column.pszText = const_cast<wchar_t*>(title.c_str());
+        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c),
                      reinterpret_cast<LPARAM>(&column));
     }
-    if (mode_ == Mode::SurveyOnly) SetWindowTextA(hwnd(), "Checking Installed Packages...");
+    if (mode_ == Mode::SurveyOnly) SetWindowTextW(hwnd(), L"Checking Installed Packages...");
     EnableWindow(GetDlgItem(hwnd(), IDC_REPORT_COPY), FALSE);
-    SetDlgItemTextA(
+    SetDlgItemTextW(
         hwnd(), IDC_REPORT_SUMMARY,
-        ("Reading the headers of " + std::to_string(table_.count()) + " packages...").c_str());
-    SendDlgItemMessageA(hwnd(), IDC_REPORT_PROGRESS, PBM_SETRANGE32, 0,
+        WideOf("Reading the headers of " + std::to_string(table_.count()) + " packages...")
+            .c_str());
+    SendDlgItemMessageW(hwnd(), IDC_REPORT_PROGRESS, PBM_SETRANGE32, 0,
                         table_.count() > 0 ? table_.count() : 1);
 
     DWORD id = 0;
     worker_ = ScopedHandle(CreateThread(nullptr, 0, &PackageReportDialog::Work, this, 0, &id));
     if (!worker_.valid()) {
-        MessageBoxA(hwnd(), "The package survey could not be started.", ApplicationName().c_str(),
-                    MB_OK | MB_ICONHAND);
+        MessageBoxW(hwnd(), L"The package survey could not be started.",
+                    WideOf(ApplicationName()).c_str(), MB_OK | MB_ICONHAND);
         EndDialog(IDCANCEL);
     }
     return TRUE;
@@ -82,7 +85,7 @@ DWORD WINAPI PackageReportDialog::Work(void* self) {
         dialog->working_.clear();
         dialog->stop_ = true;
     }
-    PostMessageA(dialog->hwnd(), kDoneMessage, dialog->stop_ ? 0 : 1, 0);
+    PostMessageW(dialog->hwnd(), kDoneMessage, dialog->stop_ ? 0 : 1, 0);
     return 0;
 }
 
@@ -91,7 +94,7 @@ bool PackageReportDialog::Progress(void* self, int done, int total) {
     // A message every half per cent keeps the queue short on a huge cache.
     const int step = total / 200 + 1;
     if (done % step == 0 || done == total)
-        PostMessageA(dialog->hwnd(), kProgressMessage, static_cast<WPARAM>(done), total);
+        PostMessageW(dialog->hwnd(), kProgressMessage, static_cast<WPARAM>(done), total);
     return !dialog->stop_;
 }
 
@@ -108,10 +111,10 @@ void PackageReportDialog::OnCancel() {
 }
 
 void PackageReportDialog::OnProgress(WPARAM done, LPARAM total) {
-    SendDlgItemMessageA(hwnd(), IDC_REPORT_PROGRESS, PBM_SETPOS, done, 0);
-    SetDlgItemTextA(hwnd(), IDC_REPORT_SUMMARY,
-                    ("Reading package headers: " + std::to_string(done) + " of " +
-                     std::to_string(total) + "...")
+    SendDlgItemMessageW(hwnd(), IDC_REPORT_PROGRESS, PBM_SETPOS, done, 0);
+    SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY,
+                    WideOf("Reading package headers: " + std::to_string(done) + " of " +
+                           std::to_string(total) + "...")
                         .c_str());
 }
 
@@ -127,27 +130,28 @@ void PackageReportDialog::OnSurveyDone(WPARAM completed, LPARAM) {
         EndDialog(IDOK);
         return;
     }
-    SendDlgItemMessageA(hwnd(), IDC_REPORT_PROGRESS, PBM_SETPOS, table_.count(), 0);
-    SetDlgItemTextA(hwnd(), IDC_REPORT_SUMMARY, SummaryLine(rows_).c_str());
-    SendDlgItemMessageA(hwnd(), IDC_REPORT_LIST, LVM_SETITEMCOUNT, rows_.size(), 0);
+    SendDlgItemMessageW(hwnd(), IDC_REPORT_PROGRESS, PBM_SETPOS, table_.count(), 0);
+    SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY, WideOf(SummaryLine(rows_)).c_str());
+    SendDlgItemMessageW(hwnd(), IDC_REPORT_LIST, LVM_SETITEMCOUNT, rows_.size(), 0);
     EnableWindow(GetDlgItem(hwnd(), IDC_REPORT_COPY), TRUE);
 }
 
 void PackageReportDialog::OnNotify(WPARAM, LPARAM lParam) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (header->idFrom != IDC_REPORT_LIST) return;
-    if (header->code == LVN_GETDISPINFOA) {
-        auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
-        LVITEMA& item = info->item;
+    // The list view asks in UTF-16: the dialog is a Unicode window.
+    if (header->code == LVN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+        LVITEMW& item = info->item;
         if (!(item.mask & LVIF_TEXT) || item.iItem < 0 ||
             static_cast<size_t>(item.iItem) >= rows_.size() || item.cchTextMax <= 0)
             return;
-        cell_ = CellText(rows_[static_cast<size_t>(item.iItem)],
-                         static_cast<SurveyColumn>(item.iSubItem));
+        cell_ = WideOf(CellText(rows_[static_cast<size_t>(item.iItem)],
+                                static_cast<SurveyColumn>(item.iSubItem)));
         const size_t room = static_cast<size_t>(item.cchTextMax) - 1;
         const size_t length = cell_.size() < room ? cell_.size() : room;
-        std::memcpy(item.pszText, cell_.data(), length);
-        item.pszText[length] = '\0';
+        std::memcpy(item.pszText, cell_.data(), length * sizeof(wchar_t));
+        item.pszText[length] = L'\0';
     } else if (header->code == LVN_COLUMNCLICK) {
         const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
         sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
@@ -159,6 +163,6 @@ void PackageReportDialog::OnNotify(WPARAM, LPARAM lParam) {
 
 void PackageReportDialog::OnCopy() {
     if (!CopyTextToClipboard(hwnd(), ReportText(rows_)))
-        MessageBoxA(hwnd(), "The report could not be put on the clipboard.",
-                    ApplicationName().c_str(), MB_OK | MB_ICONHAND);
+        MessageBoxW(hwnd(), L"The report could not be put on the clipboard.",
+                    WideOf(ApplicationName()).c_str(), MB_OK | MB_ICONHAND);
 }

@@ -60,5 +60,5 @@ class PackageReportDialog : public Dialog {
     bool finished_ = false;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
-    std::string cell_;  // the text of the cell the list view asked for last
+    std::wstring cell_;  // the text of the cell the list view asked for last
 };
