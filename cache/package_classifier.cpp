@@ -3,10 +3,15 @@
 #include <array>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
+// The game opens "Big.UT2" as it opens "Big.ut2": the ending is compared as Windows compares
+// file names.
 bool EndsWith(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+    return name.size() >= suffix.size() &&
+           EqualsIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 // Tried in order; the first suffix that ends the name wins.

@@ -3,8 +3,8 @@
 #include <string_view>
 
 // The game folder a package belongs in, judged by the last bytes of its file name alone
-// (case-sensitive, no look for a dot): "Animations", "KarmaData", "Maps", "Music", "Sounds",
-// "StaticMeshes", "System", "Textures", "Prefabs", or "None" for no known folder.
+// (ASCII letters in any case, no look for a dot): "Animations", "KarmaData", "Maps", "Music",
+// "Sounds", "StaticMeshes", "System", "Textures", "Prefabs", or "None" for no known folder.
 std::string_view FolderForPackage(std::string_view fileName);
 
 constexpr std::string_view kNoFolder = "None";

@@ -21,15 +21,28 @@ TEST(FolderForPackage, JudgesTheEndOfTheNameOnly) {
         {"Example.int", "System"},
         {"Example.utx", "Textures"},
         {"Example.upx", "Prefabs"},
-        {"Example.OGG", "None"},
-        {"Example.Utx", "None"},
-        {"Example.UT2", "None"},
         {"Example.uka", "KarmaData"},
         {"Polka", "KarmaData"},
         {"Example.menu", "System"},
         {"Sprint", "System"},
         {"Example.ut2.bak", "None"},
         {"Example.uxx", "None"},
+    };
+    for (const auto& [name, folder] : cases) EXPECT_EQ(FolderForPackage(name), folder) << name;
+}
+
+// The game opens a package whatever the letter case of its name, so the ending is judged so too.
+TEST(FolderForPackage, TakesTheEndingInAnyLetterCase) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Example.UT2", "Maps"},  {"Example.Utx", "Textures"}, {"Example.OGG", "Music"},
+        {"Big.UT2", "Maps"},      {"DM-Big.Ut2", "Maps"},      {"Example.uT2", "Maps"},
+        {"Tex.Utx", "Textures"},  {"Tex.UTX", "Textures"},     {"Snd.uAx", "Sounds"},
+        {"Snd.UAX", "Sounds"},    {"Anim.UKX", "Animations"},  {"Body.KA", "KarmaData"},
+        {"Body.kA", "KarmaData"}, {"Song.OGG", "Music"},       {"Mesh.Usx", "StaticMeshes"},
+        {"Code.U", "System"},     {"Code.INT", "System"},      {"Code.Int", "System"},
+        {"Kit.UPX", "Prefabs"},   {"POLKA", "KarmaData"},      {"SPRINT", "System"},
+        {"U", "System"},          {"Example.UXX", "None"},     {"Example.UT2.BAK", "None"},
+        {"Example.UT3", "None"},  {"Example.TXT", "None"},
     };
     for (const auto& [name, folder] : cases) EXPECT_EQ(FolderForPackage(name), folder) << name;
 }

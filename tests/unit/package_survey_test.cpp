@@ -182,6 +182,26 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{2, 6, 7}));
 }
 
+// An ending in capitals names the same kind: the installed copy is found and compared, and a
+// package not yet installed is one Move can install.
+TEST_F(SurveyTest, EndingsInCapitalsHaveTheirKind) {
+    const std::string a = GuidText(kA), b = GuidText(kB);
+    Cached(a, Package(128, kA));
+    Installed("Maps\\Big.UT2", Package(128, kA));
+    Cached(b, Package(128, kB));
+    Load({a + "=Big.UT2", b + "=Tex.Utx"});
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].kind, "Maps");
+    EXPECT_EQ(StateText(rows[0].state), std::string(StateText(PackageState::SameInstalled)));
+    EXPECT_EQ(rows[1].kind, "Textures");
+    EXPECT_EQ(StateText(rows[1].state), std::string(StateText(PackageState::NotInstalled)));
+    SelectEntriesWhere(state.table, list, rows, IsAlreadyInstalled);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
+    SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
+}
+
 TEST_F(SurveyTest, TheReportAsTextSummaryAndSortedColumns) {
     const std::string a = GuidText(kA);
     Cached(a, Package(128, kA) + std::string(2000, 'z'));

@@ -38,9 +38,10 @@ TEST_F(SelectionTest, TogglesFlipOnlyTheirKind) {
         std::vector<int> after;
     };
     const std::vector<Case> cases{
-        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "Maps", {2, 3, 4, 5, 6, 7, 8, 9}},  // all, then Maps
-        {{}, "Maps", {0, 1}},                                                // none, then Maps
-        {{1, 2}, "Maps", {0, 2}},       // some maps selected, some not
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "Maps", {2, 3, 5, 6, 7, 8, 9}},  // all, then Maps
+        {{}, "Maps", {0, 1, 4}},                                          // none, then Maps
+        {{1, 2}, "Maps", {0, 2, 4}},    // some maps selected, some not
+        {{4}, "Maps", {0, 1}},          // the upper-case map is one of them
         {{}, "System", {3, 6, 9}},      // names ending in u or int
         {{5}, "StaticMeshes", {5, 7}},  // music keeps its selection
         {{}, "Sounds", {8}},

@@ -124,7 +124,7 @@ void OpenIndexFile(Driver& driver, const Words& words) {
     NeedWords(words, 2, "open-file PATH");
     HWND dialog = WaitForOpenDialog(driver);
     HWND edit = FileNameEdit(dialog);
-    SetWindowTextAnsi(edit, words[1]);
+    TypeText(edit, words[1]);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not take the path");
@@ -180,7 +180,7 @@ void WaitNoBox(Driver& driver, const Words&) {
     SyncOrFail(driver);
 }
 
-// clipboard-to PATH: the clipboard's text, as it is, into a file.
+// clipboard-to PATH: the clipboard's text, in UTF-8, into a file.
 void ClipboardTo(Driver& driver, const Words& words) {
     NeedWords(words, 2, "clipboard-to PATH");
     SyncOrFail(driver);
@@ -193,14 +193,14 @@ void ClipboardTo(Driver& driver, const Words& words) {
     }
     Expect(open, "cannot open the clipboard (error " + std::to_string(GetLastError()) + ")");
     std::string text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-            text = bytes;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Utf8(wide);
             GlobalUnlock(data);
         }
     }
     CloseClipboard();
-    FILE* out = std::fopen(words[1].c_str(), "wb");
+    FILE* out = _wfopen(Wide(words[1]).c_str(), L"wb");
     Expect(out != nullptr, "cannot write " + words[1]);
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);

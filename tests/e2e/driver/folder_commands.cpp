@@ -65,7 +65,7 @@ void ChooseFolder(Driver& driver, const Words& words) {
     if (words.size() > 2)
         Expect(WindowText(field) == words[2],
                "the chooser's field does not show '" + Printable(words[2]) + "'");
-    SetWindowTextAnsi(field, words[1]);
+    TypeText(field, words[1]);
     Click(chooser, IDOK, "folder chooser");
     Expect(WaitForWindowGone(chooser, driver.timeoutMs), "the folder chooser did not close");
 }
@@ -140,7 +140,7 @@ void ReportTo(Driver& driver, const Words& words) {
     NeedWords(words, 3, "report-to PATH CAPTION");
     HWND box = TakeReport(driver, words[2], false);
     const std::string text = WindowText(GetDlgItem(box, kMessageText));
-    FILE* out = std::fopen(words[1].c_str(), "wb");
+    FILE* out = _wfopen(Wide(words[1]).c_str(), L"wb");
     Expect(out != nullptr, "cannot write " + words[1]);
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);

@@ -13,20 +13,30 @@
 
 namespace {
 
+// Starts the program on a UTF-8 command line, through the wide call: a path may hold any
+// character. False with the error when it cannot start.
+bool Start(Driver& driver, const std::string& commandLine, const std::string* folder) {
+    std::wstring wide = Wide(commandLine);
+    const std::wstring wideFolder = folder ? Wide(*folder) : std::wstring();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, &wide[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        folder ? wideFolder.c_str() : nullptr, &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    driver.process = ScopedHandle(info.hProcess);
+    return true;
+}
+
 // launch EXE [CWD]: starts the program; its folder is CWD (default: the exe's folder).
 void Launch(Driver& driver, const Words& words) {
     NeedWords(words, 2, "launch EXE [CWD]");
-    std::string commandLine = "\"" + words[1] + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    const char* folder = words.size() > 2 ? words[2].c_str() : nullptr;
-    Expect(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder,
-                          &startup, &info) != 0,
-           "cannot start " + words[1] + " (error " + std::to_string(GetLastError()) + ")");
-    CloseHandle(info.hThread);
-    driver.process = ScopedHandle(info.hProcess);
-    Say("launched " + words[1]);
+    const bool started =
+        Start(driver, "\"" + words[1] + "\"", words.size() > 2 ? &words[2] : nullptr);
+    Expect(started, "cannot start " + Printable(words[1]) + " (error " +
+                        std::to_string(GetLastError()) + ")");
+    Say("launched " + Printable(words[1]));
 }
 
 // launch-with EXE ARG...: starts the program with these arguments, each quoted, as Windows
@@ -35,15 +45,10 @@ void LaunchWith(Driver& driver, const Words& words) {
     NeedWords(words, 2, "launch-with EXE ARG...");
     std::string commandLine = "\"" + words[1] + "\"";
     for (size_t i = 2; i < words.size(); ++i) commandLine += " \"" + words[i] + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    Expect(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &info) != 0,
-           "cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
-    CloseHandle(info.hThread);
-    driver.process = ScopedHandle(info.hProcess);
-    Say("launched " + commandLine);
+    const bool started = Start(driver, commandLine, nullptr);
+    Expect(started, "cannot start " + Printable(commandLine) + " (error " +
+                        std::to_string(GetLastError()) + ")");
+    Say("launched " + Printable(commandLine));
 }
 
 // drop PATH...: files dropped on the main window, as the shell does it: a DROPFILES block in
@@ -55,13 +60,16 @@ void Drop(Driver& driver, const Words& words) {
     GetWindowThreadProcessId(driver.Main(), &processId);
     ScopedHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
     Expect(process.get() != nullptr, "cannot open the program's process");
-    std::string block(sizeof(DROPFILES), '\0');
+    // The shell's drops carry wide paths.
+    std::wstring paths;
+    for (size_t i = 1; i < words.size(); ++i) paths += Wide(words[i]) + L'\0';
+    paths += L'\0';
+    std::string block(sizeof(DROPFILES) + paths.size() * sizeof(wchar_t), '\0');
     DROPFILES header{};
     header.pFiles = sizeof(DROPFILES);
-    header.fWide = FALSE;
+    header.fWide = TRUE;
     std::memcpy(&block[0], &header, sizeof header);
-    for (size_t i = 1; i < words.size(); ++i) block += words[i] + '\0';
-    block += '\0';
+    std::memcpy(&block[sizeof header], paths.data(), paths.size() * sizeof(wchar_t));
     void* remote = VirtualAllocEx(process.get(), nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
                                   PAGE_READWRITE);
     Expect(remote != nullptr, "cannot place the drop in the program");
@@ -89,7 +97,7 @@ void ExpectAlive(Driver& driver, const Words&) {
 // hold PATH: opens the file shared with nobody until release or the driver's end.
 void Hold(Driver& driver, const Words& words) {
     NeedWords(words, 2, "hold PATH");
-    HANDLE file = CreateFileA(words[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(Wide(words[1]).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     Expect(file != INVALID_HANDLE_VALUE, "cannot hold " + words[1]);
     driver.held.emplace_back(file);

@@ -1,18 +1,10 @@
 #include "remote_window.h"
 
+#include "platform/utf.h"
+
 namespace {
 
 const DWORD kPollMs = 20;
-
-std::string ToAnsi(const std::wstring& wide) {
-    if (wide.empty()) return std::string();
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string bytes(size, '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &bytes[0], size,
-                        nullptr, nullptr);
-    return bytes;
-}
 
 struct DialogSearch {
     HWND owner;
@@ -29,10 +21,20 @@ BOOL CALLBACK CollectOwnedDialog(HWND window, LPARAM param) {
 
 }  // namespace
 
-HWND WaitForTopWindow(const char* caption, DWORD timeoutMs) {
+std::wstring Wide(const std::string& utf8) {
+    const std::u16string text = Utf16Of(utf8);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Utf8(const std::wstring& wide) {
+    return Utf8Of(std::u16string(wide.begin(), wide.end()));
+}
+
+HWND WaitForTopWindow(const std::string& caption, DWORD timeoutMs) {
+    const std::wstring wide = Wide(caption);
     const DWORD start = GetTickCount();
     for (;;) {
-        HWND window = FindWindowA(nullptr, caption);
+        HWND window = FindWindowW(nullptr, wide.c_str());
         if (window) return window;
         if (GetTickCount() - start > timeoutMs) return nullptr;
         Sleep(kPollMs);
@@ -75,15 +77,11 @@ std::string WindowText(HWND window) {
     const LRESULT copied =
         SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
     text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return ToAnsi(text);
+    return Utf8(text);
 }
 
-void SetWindowTextAnsi(HWND window, const std::string& text) {
-    std::wstring wide(
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0),
-        L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                        static_cast<int>(wide.size()));
+void TypeText(HWND window, const std::string& text) {
+    const std::wstring wide = Wide(text);
     SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
@@ -93,7 +91,7 @@ std::string ListRow(HWND list, int row) {
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     const LRESULT copied = SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(&text[0]));
     text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return ToAnsi(text);
+    return Utf8(text);
 }
 
 std::string ClassName(HWND window) {

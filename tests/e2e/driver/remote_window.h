@@ -12,7 +12,7 @@ struct Rect {
 
 // Polls for a top-level window with this caption (still hidden while a start-up box is up), up to
 // timeoutMs; null if none.
-HWND WaitForTopWindow(const char* caption, DWORD timeoutMs);
+HWND WaitForTopWindow(const std::string& caption, DWORD timeoutMs);
 
 // Visible top-level dialogs (#32770) owned by the window, in z-order.
 std::vector<HWND> OwnedDialogs(HWND owner);
@@ -27,12 +27,16 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs);
 // or is waiting in a nested modal loop; false if it did not answer within timeoutMs.
 bool Sync(HWND window, DWORD timeoutMs);
 
-// Window and control texts as ANSI bytes of the prefix's code page. The wide calls are
-// needed: across processes the ANSI forms come back cut short.
+// A script's UTF-8 text as the wide text of the W calls, and back.
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+
+// Window and control texts in UTF-8, as scripts spell them. The wide calls are needed: across
+// processes the ANSI forms come back cut short, and the code page lacks most characters.
 std::string WindowText(HWND window);
 std::string ListRow(HWND list, int row);
-// Types the text into an edit field of another process, the same way.
-void SetWindowTextAnsi(HWND window, const std::string& text);
+// Types the UTF-8 text into an edit field of another process, the same way.
+void TypeText(HWND window, const std::string& text);
 
 // The control of a message box that holds its text.
 constexpr int kMessageText = 0xFFFF;

@@ -15,7 +15,7 @@ std::string Format(const char* name, const Rect& r) {
 
 void WaitWindow(Driver& driver, const Words& words) {
     const std::string caption = words.size() > 1 ? words[1] : "Tarnbrook";
-    driver.main = WaitForTopWindow(caption.c_str(), driver.timeoutMs);
+    driver.main = WaitForTopWindow(caption, driver.timeoutMs);
     Expect(driver.main != nullptr,
            "no window '" + caption + "' within " + std::to_string(driver.timeoutMs) + " ms");
     SyncOrFail(driver);

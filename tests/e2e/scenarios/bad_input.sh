@@ -47,8 +47,8 @@ launch '$APP'
 wait-window
 expect-no-box
 expect-count ${#entries[@]}
-expect-row 7 "Caf\xe9.ut2"
-expect-row 8 "Tex\xa0.utx"
+expect-row 7 "Caf\xc3\xa9.ut2"
+expect-row 8 "Tex\xc2\xa0.utx"
 expect-row 6 '$long'
 press 1003
 press 1001

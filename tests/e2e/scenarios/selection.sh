@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Selection buttons: Select All, Select None, and each kind toggled by XOR, twice = unchanged,
-# judged by the end of the file name only. No box, no file touched, the label unchanged.
+# judged by the end of the file name only, in any letter case (Loud.UT2 is a map). No box, no
+# file touched, the label unchanged.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin selection
 
@@ -15,14 +16,14 @@ remember_tree "$GAME" game
 all="0 1 2 3 4 5 6 7 8 9 10 11"
 # start selection | button | selection after one press
 cases=(
-    "|1004|0 7"
+    "|1004|0 7 8"
     "|1005|2"
     "|1006|1"
     "|1009|3"
     "|1008|4 5 10"
-    "$all|1004|1 2 3 4 5 6 8 9 10 11"
+    "$all|1004|1 2 3 4 5 6 9 10 11"
     "$all|1008|0 1 2 3 6 7 8 9 11"
-    "0 1 6 8|1004|1 6 7 8"
+    "0 1 6 8|1004|1 6 7"
     "4 9 11|1008|5 9 10 11"
     "6 8 9 11|1006|1 6 8 9 11"
 )
