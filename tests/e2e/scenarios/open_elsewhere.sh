@@ -2,6 +2,8 @@
 # File > Open Cache.ini: cancelling changes nothing; an index at c:\backup\old\cache.ini
 # replaces the rows, sets the game folder c:\backup\, and later Move and Delete work in
 # c:\backup\Cache and rewrite c:\backup\Cache\cache.ini, never the index that was opened.
+# That index, as it stands, is each rewrite's base: the entry it has and the opened one lacks
+# stays, and the list shows it.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin open_elsewhere
 
@@ -16,7 +18,7 @@ backup="$C/backup"
 mkdir -p "$backup/Cache" "$backup/Maps" "$backup/Textures"
 write_index "$backup/old/cache.ini" '[Cache]' 'B1=DM-Old.ut2' 'B2=Old.utx' 'B3=Old.u'
 age_file "$backup/old/cache.ini"
-write_index "$backup/Cache/cache.ini" '[Cache]' 'STALE=Stale.ut2'
+write_index "$backup/Cache/cache.ini" '[Cache]' 'B1=DM-Old.ut2' 'B2=Old.utx' 'B3=Old.u' 'B4=New.u'
 cache_file B1 "$backup/Cache"
 cache_file B2 "$backup/Cache"
 cache_file B3 "$backup/Cache"
@@ -38,13 +40,13 @@ expect-label 'c:\backup\'
 select 0
 press 1001
 expect-no-box
-expect-rows Old.utx Old.u
+expect-rows Old.utx Old.u New.u
 expect-label 'c:\backup\'
 select 1
 press 1002
 expect-box 'Are you sure?' 'Really Delete From Cache?' ok ok,cancel
 expect-no-box
-expect-rows Old.utx
+expect-rows Old.utx New.u
 press 131
 wait-exit
 DRIVE
@@ -52,7 +54,7 @@ expect_file "$backup/Maps/DM-Old.ut2" 'package B1'
 expect_no_file "$backup/Cache/B1.uxx"
 expect_no_file "$backup/Cache/B3.uxx"
 expect_file "$backup/Cache/B2.uxx"
-expect_index "$backup/Cache/cache.ini" 'B2=Old.utx'
+expect_index "$backup/Cache/cache.ini" 'B2=Old.utx' 'B4=New.u'
 expect_tree_unchanged "$backup/old" old
 expect_tree_unchanged "$GAME" game
 echo "PASS open_elsewhere"
