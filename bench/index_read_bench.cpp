@@ -10,6 +10,8 @@
 
 #include "bench_support.h"
 #include "cache/cache_index_reader.h"
+#include "cache/index_file_reader.h"
+#include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/line_reader.h"
 
@@ -102,6 +104,43 @@ void BM_ReadIndex_Memory(benchmark::State& state) {
     Finish(state, static_cast<size_t>(entries));
 }
 
+// The whole file as a load reads it: the mark looked for, each line's text checked, every
+// line that is no entry kept. Against the line-level read of the same bytes.
+int ReadFileEntries(const std::string& bytes) {
+    ViewFile file(bytes);
+    HostAnsiCodePage codePage;
+    CacheTable table;
+    IndexKeptLines kept;
+    int notified = 0;
+    ReadIndexFile(
+        file, codePage, table, kept, [&](int, const std::string&) { ++notified; }, nullptr);
+    benchmark::DoNotOptimize(notified);
+    return table.count();
+}
+
+void BM_ReadIndexFile_Memory(benchmark::State& state) {
+    const std::string& bytes = IndexBytes();
+    int entries = 0;
+    for (auto _ : state) entries = ReadFileEntries(bytes);
+    if (entries != kEntries) state.SkipWithError("wrong entry count");
+    Finish(state, static_cast<size_t>(entries));
+}
+
+// Every name with a letter outside ASCII ("é" in Windows-1252), each converted to UTF-8 and
+// checked to come back the same.
+void BM_ReadIndexFileAccented_Memory(benchmark::State& state) {
+    static const std::string bytes = [] {
+        std::string out = "[Cache]\r\n";
+        for (int i = 0; i < kEntries; ++i)
+            out += GeneratedGuid(i) + "=Caf\xE9-" + GeneratedFileName(i) + "\r\n";
+        return out;
+    }();
+    int entries = 0;
+    for (auto _ : state) entries = ReadFileEntries(bytes);
+    if (entries != kEntries) state.SkipWithError("wrong entry count");
+    Finish(state, static_cast<size_t>(entries));
+}
+
 // The index as a real file of the host's temporary folder (in the page cache after the first
 // read, like an index the game just wrote).
 struct IndexOnDisk {
@@ -148,6 +187,8 @@ void BM_ReadIndex_File(benchmark::State& state) {
 BENCHMARK(BM_SplitLines_Memory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitAndKeepLines_Memory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIndex_Memory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIndexFile_Memory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIndexFileAccented_Memory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitLines_File)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIndex_File)->Unit(benchmark::kMillisecond);
 
@@ -155,5 +196,10 @@ static RegisterComparison readMemory("read 100,000 entries from memory", "BM_Rea
                                      "BM_SplitLines_Memory", 3.0);
 static RegisterComparison readKept("read from memory, against keeping every line",
                                    "BM_ReadIndex_Memory", "BM_SplitAndKeepLines_Memory", 3.0);
+static RegisterComparison readWhole("read as a file: mark, text check, kept lines",
+                                    "BM_ReadIndexFile_Memory", "BM_ReadIndex_Memory", 1.25);
+static RegisterComparison readAccented("read names outside ASCII, against ASCII names",
+                                       "BM_ReadIndexFileAccented_Memory", "BM_ReadIndexFile_Memory",
+                                       0);
 static RegisterComparison readFile("read 100,000 entries from a file", "BM_ReadIndex_File",
                                    "BM_SplitLines_File", 3.0);

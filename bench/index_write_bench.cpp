@@ -11,8 +11,12 @@
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
 #include "cache/index_fingerprint.h"
+#include "commands/entry_removal.h"
+#include "commands/index_loader.h"
 #include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/host_list_box.h"
+#include "platform/host/host_user_interface.h"
 #include "platform/line_reader.h"
 
 namespace {
@@ -94,8 +98,45 @@ void BM_RereadBeforeRewrite(benchmark::State& state) {
     Finish(state);
 }
 
+// A rewrite whose base must be read whole: the index came from a copy elsewhere, so the game
+// folder's own is read again, its entries shown with the copy's rows' selection, and written.
+// Against a rewrite of an index loaded from its own place, which only fingerprints the file first.
+void Rewrite(benchmark::State& state, bool loadedFromCopy) {
+    HostListBox list;
+    HostUserInterface ui;
+    HostFileSystem files;
+    HostAnsiCodePage codePage;
+    Platform platform{list, ui, files, codePage};
+    CacheState cache;
+    const std::string index = IndexPathFor(kGame);
+    const std::string copy = "C:\\UT2004\\Cache\\cache - Copy.ini";
+    files.PutFile(index, Setup().bytes);
+    // The copy lacks the index's first entry, so that no row keeps its place by position.
+    const std::string& bytes = Setup().bytes;
+    const size_t second = bytes.find('\n', bytes.find('\n') + 1) + 1;
+    files.PutFile(copy, "[Cache]\r\n" + bytes.substr(second));
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadCacheIndex(cache, platform, loadedFromCopy ? copy : index);
+        state.ResumeTiming();
+        RemoveEntriesAndRewriteIndex(cache, platform, {});
+    }
+    if (files.FileBytes(index) != Setup().bytes || cache.table.count() != kEntries)
+        state.SkipWithError("the rewrite changed the index");
+    Finish(state);
+}
+
+void BM_RewriteIndexLoadedInPlace(benchmark::State& state) {
+    Rewrite(state, false);
+}
+void BM_RewriteIndexLoadedFromCopy(benchmark::State& state) {
+    Rewrite(state, true);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RewriteIndexLoadedInPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteIndexLoadedFromCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RereadBeforeRewrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferedWriteAndReplace)->Unit(benchmark::kMillisecond);
@@ -105,5 +146,8 @@ static RegisterComparison writeIndex("write 100,000 entries", "BM_WriteIndex", "
                                      2.0);
 static RegisterComparison writeSafely("write, against a write and replace", "BM_WriteIndex",
                                       "BM_BufferedWriteAndReplace", 2.0);
+static RegisterComparison rewriteFromCopy(
+    "rewrite of an index opened from a copy, against in place", "BM_RewriteIndexLoadedFromCopy",
+    "BM_RewriteIndexLoadedInPlace", 0);
 static RegisterComparison reread("read again before a rewrite, against the rewrite",
                                  "BM_RereadBeforeRewrite", "BM_WriteIndex", 0.25);

@@ -1,20 +1,13 @@
 #include "commands/entry_removal.h"
 
-#include <deque>
-#include <map>
 #include <utility>
 
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
+#include "cache/entry_occurrences.h"
 #include "platform/file_error.h"
 
 namespace {
-
-using EntryKey = std::pair<std::string, std::string>;
-
-EntryKey KeyOf(const CacheEntry& entry) {
-    return {entry.guid, entry.fileName};
-}
 
 // The entries and kept lines of the index file at `path` and the fingerprint of what was
 // read; false when it cannot be opened or read.
@@ -41,17 +34,10 @@ void ReportUnreadable(UserInterface& ui, const std::string& indexPath) {
 
 // The entries of `current`, in its order, less one occurrence of each removed entry.
 CacheTable WithoutRemoved(const CacheTable& current, const std::vector<CacheEntry>& removed) {
-    std::map<EntryKey, int> toRemove;
-    for (const CacheEntry& entry : removed) ++toRemove[KeyOf(entry)];
+    EntryOccurrences toRemove(removed);
     CacheTable kept;
-    for (const CacheEntry& entry : current.entries()) {
-        const auto it = toRemove.find(KeyOf(entry));
-        if (it != toRemove.end() && it->second > 0) {
-            --it->second;
-            continue;
-        }
-        kept.AddEntry(entry.guid, entry.fileName);
-    }
+    for (const CacheEntry& entry : current.entries())
+        if (toRemove.Claim(entry) < 0) kept.AddEntry(entry.guid, entry.fileName);
     return kept;
 }
 
@@ -59,15 +45,22 @@ CacheTable WithoutRemoved(const CacheTable& current, const std::vector<CacheEntr
 // selection when its entry was listed and selected before, matched in order among equal
 // entries; rows of entries the other program added come unselected.
 void ShowMergedTable(CacheState& state, ListBox& list, CacheTable table) {
-    std::map<EntryKey, std::deque<bool>> selection;
-    for (int i = 0; i < state.table.count(); ++i)
-        selection[KeyOf(state.table.entry(i))].push_back(list.GetSel(i) > 0);
     std::vector<bool> selected(static_cast<size_t>(table.count()), false);
-    for (int i = 0; i < table.count(); ++i) {
-        const auto it = selection.find(KeyOf(table.entry(i)));
-        if (it == selection.end() || it->second.empty()) continue;
-        selected[static_cast<size_t>(i)] = it->second.front();
-        it->second.pop_front();
+    // The rows up to the first difference keep their places, as after the game appended
+    // entries; only the rest need looking up.
+    const std::vector<CacheEntry>& before = state.table.entries();
+    const std::vector<CacheEntry>& after = table.entries();
+    size_t same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same]) {
+        selected[same] = list.GetSel(static_cast<int>(same)) > 0;
+        ++same;
+    }
+    if (same < after.size()) {
+        EntryOccurrences listed(before, same);
+        for (size_t i = same; i < after.size(); ++i) {
+            const int row = listed.Claim(after[i]);
+            if (row >= 0) selected[i] = list.GetSel(row) > 0;
+        }
     }
 
     state.table = std::move(table);
