@@ -1,0 +1,59 @@
+// The program's UTF-8 and the system's UTF-16, and the host's model of an ANSI code page.
+#include <gtest/gtest.h>
+
+#include "platform/host/host_ansi_code_page.h"
+#include "platform/utf.h"
+
+namespace {
+
+TEST(Utf8ToUtf16, ValidTextAndEveryKindOfBadSequence) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+        bool valid;
+    };
+    const std::vector<Case> cases{
+        {"ASCII", "DM-A.ut2", u"DM-A.ut2", true},
+        {"two, three and four bytes", "\xC3\xA9\xD0\x9A\xE2\x82\xAC\xF0\x9F\x8E\xAE",
+         u"\u00E9\u041A\u20AC\U0001F3AE", true},
+        {"a lone continuation byte",
+         "a\x80"
+         "b",
+         u"a\uFFFDb", false},
+        {"a cut sequence at the end", "a\xE2\x82", u"a\uFFFD\uFFFD", false},
+        {"an overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD", false},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},
+        {"a NUL byte", std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
+    };
+    for (const Case& c : cases) {
+        std::u16string utf16;
+        EXPECT_EQ(Utf8ToUtf16(c.utf8, utf16), c.valid) << c.name;
+        EXPECT_EQ(utf16, c.utf16) << c.name;
+        if (c.valid) {
+            std::string back;
+            EXPECT_TRUE(Utf16ToUtf8(utf16, back)) << c.name;
+            EXPECT_EQ(back, c.utf8) << c.name;
+        }
+    }
+    std::string utf8;
+    EXPECT_FALSE(Utf16ToUtf8(std::u16string(1, char16_t{0xD800}) + u"x", utf8));
+    EXPECT_EQ(utf8, "\xEF\xBF\xBDx");
+}
+
+TEST(HostAnsiCodePage, IsWindows1252) {
+    HostAnsiCodePage codePage;
+    std::u16string wide;
+    EXPECT_TRUE(codePage.ToUtf16("Caf\xE9 \x80\x9F", wide));
+    EXPECT_EQ(wide, u"Caf\u00E9 \u20AC\u0178");
+    std::string ansi;
+    EXPECT_TRUE(codePage.FromUtf16(wide, ansi));
+    EXPECT_EQ(ansi, "Caf\xE9 \x80\x9F");
+    // An unassigned byte, and a letter the code page does not have.
+    EXPECT_FALSE(codePage.ToUtf16("a\x81", wide));
+    EXPECT_EQ(wide, u"a\uFFFD");
+    EXPECT_FALSE(codePage.FromUtf16(u"\u041A", ansi));
+}
+
+}  // namespace
