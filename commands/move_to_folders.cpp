@@ -6,6 +6,14 @@
 #include "cache/package_classifier.h"
 #include "commands/entry_removal.h"
 
+namespace {
+
+void ReportFailedMove(Platform& platform, const CacheEntry& entry) {
+    platform.ui.ShowMessage("Move of " + entry.fileName + " failed.", nullptr, BoxStyle::Ok);
+}
+
+}  // namespace
+
 void MoveToFolders(CacheState& state, Platform& platform) {
     // Nothing loaded: no game folder, so no path to build and no index to write.
     if (!state.loaded()) return;
@@ -22,14 +30,23 @@ void MoveToFolders(CacheState& state, Platform& platform) {
             continue;
         }
         const bool usable = IsUsableInPath(entry.fileName) && IsUsableInPath(entry.guid);
-        if (usable && platform.files.MoveNoReplace(
-                          CachedFilePath(state.gameFolder, entry.guid),
-                          DestinationPath(state.gameFolder, folder, entry.fileName))) {
-            moved.push_back(j);
-        } else {
-            platform.ui.ShowMessage("Move of " + entry.fileName + " failed.", nullptr,
-                                    BoxStyle::Ok);
+        if (!usable) {
+            ReportFailedMove(platform, entry);
+            continue;
         }
+        const std::string from = CachedFilePath(state.gameFolder, entry.guid);
+        const std::string to = DestinationPath(state.gameFolder, folder, entry.fileName);
+        const bool wasThere = platform.files.FileExists(to);
+        if (platform.files.MoveNoReplace(from, to)) {
+            moved.push_back(j);
+            continue;
+        }
+        // A copy to another volume that broke off (a full disk) leaves part of the file: the
+        // game would load it, and no later Move could replace it. A file that was there before
+        // is someone else's and stays.
+        if (!wasThere && platform.files.FileExists(from) && platform.files.FileExists(to))
+            platform.files.RemoveFile(to);
+        ReportFailedMove(platform, entry);
     }
     RemoveEntriesAndRewriteIndex(state, platform, moved);
 }

@@ -38,9 +38,10 @@ class FileSystem {
     // Creates a new file; null when it exists already or cannot be created (folder missing,
     // no permission).
     virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path) = 0;
-    // Moves or renames one file, also to another folder. False, with nothing changed, when
-    // `to` exists, its folder is missing, or `from` is missing or in use. Creates no folder
-    // and replaces no file.
+    // Moves or renames one file, also to another folder. False when `to` exists, its folder is
+    // missing, or `from` is missing or in use; then nothing is changed, but for a move to
+    // another volume, which is a copy: one that breaks off (a full disk) may leave part of
+    // `to` behind, with `from` in place. Creates no folder and replaces no file.
     virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
     // Puts `from` in the place of the existing or missing `to` in one step, the old `to` gone.
     virtual bool ReplaceWith(const std::string& from, const std::string& to) = 0;

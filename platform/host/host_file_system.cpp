@@ -318,6 +318,71 @@ int HostFileSystem::Calls(Op op) const {
     return it == calls_.end() ? 0 : it->second;
 }
 
+void HostFileSystem::PutOnOtherVolume(const std::string& folder, size_t capacity) {
+    std::optional<std::string> host = HostPath(folder);
+    if (!host) throw std::invalid_argument("not a mapped path: " + folder);
+    while (host->size() > 1 && host->back() == '/') host->pop_back();
+    volumes_[Folded(*host)] = Volume{*host, capacity};
+}
+
+const HostFileSystem::Volume* HostFileSystem::VolumeOf(const std::string& host) const {
+    if (volumes_.empty()) return nullptr;
+    const std::string key = Folded(host);
+    for (const auto& [folder, volume] : volumes_)
+        if (key.size() > folder.size() && key.compare(0, folder.size(), folder) == 0 &&
+            key[folder.size()] == '/')
+            return &volume;
+    return nullptr;
+}
+
+// As MoveFileA does across volumes: a copy refused when the destination exists, then the
+// source deleted. The copy stops where the volume is full and leaves what it wrote.
+bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& target,
+                                      const Volume& volume) {
+    struct stat info {};
+    if (::stat(source.host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    size_t used = 0;
+    std::error_code ignored;
+    for (const auto& item : fs::recursive_directory_iterator(volume.host, ignored))
+        if (item.is_regular_file(ignored)) used += item.file_size(ignored);
+    const size_t room = used < volume.capacity ? volume.capacity - used : 0;
+    const int in = ::open(source.host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(target.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    Added(target);
+    size_t written = 0;
+    bool whole = true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        const size_t fits = std::min(static_cast<size_t>(got), room - written);
+        if (fits > 0 && ::write(out, buffer, fits) != static_cast<ssize_t>(fits)) {
+            whole = false;
+            break;
+        }
+        written += fits;
+        if (fits < static_cast<size_t>(got)) {
+            whole = false;  // the volume is full
+            break;
+        }
+    }
+    ::close(in);
+    const bool closed = ::close(out) == 0;
+    if (!whole || !closed) return false;
+    if (::unlink(source.host.c_str()) != 0) return false;  // the copy stays, as on Windows
+    MoveMark(readOnly_, source.host, target.host);
+    Removed(source);
+    return true;
+}
+
 bool HostFileSystem::ShouldFail(Op op) {
     const int call = ++calls_[op];
     auto it = failAt_.find(op);
@@ -376,6 +441,11 @@ bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& t
     const auto target = Resolve(to);
     if (!source || !target || IsMarked(heldOpen_, source->host) || IsOpen(writers_, source->host))
         return false;
+    if (const Volume* volume = VolumeOf(target->host); volume && VolumeOf(source->host) != volume) {
+        if (!CopyAcrossVolume(*source, *target, *volume)) return false;
+        changes_.push_back(Change{Op::Move, from, to});
+        return true;
+    }
     std::string renamed;
     if (target->IsSameAs(*source) && target->host.back() != '/') {
         // The same file named in another case: MoveFileA gives it the new spelling.

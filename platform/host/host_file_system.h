@@ -23,7 +23,8 @@
 // by another program cannot be opened, probed, moved, replaced or deleted, a file this class
 // has open for writing cannot be probed, moved, replaced or deleted, one open for reading
 // cannot be probed, and a read-only file cannot be deleted or replaced (the mark moves with
-// it). Failures can be injected per operation.
+// it). Failures can be injected per operation, and a folder can stand for another volume that
+// fills up.
 class HostFileSystem : public FileSystem {
   public:
     enum class Op { OpenForReading, Read, CreateNew, Write, Finish, Move, Replace, Remove };
@@ -68,6 +69,12 @@ class HostFileSystem : public FileSystem {
 
     // The n-th call of `op` from now (1 for the next) fails as the real call would.
     void FailCall(Op op, int nth);
+    // The folder and what is below it become another volume that holds `capacity` bytes of
+    // files; called again, it holds that much. A move into it from outside is then a copy, as
+    // Windows moves across volumes: a file that fits lands, the source gone; a larger one
+    // breaks off where the volume is full, leaving that much of it at the destination and the
+    // source in place, and the move fails. The partial file is no entry in changes().
+    void PutOnOtherVolume(const std::string& folder, size_t capacity);
     // Calls of each operation since construction.
     int Calls(Op op) const;
     // Successful changes on disk, in order.
@@ -121,6 +128,13 @@ class HostFileSystem : public FileSystem {
     void Moved(const Resolved& from, const Resolved& to);
     void Removed(const Resolved& path);
     bool IsMarked(const std::set<std::string>& marks, const std::string& host) const;
+    struct Volume {
+        std::string host;  // its folder
+        size_t capacity;
+    };
+    // The other volume the host path lies on, if it lies on one.
+    const Volume* VolumeOf(const std::string& host) const;
+    bool CopyAcrossVolume(const Resolved& source, const Resolved& target, const Volume& volume);
     bool IsOpen(const std::map<std::string, int>& handles, const std::string& host) const;
 
     std::string root_;
@@ -132,5 +146,6 @@ class HostFileSystem : public FileSystem {
     std::map<std::string, int> writers_;
     std::map<Op, int> calls_;
     std::map<Op, std::set<int>> failAt_;
+    std::map<std::string, Volume> volumes_;  // by folded host path of the folder
     std::vector<Change> changes_;
 };

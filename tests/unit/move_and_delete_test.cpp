@@ -149,6 +149,71 @@ TEST_F(MoveTest, FailuresAreReportedOneByOneAndTheEntriesStay) {
     ExpectConsistent();
 }
 
+// Maps on another volume, with room for the small map and not the big one: the copy of the big
+// one breaks off when the disk is full. What it left is removed, or the game would load it and
+// no later Move could replace it; the entry and its cached file stay. Once there is room, the
+// same Move succeeds.
+TEST_F(MoveTest, ACopyThatBreaksOffLeavesNoPartFileAndCanBeDoneAgain) {
+    Install({{"G1", "DM-Big.ut2"}, {"G2", "DM-Small.ut2"}, {"G3", "Tex.utx"}});
+    const std::string big(4000, 'b');
+    files.PutFile("C:\\UT2004\\Cache\\G1.uxx", big);
+    files.PutOnOtherVolume("C:\\UT2004\\Maps", 1000);
+    Select({0, 1, 2});
+    MoveToFolders(state, platform);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Move of DM-Big.ut2 failed."}));
+    EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Maps"), (std::vector<std::string>{"DM-Small.ut2"}));
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Maps\\DM-Small.ut2"), "data of G2");
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Textures\\Tex.utx"), "data of G3");
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Cache\\G1.uxx"), big);
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G1=DM-Big.ut2"}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
+    ExpectConsistent();
+
+    files.PutOnOtherVolume("C:\\UT2004\\Maps", 1 << 20);
+    ui.ClearBoxes();
+    MoveToFolders(state, platform);
+    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Maps\\DM-Big.ut2"), big);
+    EXPECT_FALSE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
+    EXPECT_EQ(state.table.count(), 0);
+    ExpectConsistent();
+}
+
+// Only a file that the failed Move made goes: one that was there before, which MoveNoReplace
+// refuses to replace, is the player's and stays, on any volume.
+TEST_F(MoveTest, AFailedMoveRemovesOnlyWhatItMade) {
+    struct Case {
+        const char* name;
+        std::optional<size_t> volume;  // Maps on another volume holding this much
+        const char* before;            // Maps\DM-Big.ut2 before the Move, if any
+    };
+    const Case cases[] = {
+        {"copy broke off", 1000, nullptr},
+        {"there before, copy would break off", 1000, "installed"},
+        {"there before, copy would fit", 1 << 20, "installed"},
+        {"there before, same volume", std::nullopt, "installed"},
+        {"there before, empty", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.files.PutFile(kIndex, IndexBytes({"[Cache]", "G1=DM-Big.ut2"}));
+        f.files.PutFile("C:\\UT2004\\Cache\\G1.uxx", std::string(4000, 'b'));
+        f.files.MakeFolder("C:\\UT2004\\Maps");
+        if (c.before) f.files.PutFile("C:\\UT2004\\Maps\\DM-Big.ut2", c.before);
+        if (c.volume) f.files.PutOnOtherVolume("C:\\UT2004\\Maps", *c.volume);
+        LoadCacheIndex(f.state, f.platform, kIndex);
+        f.list.SetSel(true, 0);
+        MoveToFolders(f.state, f.platform);
+        ASSERT_EQ(f.ui.boxes().size(), 1u);
+        EXPECT_EQ(f.ui.boxes()[0].text, "Move of DM-Big.ut2 failed.");
+        EXPECT_EQ(f.files.FileBytes("C:\\UT2004\\Maps\\DM-Big.ut2"),
+                  c.before ? std::optional<std::string>(c.before) : std::nullopt);
+        EXPECT_EQ(f.files.FileBytes("C:\\UT2004\\Cache\\G1.uxx"), std::string(4000, 'b'));
+        EXPECT_EQ(EntryTexts(f.state.table), (std::vector<std::string>{"G1=DM-Big.ut2"}));
+    }
+}
+
 TEST_F(MoveTest, TwoEntriesWithOneName) {
     Install({{"G1", "Same.utx"}, {"G2", "Same.utx"}, {"G3", "Other.utx"}});
     Select({0, 1, 2});

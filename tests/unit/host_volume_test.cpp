@@ -1,0 +1,61 @@
+// The host file system's other volume: a move into it is a copy that lands whole or breaks
+// off where the volume is full, as a move across volumes does on Windows.
+#include <gtest/gtest.h>
+
+#include "platform/host/host_file_system.h"
+
+namespace {
+
+TEST(HostVolume, AMoveIntoItIsACopyThatFitsOrBreaksOff) {
+    struct Case {
+        const char* name;
+        size_t capacity;
+        std::string installed;  // already on the volume
+        size_t size;            // of the file moved
+        bool moves;
+        size_t left;  // bytes at the destination after a failed move
+    };
+    const Case cases[] = {
+        {"fits", 100, "", 100, true, 0},
+        {"one byte too many", 100, "", 101, false, 100},
+        {"the volume holds another file", 100, std::string(60, 'i'), 50, false, 40},
+        {"full already", 100, std::string(100, 'i'), 10, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostFileSystem files;
+        const std::string bytes(c.size, 'x');
+        files.PutFile("C:\\G\\Cache\\A.uxx", bytes);
+        files.MakeFolder("C:\\G\\Maps");
+        if (!c.installed.empty()) files.PutFile("C:\\G\\Maps\\Other.ut2", c.installed);
+        files.PutOnOtherVolume("c:\\g\\MAPS", c.capacity);
+        EXPECT_EQ(files.MoveNoReplace("C:\\G\\Cache\\A.uxx", "C:\\G\\Maps\\A.ut2"), c.moves);
+        if (c.moves) {
+            EXPECT_EQ(files.FileBytes("C:\\G\\Maps\\A.ut2"), bytes);
+            EXPECT_FALSE(files.Exists("C:\\G\\Cache\\A.uxx"));
+            EXPECT_EQ(files.changes().size(), 1u);
+        } else {
+            EXPECT_EQ(files.FileBytes("C:\\G\\Maps\\A.ut2"), std::string(c.left, 'x'));
+            EXPECT_EQ(files.FileBytes("C:\\G\\Cache\\A.uxx"), bytes);
+            EXPECT_TRUE(files.changes().empty());
+        }
+    }
+}
+
+// A copy never replaces, and a move within the volume is a rename that needs no room.
+TEST(HostVolume, NoReplaceAndRenamesWithin) {
+    HostFileSystem files;
+    files.PutFile("C:\\G\\Cache\\A.uxx", "new");
+    files.PutFile("C:\\G\\Maps\\A.ut2", "old");
+    files.PutFile("C:\\G\\Maps\\B.ut2", std::string(100, 'b'));
+    files.PutOnOtherVolume("C:\\G\\Maps", 100);
+    EXPECT_FALSE(files.MoveNoReplace("C:\\G\\Cache\\A.uxx", "C:\\G\\Maps\\A.ut2"));
+    EXPECT_EQ(files.FileBytes("C:\\G\\Maps\\A.ut2"), "old");
+    EXPECT_EQ(files.FileBytes("C:\\G\\Cache\\A.uxx"), "new");
+    EXPECT_TRUE(files.MoveNoReplace("C:\\G\\Maps\\B.ut2", "C:\\G\\Maps\\C.ut2"));
+    EXPECT_EQ(files.FileBytes("C:\\G\\Maps\\C.ut2"), std::string(100, 'b'));
+    EXPECT_TRUE(files.MoveNoReplace("C:\\G\\Maps\\C.ut2", "C:\\G\\Cache\\C.uxx"));  // out of it
+    EXPECT_EQ(files.FileBytes("C:\\G\\Cache\\C.uxx"), std::string(100, 'b'));
+}
+
+}  // namespace
