@@ -80,15 +80,22 @@ expect-rows Tex.utx 'Café.utx'
 select 0 1
 choose-folder 'C:\Игры\Redirect'
 report-to '$t\export.txt' Quillfen
+deselect 1
+press 1002
+expect-box 'Are you sure?' 'Really Delete From Cache?' ok ok,cancel
+expect-rows 'Café.utx'
 press 131
 wait-exit
 launch-with '$APP' '$missing'
 wait-window
 expect-box Quillfen "$unopened" ok ok
-expect-rows Tex.utx 'Café.utx'
+expect-rows 'Café.utx'
 press 131
 wait-exit
 DRIVE
+# The rewrite gives the name back in the code page's bytes, as the game reads it.
+expect_index "$game/Cache/cache.ini" $'A5=Caf\xe9.utx'
+expect_no_file "$game/Cache/A2.uxx"
 
 expect_file "$C/Игры/Redirect/Tex.utx.uz2"
 expect_file "$C/Игры/Redirect/Café.utx.uz2"
