@@ -302,11 +302,7 @@ TEST_F(EveryCommand, ABinaryFileAsTheIndex) {
     unsigned state32 = 12345;
     for (int i = 0; i < 64 * 1024; ++i) {
         state32 = state32 * 1103515245u + 12345u;
-        // Bytes that are no character of the code page would make nearly every line no entry.
-        const auto byte = static_cast<unsigned char>(state32 >> 24);
-        const bool unassigned =
-            byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-        bytes += static_cast<char>(unassigned ? byte + 1 : byte);
+        bytes += static_cast<char>(state32 >> 24);
         if (i % 8192 == 0) bytes += "\n[Cache]\n";  // so that some of it is read as entries
     }
     RunEverything(bytes);

@@ -95,7 +95,7 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
          {},
          {1},
          "[Cache]\r\nG0=" + cafeAnsi + "\r\n"},
-        {"ANSI bytes that are no character",
+        {"ANSI bytes that are no character (0x81 here, as in a code page of two-byte ones)",
          "[Cache]\r\nG0=Bad\x81.ut2\r\nG1=Keep.utx\r\n",
          {"Keep.utx"},
          {"G0=Bad\xEF\xBF\xBD.ut2"},
@@ -130,10 +130,12 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
+        HostAnsiCodePage codePage("\x81");
+        Platform platform{f.list, f.ui, f.files, codePage};
         for (const char* folder : {"Maps", "Textures", "System"})
             f.files.MakeFolder(std::string(kGame) + folder);
         f.files.PutFile(kIndex, c.bytes);
-        LoadCacheIndex(f.state, f.platform, kIndex);
+        LoadCacheIndex(f.state, platform, kIndex);
         EXPECT_EQ(f.list.texts(), c.listed);
         std::vector<std::string> boxes;
         for (const auto& box : f.ui.boxes()) boxes.push_back(box.text);
@@ -145,13 +147,14 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
             f.files.PutFile(CachedFilePath(kGame, f.state.table.guid(row)), "data");
             f.list.SetSel(true, row);
         }
-        MoveToFolders(f.state, f.platform);
+        MoveToFolders(f.state, platform);
         EXPECT_EQ(f.ui.boxes().size(), expected.size()) << "the move said something";
         EXPECT_EQ(f.files.FileBytes(kIndex), c.rewritten);
         // What the list shows is what a new load of the file lists.
         Fixture g;
+        Platform again{g.list, g.ui, g.files, codePage};
         g.files.PutFile(kIndex, f.files.FileBytes(kIndex).value_or(""));
-        LoadCacheIndex(g.state, g.platform, kIndex);
+        LoadCacheIndex(g.state, again, kIndex);
         EXPECT_EQ(g.list.texts(), f.list.texts());
         EXPECT_EQ(g.ui.boxes().size(), expected.size());
     }

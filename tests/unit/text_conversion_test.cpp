@@ -50,10 +50,16 @@ TEST(HostAnsiCodePage, IsWindows1252) {
     std::string ansi;
     EXPECT_TRUE(codePage.FromUtf16(wide, ansi));
     EXPECT_EQ(ansi, "Caf\xE9 \x80\x9F");
-    // An unassigned byte, and a letter the code page does not have.
-    EXPECT_FALSE(codePage.ToUtf16("a\x81", wide));
-    EXPECT_EQ(wide, u"a\uFFFD");
+    // An unassigned byte stands for the C1 control of its number, as on Windows.
+    EXPECT_TRUE(codePage.ToUtf16("a\x81", wide));
+    EXPECT_EQ(wide, u"a\u0081");
+    EXPECT_TRUE(codePage.FromUtf16(wide, ansi));
+    EXPECT_EQ(ansi, "a\x81");
+    // A letter the code page does not have, and bytes a test says are no character.
     EXPECT_FALSE(codePage.FromUtf16(u"\u041A", ansi));
+    HostAnsiCodePage strict("\x81");
+    EXPECT_FALSE(strict.ToUtf16("a\x81", wide));
+    EXPECT_EQ(wide, u"a\uFFFD");
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ e2e_begin() {
         cp "$E2E_APP" "$C/tarnbrook/Quillfen.exe"
         cp "$E2E_DRIVER" "$C/tarnbrook/e2e_driver.exe"
         cp "$E2E_RECORDER" "$C/tarnbrook/e2e_url_recorder.exe"
-        E2E_INSIDE=1 exec "$E2E_SESSION" --timeout "$limit" "$PREFIX" bash "$0"
+        local status=0
+        E2E_INSIDE=1 "$E2E_SESSION" --timeout "$limit" "$PREFIX" bash "$0" || status=$?
+        # A prefix is some 700 MB: a passed scenario's goes, a failed one's stays to be read.
+        [[ $status -ne 0 ]] || rm -rf "$PREFIX"
+        exit "$status"
     fi
     echo "== scenario $name in $E2E_DIR"
     # Keeps Wine's services up between driver runs; the session's end stops it.

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""What the program should make of an index file, by the read rules of the index format:
-prints the number of unrecognized lines, then writes the bytes of its rewrite to OUT.
+"""What the program should make of an index file in the ANSI code page, by the read rules of
+the index format: prints the number of boxes its load shows and the number of entries, then
+writes the bytes of its rewrite to OUT. Under Wine's Windows-1252 every byte is a character,
+so every line of a Cache section is an entry.
     index_model.py INDEX OUT"""
 import sys
 
 WHITE = b" \t\n\v\f\r"
+BOXES = 10  # unusable lines with a box each; one more box counts the rest
 
 
 def split_entry(line):
@@ -26,22 +29,35 @@ def split_entry(line):
 
 def main():
     data = open(sys.argv[1], "rb").read().split(b"\x1a")[0]
+    if data.startswith(b"\xef\xbb\xbf") or data.startswith(b"\xff\xfe"):
+        sys.exit("index_model.py models files in the ANSI code page only")
     lines = data.split(b"\n")
     if lines and lines[-1] == b"":
         lines.pop()
-    section, entries, unrecognized = b"", [], 0
-    for raw in lines:
-        line = raw[:-1] if raw.endswith(b"\r") else raw
-        line = line.strip(WHITE)
+    # A CR belongs to the line end only directly before a line feed.
+    raws = [raw[:-1] if raw.endswith(b"\r") and i < len(lines) - 1 or
+            raw.endswith(b"\r") and data.endswith(b"\n") else raw
+            for i, raw in enumerate(lines)]
+    section, entries, unrecognized = None, [], 0
+    before, others = [], []  # kept lines: before the first header; other sections
+    for raw in raws:
+        line = raw.strip(WHITE)
+        if not line:
+            continue
         if len(line) >= 2 and line[:1] == b"[" and line[-1:] == b"]":
             section = line[1:-1]
-        elif not line:
-            continue
+            if section != b"Cache":
+                others.append([raw])
         elif section == b"Cache":
             entries.append(split_entry(line))
         else:
             unrecognized += 1
+            (before if section is None else others[-1]).append(raw)
     with open(sys.argv[2], "wb") as out:
+        if before and (before[0].startswith(b"\xef\xbb\xbf") or before[0].startswith(b"\xff\xfe")):
+            out.write(b"\r\n")  # else the next read would take the file for UTF-8 or UTF-16
+        for raw in before:
+            out.write(raw + b"\r\n")
         out.write(b"[Cache]\r\n")
         for guid, name in entries:
             # The spellings that read back as the same entry: "= =B" for an empty GUID
@@ -53,7 +69,11 @@ def main():
                 if guid[:1] == b"[" and name[-1:] == b"]":
                     line += b"="
             out.write(line + b"\r\n")
-    print(unrecognized, len(entries))
+        for section_lines in others:
+            for raw in section_lines:
+                out.write(raw + b"\r\n")
+    boxes = unrecognized if unrecognized <= BOXES else BOXES + 1
+    print(boxes, len(entries))
 
 
 main()

@@ -103,9 +103,9 @@ rng = random.Random(2004)
 body = bytes(b for b in (rng.randrange(256) for _ in range(6000)) if b != 0x1A)
 open(sys.argv[1], "wb").write(body[:1500] + b"\r\n[Cache]\r\n" + body[1500:])
 PY
-read -r unrecognized kept < <(python3 "$(dirname "$0")/../lib/index_model.py" \
+read -r boxes kept < <(python3 "$(dirname "$0")/../lib/index_model.py" \
     "$C/junk/bin/data.bin" "$E2E_DIR/binary-rewrite.expected")
-echo "the model expects $unrecognized unrecognized lines and $kept entries"
+echo "the model expects $boxes boxes for unusable lines and $kept entries"
 remember_tree "$GAME" game
 drive binary <<DRIVE
 wait-window
@@ -122,8 +122,8 @@ press 131
 wait-exit
 DRIVE
 answered="$(tr -d '\r' <"$E2E_DIR/driver-binary.log" | awk '/^answered/ {print $2}')"
-[[ "$answered" -eq "$unrecognized" ]] || fail "$answered boxes, expected $unrecognized"
+[[ "$answered" -eq "$boxes" ]] || fail "$answered boxes, expected $boxes"
 cmp "$E2E_DIR/binary-rewrite.expected" "$C/junk/Cache/cache.ini" ||
-    fail "the rewrite of the binary index lost or changed entries"
+    fail "the rewrite of the binary index lost or changed entries or kept lines"
 expect_tree_unchanged "$GAME" game
 echo "PASS bad_input"
