@@ -36,15 +36,15 @@ void MoveToFolders(CacheState& state, Platform& platform) {
         }
         const std::string from = CachedFilePath(state.gameFolder, entry.guid);
         const std::string to = DestinationPath(state.gameFolder, folder, entry.fileName);
-        const bool wasThere = platform.files.FileExists(to);
-        if (platform.files.MoveNoReplace(from, to)) {
+        bool brokeOff = false;
+        if (platform.files.MoveNoReplace(from, to, brokeOff)) {
             moved.push_back(j);
             continue;
         }
         // A copy to another volume that broke off (a full disk) leaves part of the file: the
         // game would load it, and no later Move could replace it. A file that was there before
-        // is someone else's and stays.
-        if (!wasThere && platform.files.FileExists(from) && platform.files.FileExists(to))
+        // refused the move and is someone else's.
+        if (brokeOff && platform.files.FileExists(from) && platform.files.FileExists(to))
             platform.files.RemoveFile(to);
         ReportFailedMove(platform, entry);
     }

@@ -42,7 +42,13 @@ class FileSystem {
     // missing, or `from` is missing or in use; then nothing is changed, but for a move to
     // another volume, which is a copy: one that breaks off (a full disk) may leave part of
     // `to` behind, with `from` in place. Creates no folder and replaces no file.
-    virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
+    bool MoveNoReplace(const std::string& from, const std::string& to) {
+        bool brokeOff = false;
+        return MoveNoReplace(from, to, brokeOff);
+    }
+    // The same; after a failure `brokeOff` tells a move that may have made part of `to` (a
+    // copy that broke off) from one refused with nothing changed, as when `to` was there.
+    virtual bool MoveNoReplace(const std::string& from, const std::string& to, bool& brokeOff) = 0;
     // Puts `from` in the place of the existing or missing `to` in one step, the old `to` gone.
     virtual bool ReplaceWith(const std::string& from, const std::string& to) = 0;
     // False when the file is missing, read-only or in use.

@@ -338,7 +338,7 @@ const HostFileSystem::Volume* HostFileSystem::VolumeOf(const std::string& host) 
 // As MoveFileA does across volumes: a copy refused when the destination exists, then the
 // source deleted. The copy stops where the volume is full and leaves what it wrote.
 bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& target,
-                                      const Volume& volume) {
+                                      const Volume& volume, bool& brokeOff) {
     struct stat info {};
     if (::stat(source.host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     size_t used = 0;
@@ -354,6 +354,7 @@ bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& ta
         return false;
     }
     Added(target);
+    brokeOff = true;  // from here on, a failure leaves part of the target
     size_t written = 0;
     bool whole = true;
     char buffer[1 << 16];
@@ -435,14 +436,15 @@ std::unique_ptr<WritableFile> HostFileSystem::CreateNew(const std::string& path)
     return std::make_unique<HostWritableFile>(*this, fd, std::move(key));
 }
 
-bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to, bool& brokeOff) {
+    brokeOff = false;
     if (ShouldFail(Op::Move)) return false;
     const auto source = Resolve(from);
     const auto target = Resolve(to);
     if (!source || !target || IsMarked(heldOpen_, source->host) || IsOpen(writers_, source->host))
         return false;
     if (const Volume* volume = VolumeOf(target->host); volume && VolumeOf(source->host) != volume) {
-        if (!CopyAcrossVolume(*source, *target, *volume)) return false;
+        if (!CopyAcrossVolume(*source, *target, *volume, brokeOff)) return false;
         changes_.push_back(Change{Op::Move, from, to});
         return true;
     }

@@ -45,7 +45,8 @@ class HostFileSystem : public FileSystem {
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
-    bool MoveNoReplace(const std::string& from, const std::string& to) override;
+    using FileSystem::MoveNoReplace;
+    bool MoveNoReplace(const std::string& from, const std::string& to, bool& brokeOff) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path) override;
 
@@ -134,7 +135,8 @@ class HostFileSystem : public FileSystem {
     };
     // The other volume the host path lies on, if it lies on one.
     const Volume* VolumeOf(const std::string& host) const;
-    bool CopyAcrossVolume(const Resolved& source, const Resolved& target, const Volume& volume);
+    bool CopyAcrossVolume(const Resolved& source, const Resolved& target, const Volume& volume,
+                          bool& brokeOff);
     bool IsOpen(const std::map<std::string, int>& handles, const std::string& host) const;
 
     std::string root_;

@@ -90,10 +90,18 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
     return std::make_unique<Win32WritableFile>(std::move(handle));
 }
 
-bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to,
+                                    bool& brokeOff) {
+    brokeOff = false;
     const std::optional<std::wstring> source = WidePathOf(from);
     const std::optional<std::wstring> target = WidePathOf(to);
-    return source && target && MoveFileW(source->c_str(), target->c_str()) != FALSE;
+    if (!source || !target) return false;
+    if (MoveFileW(source->c_str(), target->c_str())) return true;
+    // A target already there fails the move before anything is made; after any other failure
+    // a target that stands there now was made by this move, a copy to another volume.
+    const DWORD error = GetLastError();
+    brokeOff = error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS;
+    return false;
 }
 
 bool Win32FileSystem::ReplaceWith(const std::string& from, const std::string& to) {
