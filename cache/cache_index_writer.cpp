@@ -1,7 +1,9 @@
 #include "cache/cache_index_writer.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "cache/cache_paths.h"
 #include "platform/file_error.h"
@@ -21,107 +23,133 @@ std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::stri
     return nullptr;
 }
 
+// Copies `text` to `out` and returns the end of the copy.
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// The most an entry's line takes beyond its two fields: "= ", "=", "=" and CR LF.
+constexpr size_t kEntryLineExtra = 6;
+
+// Writes an entry's line, without its line end, and returns its end. Two shapes that the
+// plain line would not read back as the same entry: an empty GUID before a name ("=B" reads
+// as GUID B), and "[x=y]", which reads as a header and would hide every later entry. Each gets
+// the spelling that reads back exactly.
+char* PutEntry(char* out, std::string_view guid, std::string_view fileName) {
+    const bool emptyGuid = guid.empty() && !fileName.empty();
+    const bool looksLikeHeader =
+        !guid.empty() && guid.front() == '[' && !fileName.empty() && fileName.back() == ']';
+    if (emptyGuid) out = Put(out, "= ");
+    out = Put(out, guid);
+    out = Put(out, "=");
+    out = Put(out, fileName);
+    if (looksLikeHeader) out = Put(out, "=");
+    return out;
+}
+
+// A field of the program's text in the ANSI code page, held in `ansi` when it must be
+// converted; ASCII is its own form. Never longer than the UTF-8 form.
+std::string_view AnsiOf(AnsiCodePage& codePage, const std::string& indexPath,
+                        const std::string& text, std::string& ansi) {
+    if (IsAscii(text)) return text;
+    std::u16string wide;
+    if (!Utf8ToUtf16(text, wide) || !codePage.FromUtf16(wide, ansi))
+        throw IndexTextError(indexPath, text);
+    return ansi;
+}
+
+size_t KeptSize(const IndexKeptLines& kept) {
+    size_t size = 0;
+    for (const std::string& line : kept.beforeFirstHeader) size += line.size() + 4;
+    for (const std::string& line : kept.unreadableEntries) size += line.size() + 4;
+    for (const IndexKeptLines::Section& section : kept.otherSections) {
+        size += section.header.size() + 4;
+        for (const std::string& line : section.lines) size += line.size() + 4;
+    }
+    return size;
+}
+
 // The whole file's bytes in one buffer, for one write: per-line calls would cost more than
 // the write. Entry texts are cut from lines, so they hold no line feed and every line end is
-// ours.
-class IndexText {
-  public:
-    IndexText(AnsiCodePage& codePage, IndexEncoding encoding, const std::string& indexPath)
-        : codePage_(codePage), encoding_(encoding), indexPath_(indexPath) {}
-
-    std::string& bytes() { return bytes_; }
-
-    void Mark() {
-        if (encoding_ == IndexEncoding::Utf8) bytes_ += "\xEF\xBB\xBF";
-        if (encoding_ == IndexEncoding::Utf16Le) bytes_ += "\xFF\xFE";
-    }
-    // A line kept as read: its bytes are already in the file's encoding.
-    void KeptLine(std::string_view raw) {
-        bytes_ += raw;
-        LineEnd();
-    }
-    // A line of the program's text. The ANSI and UTF-8 forms of ASCII are its own bytes.
-    void Text(std::string_view text) {
-        if (encoding_ == IndexEncoding::Utf16Le) {
-            line_ += text;
-            return;
-        }
-        if (encoding_ == IndexEncoding::Utf8 || IsAscii(text)) {
-            bytes_ += text;
-            return;
-        }
-        std::string ansi;
-        if (!Utf8ToUtf16(text, wide_) || !codePage_.FromUtf16(wide_, ansi))
-            throw IndexTextError(indexPath_, std::string(text));
-        bytes_ += ansi;
-    }
-    void EndText() {
-        if (encoding_ == IndexEncoding::Utf16Le) {
-            Utf8ToUtf16(line_, wide_);
-            for (char16_t unit : wide_) {
-                bytes_ += static_cast<char>(unit & 0xFF);
-                bytes_ += static_cast<char>(unit >> 8);
-            }
-            line_.clear();
-        }
-        LineEnd();
-    }
-
-  private:
-    void LineEnd() {
-        if (encoding_ == IndexEncoding::Utf16Le)
-            bytes_.append("\r\0\n\0", 4);
-        else
-            bytes_ += "\r\n";
-    }
-
-    AnsiCodePage& codePage_;
-    const IndexEncoding encoding_;
-    const std::string& indexPath_;
-    std::string bytes_;
-    std::string line_;
-    std::u16string wide_;
-};
-
-std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
-                         const CacheTable& table, const IndexKeptLines& kept) {
-    IndexText text(codePage, kept.encoding, indexPath);
-    size_t size = 16;
+// ours. Kept lines are the file's own bytes; the program's text goes in as `toFile` gives it.
+// `widening` is the most bytes the file takes for one byte of the program's text.
+template <typename ToFile>
+std::string IndexBytes(const CacheTable& table, const IndexKeptLines& kept, std::string_view mark,
+                       std::string_view lineEnd, size_t widening, ToFile toFile) {
+    size_t size = mark.size() + lineEnd.size() + widening * 7 + lineEnd.size() + KeptSize(kept);
     for (const CacheEntry& entry : table.entries())
-        size += entry.guid.size() + entry.fileName.size() + 6;
-    text.bytes().reserve(size);
-    text.Mark();
+        size += widening * (entry.guid.size() + entry.fileName.size() + kEntryLineExtra);
+    std::string bytes(size, '\0');
+    char* out = Put(bytes.data(), mark);
+    auto keptLine = [&](const std::string& raw) { out = Put(Put(out, raw), lineEnd); };
     // A kept ANSI line that begins with a mark's bytes came after blank lines, which are not
     // kept; at the start of the file it would make the next read take the file for another
     // encoding, so a blank line still goes first.
-    if (kept.encoding == IndexEncoding::Ansi && !kept.beforeFirstHeader.empty()) {
+    if (mark.empty() && !kept.beforeFirstHeader.empty()) {
         const std::string& first = kept.beforeFirstHeader.front();
         if (first.compare(0, 3, "\xEF\xBB\xBF") == 0 || first.compare(0, 2, "\xFF\xFE") == 0)
-            text.KeptLine("");
+            out = Put(out, lineEnd);
     }
-    for (const std::string& line : kept.beforeFirstHeader) text.KeptLine(line);
-    text.Text("[Cache]");
-    text.EndText();
-    for (const CacheEntry& entry : table.entries()) {
-        // Two shapes that the plain line would not read back as the same entry: an empty
-        // GUID before a name ("=B" reads as GUID B), and "[x=y]", which reads as a header
-        // and would hide every later entry. Each gets the spelling that reads back exactly.
-        const bool emptyGuid = entry.guid.empty() && !entry.fileName.empty();
-        const bool looksLikeHeader = !entry.guid.empty() && entry.guid.front() == '[' &&
-                                     !entry.fileName.empty() && entry.fileName.back() == ']';
-        if (emptyGuid) text.Text("= ");
-        text.Text(entry.guid);
-        text.Text("=");
-        text.Text(entry.fileName);
-        if (looksLikeHeader) text.Text("=");
-        text.EndText();
-    }
-    for (const std::string& line : kept.unreadableEntries) text.KeptLine(line);
+    for (const std::string& line : kept.beforeFirstHeader) keptLine(line);
+    out = Put(toFile(out, "[Cache]"), lineEnd);
+    for (const CacheEntry& entry : table.entries()) out = Put(toFile(out, entry), lineEnd);
+    for (const std::string& line : kept.unreadableEntries) keptLine(line);
     for (const IndexKeptLines::Section& section : kept.otherSections) {
-        text.KeptLine(section.header);
-        for (const std::string& line : section.lines) text.KeptLine(line);
+        keptLine(section.header);
+        for (const std::string& line : section.lines) keptLine(line);
     }
-    return std::move(text.bytes());
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
+    return bytes;
+}
+
+std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
+                         const CacheTable& table, const IndexKeptLines& kept) {
+    struct {
+        char* operator()(char* out, std::string_view header) const { return Put(out, header); }
+        char* operator()(char* out, const CacheEntry& entry) const {
+            return PutEntry(out, entry.guid, entry.fileName);
+        }
+    } asUtf8;
+    switch (kept.encoding) {
+        case IndexEncoding::Utf8:
+            return IndexBytes(table, kept, "\xEF\xBB\xBF", "\r\n", 1, asUtf8);
+        case IndexEncoding::Ansi: {
+            std::string guid;
+            std::string fileName;
+            auto asAnsi = [&](char* out, const auto& line) -> char* {
+                if constexpr (std::is_same_v<std::decay_t<decltype(line)>, CacheEntry>) {
+                    return PutEntry(out, AnsiOf(codePage, indexPath, line.guid, guid),
+                                    AnsiOf(codePage, indexPath, line.fileName, fileName));
+                } else {
+                    return Put(out, line);
+                }
+            };
+            return IndexBytes(table, kept, "", "\r\n", 1, asAnsi);
+        }
+        case IndexEncoding::Utf16Le:
+            break;
+    }
+    // Each line of the program's text as UTF-16LE: at most two bytes per UTF-8 byte, and the
+    // line end's two units are within the entry's extra six bytes.
+    std::string line;
+    std::u16string wide;
+    auto asUtf16 = [&](char* out, const auto& text) -> char* {
+        if constexpr (std::is_same_v<std::decay_t<decltype(text)>, CacheEntry>) {
+            line.resize(text.guid.size() + text.fileName.size() + kEntryLineExtra);
+            line.resize(
+                static_cast<size_t>(PutEntry(line.data(), text.guid, text.fileName) - line.data()));
+        } else {
+            line.assign(text);
+        }
+        Utf8ToUtf16(line, wide);
+        for (char16_t unit : wide) {
+            *out++ = static_cast<char>(unit & 0xFF);
+            *out++ = static_cast<char>(unit >> 8);
+        }
+        return out;
+    };
+    return IndexBytes(table, kept, "\xFF\xFE", std::string_view("\r\0\n\0", 4), 2, asUtf16);
 }
 
 }  // namespace
