@@ -184,8 +184,11 @@ void WaitNoBox(Driver& driver, const Words&) {
 void ClipboardTo(Driver& driver, const Words& words) {
     NeedWords(words, 2, "clipboard-to PATH");
     SyncOrFail(driver);
-    // Another process may hold the clipboard for a moment: try for a while.
+    // A click posted to a button may not have been handled yet, and the program holds the
+    // clipboard while it fills it: wait for text, then for the clipboard to open.
     const DWORD start = GetTickCount();
+    while (!IsClipboardFormatAvailable(CF_UNICODETEXT) && GetTickCount() - start < driver.timeoutMs)
+        Sleep(50);
     bool open = OpenClipboard(driver.Main()) != 0;
     while (!open && GetTickCount() - start < driver.timeoutMs) {
         Sleep(50);
