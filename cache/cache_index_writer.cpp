@@ -105,12 +105,13 @@ std::string IndexBytes(const CacheTable& table, const IndexKeptLines& kept, std:
 
 std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
                          const CacheTable& table, const IndexKeptLines& kept) {
-    struct {
-        char* operator()(char* out, std::string_view header) const { return Put(out, header); }
-        char* operator()(char* out, const CacheEntry& entry) const {
-            return PutEntry(out, entry.guid, entry.fileName);
-        }
-    } asUtf8;
+    // Each of these puts a header (a text) or an entry's line in the file's form.
+    auto asUtf8 = [](char* out, const auto& line) -> char* {
+        if constexpr (std::is_same_v<std::decay_t<decltype(line)>, CacheEntry>)
+            return PutEntry(out, line.guid, line.fileName);
+        else
+            return Put(out, line);
+    };
     switch (kept.encoding) {
         case IndexEncoding::Utf8:
             return IndexBytes(table, kept, "\xEF\xBB\xBF", "\r\n", 1, asUtf8);
