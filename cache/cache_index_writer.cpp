@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <type_traits>
 
 #include "cache/cache_paths.h"
 #include "platform/file_error.h"
@@ -48,15 +47,26 @@ char* PutEntry(char* out, std::string_view guid, std::string_view fileName) {
     return out;
 }
 
-// A field of the program's text in the ANSI code page, held in `ansi` when it must be
-// converted; ASCII is its own form. Never longer than the UTF-8 form.
-std::string_view AnsiOf(AnsiCodePage& codePage, const std::string& indexPath,
-                        const std::string& text, std::string& ansi) {
-    if (IsAscii(text)) return text;
+// The file's form of a line of the program's text, at `out`; returns its end. ASCII is its
+// own ANSI form, and the ANSI form is never longer than the UTF-8 one. Throws IndexTextError
+// for text with no form in the ANSI code page.
+char* PutText(char* out, std::string_view text, IndexEncoding encoding, AnsiCodePage& codePage,
+              const std::string& indexPath) {
+    if (encoding == IndexEncoding::Utf8 || (encoding == IndexEncoding::Ansi && IsAscii(text)))
+        return Put(out, text);
     std::u16string wide;
-    if (!Utf8ToUtf16(text, wide) || !codePage.FromUtf16(wide, ansi))
-        throw IndexTextError(indexPath, text);
-    return ansi;
+    const bool valid = Utf8ToUtf16(text, wide);
+    if (encoding == IndexEncoding::Ansi) {
+        std::string ansi;
+        if (!valid || !codePage.FromUtf16(wide, ansi))
+            throw IndexTextError(indexPath, std::string(text));
+        return Put(out, ansi);
+    }
+    for (char16_t unit : wide) {
+        *out++ = static_cast<char>(unit & 0xFF);
+        *out++ = static_cast<char>(unit >> 8);
+    }
+    return out;
 }
 
 size_t KeptSize(const IndexKeptLines& kept) {
@@ -72,17 +82,28 @@ size_t KeptSize(const IndexKeptLines& kept) {
 
 // The whole file's bytes in one buffer, for one write: per-line calls would cost more than
 // the write. Entry texts are cut from lines, so they hold no line feed and every line end is
-// ours. Kept lines are the file's own bytes; the program's text goes in as `toFile` gives it.
-// `widening` is the most bytes the file takes for one byte of the program's text.
-template <typename ToFile>
-std::string IndexBytes(const CacheTable& table, const IndexKeptLines& kept, std::string_view mark,
-                       std::string_view lineEnd, size_t widening, ToFile toFile) {
+// ours. Kept lines are the file's own bytes.
+std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
+                         const CacheTable& table, const IndexKeptLines& kept) {
+    const IndexEncoding encoding = kept.encoding;
+    const bool utf16 = encoding == IndexEncoding::Utf16Le;
+    const std::string_view mark = encoding == IndexEncoding::Utf8 ? "\xEF\xBB\xBF"
+                                  : utf16                         ? "\xFF\xFE"
+                                                                  : "";
+    const std::string_view lineEnd = utf16 ? std::string_view("\r\0\n\0", 4) : "\r\n";
+    // At most two bytes of UTF-16 for a byte of UTF-8; an entry's line end is within its
+    // extra bytes.
+    const size_t widening = utf16 ? 2 : 1;
     size_t size = mark.size() + lineEnd.size() + widening * 7 + lineEnd.size() + KeptSize(kept);
     for (const CacheEntry& entry : table.entries())
         size += widening * (entry.guid.size() + entry.fileName.size() + kEntryLineExtra);
     std::string bytes(size, '\0');
     char* out = Put(bytes.data(), mark);
+    auto textLine = [&](std::string_view text) {
+        out = Put(PutText(out, text, encoding, codePage, indexPath), lineEnd);
+    };
     auto keptLine = [&](const std::string& raw) { out = Put(Put(out, raw), lineEnd); };
+
     // A kept ANSI line that begins with a mark's bytes came after blank lines, which are not
     // kept; at the start of the file it would make the next read take the file for another
     // encoding, so a blank line still goes first.
@@ -92,65 +113,28 @@ std::string IndexBytes(const CacheTable& table, const IndexKeptLines& kept, std:
             out = Put(out, lineEnd);
     }
     for (const std::string& line : kept.beforeFirstHeader) keptLine(line);
-    out = Put(toFile(out, "[Cache]"), lineEnd);
-    for (const CacheEntry& entry : table.entries()) out = Put(toFile(out, entry), lineEnd);
-    for (const std::string& line : kept.unreadableEntries) keptLine(line);
+    textLine("[Cache]");
+    std::string line;
+    for (const CacheEntry& entry : table.entries()) {
+        // Most lines are their own bytes in the file, put in place; the rest are spelled out
+        // first, then converted.
+        if (encoding == IndexEncoding::Utf8 ||
+            (encoding == IndexEncoding::Ansi && IsAscii(entry.guid) && IsAscii(entry.fileName))) {
+            out = Put(PutEntry(out, entry.guid, entry.fileName), lineEnd);
+            continue;
+        }
+        line.resize(entry.guid.size() + entry.fileName.size() + kEntryLineExtra);
+        line.resize(
+            static_cast<size_t>(PutEntry(line.data(), entry.guid, entry.fileName) - line.data()));
+        textLine(line);
+    }
+    for (const std::string& raw : kept.unreadableEntries) keptLine(raw);
     for (const IndexKeptLines::Section& section : kept.otherSections) {
         keptLine(section.header);
-        for (const std::string& line : section.lines) keptLine(line);
+        for (const std::string& raw : section.lines) keptLine(raw);
     }
     bytes.resize(static_cast<size_t>(out - bytes.data()));
     return bytes;
-}
-
-std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
-                         const CacheTable& table, const IndexKeptLines& kept) {
-    // Each of these puts a header (a text) or an entry's line in the file's form.
-    auto asUtf8 = [](char* out, const auto& line) -> char* {
-        if constexpr (std::is_same_v<std::decay_t<decltype(line)>, CacheEntry>)
-            return PutEntry(out, line.guid, line.fileName);
-        else
-            return Put(out, line);
-    };
-    switch (kept.encoding) {
-        case IndexEncoding::Utf8:
-            return IndexBytes(table, kept, "\xEF\xBB\xBF", "\r\n", 1, asUtf8);
-        case IndexEncoding::Ansi: {
-            std::string guid;
-            std::string fileName;
-            auto asAnsi = [&](char* out, const auto& line) -> char* {
-                if constexpr (std::is_same_v<std::decay_t<decltype(line)>, CacheEntry>) {
-                    return PutEntry(out, AnsiOf(codePage, indexPath, line.guid, guid),
-                                    AnsiOf(codePage, indexPath, line.fileName, fileName));
-                } else {
-                    return Put(out, line);
-                }
-            };
-            return IndexBytes(table, kept, "", "\r\n", 1, asAnsi);
-        }
-        case IndexEncoding::Utf16Le:
-            break;
-    }
-    // Each line of the program's text as UTF-16LE: at most two bytes per UTF-8 byte, and the
-    // line end's two units are within the entry's extra six bytes.
-    std::string line;
-    std::u16string wide;
-    auto asUtf16 = [&](char* out, const auto& text) -> char* {
-        if constexpr (std::is_same_v<std::decay_t<decltype(text)>, CacheEntry>) {
-            line.resize(text.guid.size() + text.fileName.size() + kEntryLineExtra);
-            line.resize(
-                static_cast<size_t>(PutEntry(line.data(), text.guid, text.fileName) - line.data()));
-        } else {
-            line.assign(text);
-        }
-        Utf8ToUtf16(line, wide);
-        for (char16_t unit : wide) {
-            *out++ = static_cast<char>(unit & 0xFF);
-            *out++ = static_cast<char>(unit >> 8);
-        }
-        return out;
-    };
-    return IndexBytes(table, kept, "\xFF\xFE", std::string_view("\r\0\n\0", 4), 2, asUtf16);
 }
 
 }  // namespace
@@ -160,9 +144,9 @@ IndexPlacementError::IndexPlacementError(const std::string& indexPath)
                          "\nIts folder may be missing, or the file read-only or in use. "
                          "The index on disk was left as it was.") {}
 
-IndexTextError::IndexTextError(const std::string& indexPath, const std::string& name)
-    : std::runtime_error("The cache index could not be written:\n" + indexPath + "\nThe name " +
-                         name +
+IndexTextError::IndexTextError(const std::string& indexPath, const std::string& line)
+    : std::runtime_error("The cache index could not be written:\n" + indexPath + "\nThe entry " +
+                         line +
                          " has no form in the system's code page. The index on disk was "
                          "left as it was.") {}
 

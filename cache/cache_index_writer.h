@@ -16,11 +16,11 @@ class IndexPlacementError : public std::runtime_error {
     explicit IndexPlacementError(const std::string& indexPath);
 };
 
-// An entry has no form in the index file's encoding (a name outside the ANSI code page);
-// nothing was written.
+// An entry's line has no form in the index file's encoding (a name outside the ANSI code
+// page); nothing was written.
 class IndexTextError : public std::runtime_error {
   public:
-    IndexTextError(const std::string& indexPath, const std::string& name);
+    IndexTextError(const std::string& indexPath, const std::string& line);
 };
 
 // Writes the table as the index of the game folder, in the encoding of `kept` (its mark

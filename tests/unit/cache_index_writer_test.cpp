@@ -52,6 +52,30 @@ TEST_F(WriteCacheIndexTest, RewriteKeepsOnlyTheEntries) {
     EXPECT_EQ(EntryTexts(reread), EntryTexts(read));
 }
 
+// A name with no form in the ANSI code page cannot go into an ANSI index: nothing is written,
+// and the old index stays; the same name goes into a UTF-16 index.
+TEST_F(WriteCacheIndexTest, ANameOutsideTheCodePageIsRefusedBeforeAnythingIsWritten) {
+    const std::string old = "[Cache]\r\nOLD=old.u\r\n";
+    files.PutFile(kIndex, old);
+    table.AddEntry("G3", "\xD0\x9A.ut2");  // "К.ut2"
+    EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, table, {}), IndexTextError);
+    EXPECT_EQ(files.FileBytes(kIndex), old);
+    EXPECT_EQ(files.FilesUnder("C:\\UT2004"), (std::vector<std::string>{"Cache\\cache.ini"}));
+
+    IndexKeptLines utf16;
+    utf16.encoding = IndexEncoding::Utf16Le;
+    WriteCacheIndex(files, codePage, kGame, table, utf16);
+    EXPECT_EQ(files.FileBytes(kIndex),
+              std::string("\xFF\xFE[\0C\0a\0c\0h\0e\0]\0\r\0\n\0A\0=\0B\0\r\0\n\0"
+                          "G\0"
+                          "2\0=\0M\0a\0p\0.\0u\0t\0"
+                          "2\0\r\0\n\0"
+                          "G\0"
+                          "3\0=\0\x1A\x04.\0u\0t\0"
+                          "2\0\r\0\n\0",
+                          2 + 2 * (7 + 2 + 3 + 2 + 10 + 2 + 8 + 2)));
+}
+
 // Whatever fails, the old index stays byte for byte and no temporary file is left.
 TEST_F(WriteCacheIndexTest, FailuresLeaveTheOldIndexWhole) {
     const std::string old = "[Cache]\r\nOLD=old.u\r\n[Keep]\r\nx\r\n";
