@@ -41,11 +41,7 @@ IndexLineSorter::IndexLineSorter(CacheTable& table, IndexKeptLines* kept,
                                  const UnrecognizedLineReport& onUnrecognized)
     : table_(table), kept_(kept), onEntry_(onEntry), onUnrecognized_(onUnrecognized) {
     table_.Clear();
-    if (kept_) {
-        const IndexEncoding encoding = kept_->encoding;
-        kept_->Clear();
-        kept_->encoding = encoding;
-    }
+    if (kept_) kept_->Clear();
 }
 
 void IndexLineSorter::Keep(std::string_view raw) {

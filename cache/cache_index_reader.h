@@ -19,7 +19,7 @@ using UnrecognizedLineReport = std::function<void(const std::string& line)>;
 // before Take returns.
 class IndexLineSorter {
   public:
-    // Empties the table and `kept`, but for its encoding.
+    // Empties the table and `kept`.
     IndexLineSorter(CacheTable& table, IndexKeptLines* kept, const EntryNotification& onEntry,
                     const UnrecognizedLineReport& onUnrecognized);
 

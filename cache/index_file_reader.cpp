@@ -115,8 +115,8 @@ void ReadIndexFile(ReadableFile& file, AnsiCodePage& codePage, CacheTable& table
         encoding = IndexEncoding::Utf16Le;
         ahead.erase(0, 2);
     }
-    kept.encoding = encoding;
     IndexLineSorter sorter(table, &kept, onEntry, onUnrecognized);
+    kept.encoding = encoding;
     ReadAheadFile rest(file, std::move(ahead));
     if (encoding == IndexEncoding::Utf16Le)
         SortUtf16Lines(rest, codePage, sorter);
