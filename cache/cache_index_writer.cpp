@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cache/cache_paths.h"
+#include "cache/index_file_reader.h"
 #include "platform/file_error.h"
 #include "platform/utf.h"
 
@@ -62,15 +63,29 @@ char* PutText(char* out, std::string_view text, IndexEncoding encoding, AnsiCode
             throw IndexTextError(indexPath, std::string(text));
         return Put(out, ansi);
     }
+    if (!valid) throw IndexTextError(indexPath, std::string(text));
+    const int low = encoding == IndexEncoding::Utf16Be ? 1 : 0;
     for (char16_t unit : wide) {
-        *out++ = static_cast<char>(unit & 0xFF);
-        *out++ = static_cast<char>(unit >> 8);
+        out[low] = static_cast<char>(unit & 0xFF);
+        out[1 - low] = static_cast<char>(unit >> 8);
+        out += 2;
     }
     return out;
 }
 
+// True when a file that begins with this line would be read in another encoding than its
+// own: a kept line that began with a mark's bytes or a zero came after blank lines, which are
+// not kept.
+bool LooksLikeAnotherEncoding(const std::string& line, std::string_view lineEnd,
+                              IndexEncoding encoding) {
+    const std::string start = (line.substr(0, 3) + std::string(lineEnd)).substr(0, 3);
+    size_t markSize = 0;
+    bool marked = true;
+    return EncodingOfFirstBytes(start, markSize, marked) != encoding || markSize > 0;
+}
+
 size_t KeptSize(const IndexKeptLines& kept) {
-    size_t size = 0;
+    size_t size = kept.fromEndOfText.size();
     for (const std::string& line : kept.beforeFirstHeader) size += line.size() + 4;
     for (const std::string& line : kept.unreadableEntries) size += line.size() + 4;
     for (const IndexKeptLines::Section& section : kept.otherSections) {
@@ -86,11 +101,16 @@ size_t KeptSize(const IndexKeptLines& kept) {
 std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
                          const CacheTable& table, const IndexKeptLines& kept) {
     const IndexEncoding encoding = kept.encoding;
-    const bool utf16 = encoding == IndexEncoding::Utf16Le;
-    const std::string_view mark = encoding == IndexEncoding::Utf8 ? "\xEF\xBB\xBF"
-                                  : utf16                         ? "\xFF\xFE"
-                                                                  : "";
-    const std::string_view lineEnd = utf16 ? std::string_view("\r\0\n\0", 4) : "\r\n";
+    const bool utf16 = encoding == IndexEncoding::Utf16Le || encoding == IndexEncoding::Utf16Be;
+    const bool bigEndian = encoding == IndexEncoding::Utf16Be;
+    std::string_view mark;
+    if (encoding == IndexEncoding::Utf8)
+        mark = "\xEF\xBB\xBF";
+    else if (utf16 && kept.marked)
+        mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const std::string_view lineEnd = !utf16      ? std::string_view("\r\n")
+                                     : bigEndian ? std::string_view("\0\r\0\n", 4)
+                                                 : std::string_view("\r\0\n\0", 4);
     // At most two bytes of UTF-16 for a byte of UTF-8; an entry's line end is within its
     // extra bytes.
     const size_t widening = utf16 ? 2 : 1;
@@ -104,14 +124,11 @@ std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
     };
     auto keptLine = [&](const std::string& raw) { out = Put(Put(out, raw), lineEnd); };
 
-    // A kept ANSI line that begins with a mark's bytes came after blank lines, which are not
-    // kept; at the start of the file it would make the next read take the file for another
-    // encoding, so a blank line still goes first.
-    if (mark.empty() && !kept.beforeFirstHeader.empty()) {
-        const std::string& first = kept.beforeFirstHeader.front();
-        if (first.compare(0, 3, "\xEF\xBB\xBF") == 0 || first.compare(0, 2, "\xFF\xFE") == 0)
-            out = Put(out, lineEnd);
-    }
+    // A kept line that would make the next read take the file for another encoding still gets
+    // a blank line before it.
+    if (mark.empty() && !kept.beforeFirstHeader.empty() &&
+        LooksLikeAnotherEncoding(kept.beforeFirstHeader.front(), lineEnd, encoding))
+        out = Put(out, lineEnd);
     for (const std::string& line : kept.beforeFirstHeader) keptLine(line);
     textLine("[Cache]");
     std::string line;
@@ -133,6 +150,7 @@ std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
         keptLine(section.header);
         for (const std::string& raw : section.lines) keptLine(raw);
     }
+    out = Put(out, kept.fromEndOfText);
     bytes.resize(static_cast<size_t>(out - bytes.data()));
     return bytes;
 }
@@ -150,10 +168,21 @@ IndexTextError::IndexTextError(const std::string& indexPath, const std::string& 
                          " has no form in the system's code page. The index on disk was "
                          "left as it was.") {}
 
+IndexEncodingError::IndexEncodingError(const std::string& indexPath)
+    : std::runtime_error(UnknownEncodingMessage(indexPath) +
+                         " The index on disk was left as it was.") {}
+
+std::string UnknownEncodingMessage(const std::string& indexPath) {
+    return "The cache index cannot be rewritten:\n" + indexPath +
+           "\nIts encoding cannot be told (it begins with two zero bytes), and a guess could "
+           "leave a file the game cannot read.";
+}
+
 IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
                                  const std::string& gameFolder, const CacheTable& table,
                                  const IndexKeptLines& kept) {
     const std::string indexPath = IndexPathFor(gameFolder);
+    if (kept.encoding == IndexEncoding::Unknown) throw IndexEncodingError(indexPath);
     const std::string bytes = IndexBytesOf(codePage, indexPath, table, kept);
     std::string tempPath;
     std::unique_ptr<WritableFile> file = CreateTemporary(files, indexPath, tempPath);

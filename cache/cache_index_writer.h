@@ -23,15 +23,25 @@ class IndexTextError : public std::runtime_error {
     IndexTextError(const std::string& indexPath, const std::string& line);
 };
 
+// The index file's encoding cannot be told (IndexEncoding::Unknown); nothing was written.
+class IndexEncodingError : public std::runtime_error {
+  public:
+    explicit IndexEncodingError(const std::string& indexPath);
+};
+
+// What IndexEncodingError says first, for a command that refuses before it begins.
+std::string UnknownEncodingMessage(const std::string& indexPath);
+
 // Writes the table as the index of the game folder, in the encoding of `kept` (its mark
 // first): the lines kept before the first header, "[Cache]", one guid=fileName line per
 // entry, the kept lines of that section that are no entries, then the other sections kept,
-// each with its header; every line ends in CR LF. Read again, it gives the same entries and
+// each with its header; every line ends in CR LF; last, the bytes kept from a 0x1A on, as they
+// were. Read again, it gives the same entries and
 // the same kept lines. The new content goes to a temporary file beside the index,
 // which then replaces the index in one step; on any failure the old index stays as it was
 // and no temporary file is left. Throws FileError (DiskFull) when writing fails, and
-// IndexPlacementError when the file cannot be created or put in place, IndexTextError
-// before anything is written. Gives the fingerprint of the bytes now in place.
+// IndexPlacementError when the file cannot be created or put in place, IndexTextError and
+// IndexEncodingError before anything is written. Gives the fingerprint of the bytes now in place.
 IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
                                  const std::string& gameFolder, const CacheTable& table,
                                  const IndexKeptLines& kept);

@@ -4,11 +4,17 @@
 #include <vector>
 
 // How the index file's text is stored. The game writes the ANSI code page without a mark;
-// an editor may have saved the file as UTF-8 or UTF-16LE, each with its mark.
+// an editor may have saved the file as UTF-8 with its mark, or as UTF-16 in either byte
+// order, with its mark or without one. An index begins with ASCII text, so UTF-16 without
+// a mark shows in a zero byte among its first two.
 enum class IndexEncoding {
     Ansi,
     Utf8,     // begins with EF BB BF
-    Utf16Le,  // begins with FF FE
+    Utf16Le,  // FF FE, or no mark and a zero second byte
+    Utf16Be,  // FE FF, or no mark and a zero first byte
+    // Two zero bytes first: no encoding can be told. Read as ANSI, never rewritten, as any
+    // guess could turn the file into one the game cannot read.
+    Unknown,
 };
 
 // Everything of an index file besides the entries of its "Cache" sections, as read, so that
@@ -25,6 +31,8 @@ struct IndexKeptLines {
     };
 
     IndexEncoding encoding = IndexEncoding::Ansi;
+    // Whether a UTF-16 file began with its mark, as the rewrite writes it again.
+    bool marked = true;
     // Lines before the first header.
     std::vector<std::string> beforeFirstHeader;
     // Lines of a "Cache" section whose text has no form as the program's text (a name with
@@ -32,14 +40,21 @@ struct IndexKeptLines {
     std::vector<std::string> unreadableEntries;
     // Every other section, in file order, each with its header line.
     std::vector<Section> otherSections;
+    // The bytes after the text, as they were, which a rewrite puts after everything else: in
+    // a file of bytes, from a 0x1A, which ends the text that is read, to the end; in a UTF-16
+    // file, a last odd byte.
+    std::string fromEndOfText;
 
     bool operator==(const IndexKeptLines& other) const {
-        return encoding == other.encoding && beforeFirstHeader == other.beforeFirstHeader &&
-               unreadableEntries == other.unreadableEntries && otherSections == other.otherSections;
+        return encoding == other.encoding && marked == other.marked &&
+               beforeFirstHeader == other.beforeFirstHeader &&
+               unreadableEntries == other.unreadableEntries &&
+               otherSections == other.otherSections && fromEndOfText == other.fromEndOfText;
     }
 
     void Clear() { *this = IndexKeptLines{}; }
     bool empty() const {
-        return beforeFirstHeader.empty() && unreadableEntries.empty() && otherSections.empty();
+        return beforeFirstHeader.empty() && unreadableEntries.empty() && otherSections.empty() &&
+               fromEndOfText.empty();
     }
 };

@@ -12,6 +12,7 @@ void DeleteFromCache(CacheState& state, Platform& platform) {
     if (platform.ui.ShowMessage("Really Delete From Cache?", "Are you sure?", BoxStyle::OkCancel) !=
         kIdOk)
         return;
+    if (!IndexCanBeRewritten(state, platform)) return;
     std::vector<int> deleted;
     for (int j = 0; j < state.table.count(); ++j) {
         if (platform.list.GetSel(j) <= 0) continue;

@@ -72,6 +72,27 @@ void ShowMergedTable(CacheState& state, ListBox& list, CacheTable table) {
 
 }  // namespace
 
+std::string IndexInUseMessage(const std::string& indexPath) {
+    return "The cache index is in use by another program, most likely the game:\n" + indexPath +
+           "\nQuit the game and try again. Nothing was moved or deleted.";
+}
+
+bool IndexCanBeRewritten(const CacheState& state, Platform& platform) {
+    const std::string indexPath = IndexPathFor(state.gameFolder);
+    if (state.kept.encoding == IndexEncoding::Unknown) {
+        platform.ui.ShowMessage(
+            UnknownEncodingMessage(indexPath) + " Nothing was moved or deleted.", nullptr,
+            BoxStyle::Error);
+        return false;
+    }
+    // A missing index is written anew; one that cannot be opened alone cannot be replaced.
+    if (platform.files.FileExists(indexPath) && !platform.files.ProbeExclusive(indexPath)) {
+        platform.ui.ShowMessage(IndexInUseMessage(indexPath), nullptr, BoxStyle::Error);
+        return false;
+    }
+    return true;
+}
+
 void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
                                   const std::vector<int>& ascendingIndices) {
     for (int i : ascendingIndices) state.unwrittenRemovals.push_back(state.table.entry(i));

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "commands/cache_state.h"
 #include "platform/platform.h"
+
+// Before the first file of a Move or Delete: true when the game folder's index can be
+// rewritten afterwards. When another program holds it (the game), or its encoding cannot be
+// told, a box says so and the command must move or delete nothing, since the index could
+// not record it.
+bool IndexCanBeRewritten(const CacheState& state, Platform& platform);
+
+// The box of an index that another program holds open.
+std::string IndexInUseMessage(const std::string& indexPath);
 
 // The end of every Move and confirmed Delete: the entries noted at these indices (ascending)
 // leave list and table together, then the game folder's index is written anew. Its base is

@@ -18,6 +18,7 @@ void MoveToFolders(CacheState& state, Platform& platform) {
     // Nothing loaded: no game folder, so no path to build and no index to write.
     if (!state.loaded()) return;
     WaitCursor wait(platform.ui);
+    if (!IndexCanBeRewritten(state, platform)) return;
     std::vector<int> moved;
     // Removal waits for the end of the loop, so that row j and entry j stay the same entry.
     for (int j = 0; j < state.table.count(); ++j) {
@@ -36,16 +37,12 @@ void MoveToFolders(CacheState& state, Platform& platform) {
         }
         const std::string from = CachedFilePath(state.gameFolder, entry.guid);
         const std::string to = DestinationPath(state.gameFolder, folder, entry.fileName);
-        bool brokeOff = false;
-        if (platform.files.MoveNoReplace(from, to, brokeOff)) {
+        // A failed move leaves the cached file and any file already at the destination as
+        // they were, and nothing of a copy it began.
+        if (platform.files.MoveNoReplace(from, to)) {
             moved.push_back(j);
             continue;
         }
-        // A copy to another volume that broke off (a full disk) leaves part of the file: the
-        // game would load it, and no later Move could replace it. A file that was there before
-        // refused the move and is someone else's.
-        if (brokeOff && platform.files.FileExists(from) && platform.files.FileExists(to))
-            platform.files.RemoveFile(to);
         ReportFailedMove(platform, entry);
     }
     RemoveEntriesAndRewriteIndex(state, platform, moved);

@@ -106,6 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     WriterFiles files;
     HostAnsiCodePage codePage;
+    if (whole.kept.encoding == IndexEncoding::Unknown) {
+        // Never rewritten, and nothing written.
+        bool refused = false;
+        try {
+            WriteCacheIndex(files, codePage, kGame, whole.table, whole.kept);
+        } catch (const IndexEncodingError&) {
+            refused = true;
+        }
+        Check(refused && files.files.empty());
+        return 0;
+    }
     WriteCacheIndex(files, codePage, kGame, whole.table, whole.kept);
     Check(files.files.size() == 1);  // the index only, no temporary file left
     const std::string& written = files.files.at(IndexPathFor(kGame));

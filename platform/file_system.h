@@ -38,17 +38,11 @@ class FileSystem {
     // Creates a new file; null when it exists already or cannot be created (folder missing,
     // no permission).
     virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path) = 0;
-    // Moves or renames one file, also to another folder. False when `to` exists, its folder is
-    // missing, or `from` is missing or in use; then nothing is changed, but for a move to
-    // another volume, which is a copy: one that breaks off (a full disk) may leave part of
-    // `to` behind, with `from` in place. Creates no folder and replaces no file.
-    bool MoveNoReplace(const std::string& from, const std::string& to) {
-        bool brokeOff = false;
-        return MoveNoReplace(from, to, brokeOff);
-    }
-    // The same; after a failure `brokeOff` tells a move that may have made part of `to` (a
-    // copy that broke off) from one refused with nothing changed, as when `to` was there.
-    virtual bool MoveNoReplace(const std::string& from, const std::string& to, bool& brokeOff) = 0;
+    // Moves or renames one file, also to another folder or volume. False when `to` exists, its
+    // folder is missing, `from` is missing or in use, or a copy to another volume breaks off
+    // (a full disk); then `from` and a file that stood at `to` before are as they were, and
+    // nothing this move made at `to` is left. Creates no folder and replaces no file.
+    virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
     // Puts `from` in the place of the existing or missing `to` in one step, the old `to` gone.
     virtual bool ReplaceWith(const std::string& from, const std::string& to) = 0;
     // False when the file is missing, read-only or in use.

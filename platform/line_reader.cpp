@@ -19,7 +19,10 @@ bool LineReader::Refill() {
     }
     // Nothing after a 0x1A is ever read.
     if (const void* eot = std::memchr(buffer_.data(), kEndOfText, end_)) {
-        end_ = static_cast<size_t>(static_cast<const char*>(eot) - buffer_.data());
+        const size_t at = static_cast<size_t>(static_cast<const char*>(eot) - buffer_.data());
+        fromEndOfText_.assign(buffer_.data() + at, end_ - at);
+        stoppedAtEndOfText_ = true;
+        end_ = at;
         atEnd_ = true;
     }
     return end_ > 0;
@@ -46,4 +49,12 @@ bool LineReader::ReadString(std::string& line) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return true;
     }
+}
+
+std::string LineReader::RestFromEndOfText() {
+    if (!stoppedAtEndOfText_) return std::string();
+    for (size_t got; (got = file_.Read(buffer_.data(), buffer_.size())) > 0;)
+        fromEndOfText_.append(buffer_.data(), got);
+    stoppedAtEndOfText_ = false;
+    return std::move(fromEndOfText_);
 }

@@ -17,6 +17,11 @@ class LineReader {
     // Throws FileError (Generic) on a read error.
     bool ReadString(std::string& line);
 
+    // Once ReadString has given false: the bytes from the 0x1A that ended the input to the
+    // end of the file, as they are, or nothing when the input ended at the end of the file.
+    // Throws FileError (Generic) on a read error.
+    std::string RestFromEndOfText();
+
   private:
     bool Refill();
 
@@ -25,4 +30,6 @@ class LineReader {
     size_t begin_ = 0;
     size_t end_ = 0;
     bool atEnd_ = false;
+    bool stoppedAtEndOfText_ = false;
+    std::string fromEndOfText_;
 };

@@ -335,10 +335,11 @@ const HostFileSystem::Volume* HostFileSystem::VolumeOf(const std::string& host) 
     return nullptr;
 }
 
-// As MoveFileA does across volumes: a copy refused when the destination exists, then the
-// source deleted. The copy stops where the volume is full and leaves what it wrote.
+// As a move across volumes on Windows: a copy refused when the destination exists, then the
+// source deleted. A copy that stops where the volume is full, or whose source cannot be
+// deleted, is removed again: it is this move's own.
 bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& target,
-                                      const Volume& volume, bool& brokeOff) {
+                                      const Volume& volume) {
     struct stat info {};
     if (::stat(source.host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     size_t used = 0;
@@ -354,7 +355,6 @@ bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& ta
         return false;
     }
     Added(target);
-    brokeOff = true;  // from here on, a failure leaves part of the target
     size_t written = 0;
     bool whole = true;
     char buffer[1 << 16];
@@ -377,8 +377,10 @@ bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& ta
     }
     ::close(in);
     const bool closed = ::close(out) == 0;
-    if (!whole || !closed) return false;
-    if (::unlink(source.host.c_str()) != 0) return false;  // the copy stays, as on Windows
+    if (!whole || !closed || ::unlink(source.host.c_str()) != 0) {
+        if (::unlink(target.host.c_str()) == 0) Removed(target);
+        return false;
+    }
     MoveMark(readOnly_, source.host, target.host);
     Removed(source);
     return true;
@@ -436,27 +438,26 @@ std::unique_ptr<WritableFile> HostFileSystem::CreateNew(const std::string& path)
     return std::make_unique<HostWritableFile>(*this, fd, std::move(key));
 }
 
-bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to, bool& brokeOff) {
-    brokeOff = false;
+bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
     if (ShouldFail(Op::Move)) return false;
     const auto source = Resolve(from);
     const auto target = Resolve(to);
     if (!source || !target || IsMarked(heldOpen_, source->host) || IsOpen(writers_, source->host))
         return false;
     if (const Volume* volume = VolumeOf(target->host); volume && VolumeOf(source->host) != volume) {
-        if (!CopyAcrossVolume(*source, *target, *volume, brokeOff)) return false;
+        if (!CopyAcrossVolume(*source, *target, *volume)) return false;
         changes_.push_back(Change{Op::Move, from, to});
         return true;
     }
     std::string renamed;
     if (target->IsSameAs(*source) && target->host.back() != '/') {
-        // The same file named in another case: MoveFileA gives it the new spelling.
+        // The same file named in another case: MoveFileW gives it the new spelling.
         renamed = std::string(FolderOf(source->host)) + std::string(target->name);
         if (renamed == source->host) return true;  // onto itself: nothing to do
     }
     const std::string& destination = renamed.empty() ? target->host : renamed;
     // No stat first: it was a second walk of the path per move, and the rename fails alone
-    // for a missing source; like MoveFileA it also moves a folder.
+    // for a missing source; like MoveFileW it also moves a folder.
     if (::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, destination.c_str(),
                     RENAME_NOREPLACE) != 0)
         return false;

@@ -45,8 +45,7 @@ class HostFileSystem : public FileSystem {
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
-    using FileSystem::MoveNoReplace;
-    bool MoveNoReplace(const std::string& from, const std::string& to, bool& brokeOff) override;
+    bool MoveNoReplace(const std::string& from, const std::string& to) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path) override;
 
@@ -73,8 +72,8 @@ class HostFileSystem : public FileSystem {
     // The folder and what is below it become another volume that holds `capacity` bytes of
     // files; called again, it holds that much. A move into it from outside is then a copy, as
     // Windows moves across volumes: a file that fits lands, the source gone; a larger one
-    // breaks off where the volume is full, leaving that much of it at the destination and the
-    // source in place, and the move fails. The partial file is no entry in changes().
+    // breaks off where the volume is full and the move fails, the source in place and the
+    // partial copy removed again, as the Win32 service removes the copy it began.
     void PutOnOtherVolume(const std::string& folder, size_t capacity);
     // Calls of each operation since construction.
     int Calls(Op op) const;
@@ -135,8 +134,7 @@ class HostFileSystem : public FileSystem {
     };
     // The other volume the host path lies on, if it lies on one.
     const Volume* VolumeOf(const std::string& host) const;
-    bool CopyAcrossVolume(const Resolved& source, const Resolved& target, const Volume& volume,
-                          bool& brokeOff);
+    bool CopyAcrossVolume(const Resolved& source, const Resolved& target, const Volume& volume);
     bool IsOpen(const std::map<std::string, int>& handles, const std::string& host) const;
 
     std::string root_;

@@ -90,17 +90,32 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
     return std::make_unique<Win32WritableFile>(std::move(handle));
 }
 
-bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to,
-                                    bool& brokeOff) {
-    brokeOff = false;
+namespace {
+
+// Called by a move to another volume, which is a copy, once it has made the target and then
+// after each chunk: a move that was refused at once (the target there, the source held by
+// another program) never calls it.
+DWORD CALLBACK NoteCopyBegan(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD,
+                             DWORD, HANDLE, HANDLE, LPVOID began) {
+    *static_cast<bool*>(began) = true;
+    return PROGRESS_CONTINUE;
+}
+
+}  // namespace
+
+bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
     const std::optional<std::wstring> source = WidePathOf(from);
     const std::optional<std::wstring> target = WidePathOf(to);
     if (!source || !target) return false;
-    if (MoveFileW(source->c_str(), target->c_str())) return true;
-    // A target already there fails the move before anything is made; after any other failure
-    // a target that stands there now was made by this move, a copy to another volume.
-    const DWORD error = GetLastError();
-    brokeOff = error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS;
+    bool began = false;
+    if (MoveFileWithProgressW(source->c_str(), target->c_str(), &NoteCopyBegan, &began,
+                              MOVEFILE_COPY_ALLOWED))
+        return true;
+    // Only a copy this move began is removed: the target it made is this move's own, while a
+    // file that stood there refused the move before anything was copied. The source still
+    // stands, so nothing of the package is lost.
+    if (began && GetFileAttributesW(source->c_str()) != INVALID_FILE_ATTRIBUTES)
+        DeleteFileW(target->c_str());
     return false;
 }
 

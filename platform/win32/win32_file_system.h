@@ -9,8 +9,7 @@ class Win32FileSystem : public FileSystem {
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
-    using FileSystem::MoveNoReplace;
-    bool MoveNoReplace(const std::string& from, const std::string& to, bool& brokeOff) override;
+    bool MoveNoReplace(const std::string& from, const std::string& to) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path) override;
 };

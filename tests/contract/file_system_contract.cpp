@@ -175,6 +175,41 @@ void MoveNoReplaceRefusesWithNothingChanged(FileSystem& files, const std::string
     HOLDS(side.FileBytes(scratch + "\\Maps\\taken.ut2") == std::string("installed"));
 }
 
+// The game holds a package it has loaded open without sharing delete: the move fails at once,
+// and neither the cached file nor an installed file of the same name is touched.
+void MoveNoReplaceLeavesAHeldSourceAlone(FileSystem& files, const std::string& scratch,
+                                         ContractSide& side) {
+    side.PutFile(scratch + "\\G1.uxx", "cached one");
+    side.PutFile(scratch + "\\G2.uxx", "cached two");
+    side.MakeFolder(scratch + "\\Maps");
+    side.PutFile(scratch + "\\Maps\\DM-X.ut2", "another version");
+    side.HoldOpen(scratch + "\\G1.uxx");
+    side.HoldOpen(scratch + "\\G2.uxx");
+    HOLDS(!files.MoveNoReplace(scratch + "\\G1.uxx", scratch + "\\Maps\\DM-X.ut2"));
+    HOLDS(!files.MoveNoReplace(scratch + "\\G2.uxx", scratch + "\\Maps\\DM-Y.ut2"));
+    side.Release(scratch + "\\G1.uxx");
+    side.Release(scratch + "\\G2.uxx");
+    HOLDS(side.FilesUnder(scratch) == (Files{"G1.uxx", "G2.uxx", "Maps\\DM-X.ut2"}));
+    HOLDS(side.FileBytes(scratch + "\\Maps\\DM-X.ut2") == std::string("another version"));
+    HOLDS(side.FileBytes(scratch + "\\G1.uxx") == std::string("cached one"));
+}
+
+// A move to a full volume is a copy that breaks off: it fails, the source stays, and none of
+// the copy is left; one that fits lands whole.
+void MoveNoReplaceLeavesNoPartOfABrokenCopy(FileSystem& files, const std::string& scratch,
+                                            ContractSide& side) {
+    side.MakeFolder(scratch + "\\Small");
+    if (!side.MakeSmallVolume(scratch + "\\Small", 64 * 1024)) return;
+    const std::string big(256 * 1024, 'b');
+    side.PutFile(scratch + "\\Big.uxx", big);
+    side.PutFile(scratch + "\\Little.uxx", "little");
+    HOLDS(!files.MoveNoReplace(scratch + "\\Big.uxx", scratch + "\\Small\\Big.ut2"));
+    HOLDS(files.MoveNoReplace(scratch + "\\Little.uxx", scratch + "\\Small\\Little.ut2"));
+    HOLDS(side.FilesUnder(scratch) == (Files{"Big.uxx", "Small\\Little.ut2"}));
+    HOLDS(side.FileBytes(scratch + "\\Big.uxx") == big);
+    HOLDS(side.FileBytes(scratch + "\\Small\\Little.ut2") == std::string("little"));
+}
+
 void MoveNoReplaceChangesTheCaseOfAName(FileSystem& files, const std::string& scratch,
                                         ContractSide& side) {
     side.PutFile(scratch + "\\dm-tarn.ut2", kBytes);
@@ -311,6 +346,8 @@ const std::vector<FileSystemCase>& FileSystemCases() {
         {"MoveNoReplaceMovesAndRenames", MoveNoReplaceMovesAndRenames, nullptr},
         {"MoveNoReplaceRefusesWithNothingChanged", MoveNoReplaceRefusesWithNothingChanged, nullptr},
         // NTFS renames in place; Wine 8.0 reports success and keeps the old spelling.
+        {"MoveNoReplaceLeavesAHeldSourceAlone", MoveNoReplaceLeavesAHeldSourceAlone, nullptr},
+        {"MoveNoReplaceLeavesNoPartOfABrokenCopy", MoveNoReplaceLeavesNoPartOfABrokenCopy, nullptr},
         {"MoveNoReplaceChangesTheCaseOfAName", MoveNoReplaceChangesTheCaseOfAName,
          "reports success but keeps the old spelling"},
         {"MoveNoReplaceRefusesANameTakenInOtherCase", MoveNoReplaceRefusesANameTakenInOtherCase,

@@ -2,6 +2,7 @@
 
 // The contract of FileSystem as a table of cases, run against the host model by the unit
 // tests and against the Win32 calls under Wine, so that both are held to the same rules.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class ContractSide {
     virtual void HoldOpen(const std::string& path) = 0;
     virtual void Release(const std::string& path) = 0;
     virtual void MarkReadOnly(const std::string& path) = 0;
+    // Makes the existing folder another volume that holds `capacity` bytes of files; false
+    // when this side cannot, and then the case checks nothing of it.
+    virtual bool MakeSmallVolume(const std::string& folder, size_t capacity) = 0;
     virtual void Fail(const char* file, int line, const std::string& what) = 0;
 };
 

@@ -26,6 +26,10 @@ class HostSide : public ContractSide {
     void HoldOpen(const std::string& path) override { files_.HoldOpen(path); }
     void Release(const std::string& path) override { files_.Release(path); }
     void MarkReadOnly(const std::string& path) override { files_.MarkReadOnly(path); }
+    bool MakeSmallVolume(const std::string& folder, size_t capacity) override {
+        files_.PutOnOtherVolume(folder, capacity);
+        return true;
+    }
     void Fail(const char* file, int line, const std::string& what) override {
         ADD_FAILURE_AT(file, line) << what;
     }

@@ -1,5 +1,6 @@
 // The host file system's other volume: a move into it is a copy that lands whole or breaks
-// off where the volume is full, as a move across volumes does on Windows.
+// off where the volume is full, as a move across volumes does on Windows, and a copy that
+// broke off is removed again, as the Win32 service removes the copy it began.
 #include <gtest/gtest.h>
 
 #include "platform/host/host_file_system.h"
@@ -13,13 +14,12 @@ TEST(HostVolume, AMoveIntoItIsACopyThatFitsOrBreaksOff) {
         std::string installed;  // already on the volume
         size_t size;            // of the file moved
         bool moves;
-        size_t left;  // bytes at the destination after a failed move
     };
     const Case cases[] = {
-        {"fits", 100, "", 100, true, 0},
-        {"one byte too many", 100, "", 101, false, 100},
-        {"the volume holds another file", 100, std::string(60, 'i'), 50, false, 40},
-        {"full already", 100, std::string(100, 'i'), 10, false, 0},
+        {"fits", 100, "", 100, true},
+        {"one byte too many", 100, "", 101, false},
+        {"the volume holds another file", 100, std::string(60, 'i'), 50, false},
+        {"full already", 100, std::string(100, 'i'), 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -35,7 +35,9 @@ TEST(HostVolume, AMoveIntoItIsACopyThatFitsOrBreaksOff) {
             EXPECT_FALSE(files.Exists("C:\\G\\Cache\\A.uxx"));
             EXPECT_EQ(files.changes().size(), 1u);
         } else {
-            EXPECT_EQ(files.FileBytes("C:\\G\\Maps\\A.ut2"), std::string(c.left, 'x'));
+            EXPECT_FALSE(files.Exists("C:\\G\\Maps\\A.ut2"));
+            EXPECT_EQ(files.FileBytes("C:\\G\\Maps\\Other.ut2"),
+                      c.installed.empty() ? std::nullopt : std::optional<std::string>(c.installed));
             EXPECT_EQ(files.FileBytes("C:\\G\\Cache\\A.uxx"), bytes);
             EXPECT_TRUE(files.changes().empty());
         }

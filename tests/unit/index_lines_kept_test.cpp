@@ -33,6 +33,19 @@ std::string Utf16LeLines(const std::vector<std::string>& lines) {
     return bytes;
 }
 
+// UTF-16BE lines, with or without the mark.
+std::string Utf16BeLines(const std::vector<std::string>& lines, bool marked) {
+    std::string bytes = marked ? "\xFE\xFF" : "";
+    for (const std::string& line : lines) {
+        const std::string le = Utf16Le(line + "\r\n");
+        for (size_t i = 0; i < le.size(); i += 2) {
+            bytes += le[i + 1];
+            bytes += le[i];
+        }
+    }
+    return bytes;
+}
+
 class KeptLinesTest : public ::testing::Test, protected Fixture {
   protected:
     void SetUp() override {
@@ -83,12 +96,58 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
          {},
          {1},
          Utf16LeLines({"[Cache]", "G0=DM-A.ut2"})},
-        {"UTF-16LE, a name in the code page and one outside it",
+        {"UTF-16LE, names in the code page and outside it, which Windows names alike",
          Utf16LeLines({"[Cache]", "G0=" + cafe, "G1=" + karta, "G2=Keep.utx"}),
-         {cafe, "Keep.utx"},
-         {"G1=" + karta},
+         {cafe, karta, "Keep.utx"},
+         {},
          {1},
-         Utf16LeLines({"[Cache]", "G0=" + cafe, "G1=" + karta})},
+         Utf16LeLines({"[Cache]", "G0=" + cafe, "G2=Keep.utx"})},
+        {"UTF-16LE, a lone surrogate, which names no file",
+         Utf16LeLines({"[Cache]", "G0=A.ut2"}) + Utf16Le("G1=B") + std::string("\x00\xD8", 2) +
+             Utf16Le(".ut2\r\n"),
+         {"A.ut2"},
+         {"G1=B\xEF\xBF\xBD.ut2"},
+         {0},
+         Utf16LeLines({"[Cache]"}) + Utf16Le("G1=B") + std::string("\x00\xD8", 2) +
+             Utf16Le(".ut2\r\n")},
+        {"UTF-16BE, its mark",
+         Utf16BeLines({"[Cache]", "G0=DM-A.ut2", "G1=" + karta}, true),
+         {"DM-A.ut2", karta},
+         {},
+         {0},
+         Utf16BeLines({"[Cache]", "G1=" + karta}, true)},
+        {"UTF-16LE without a mark",
+         Utf16LeLines({"[Cache]", "G0=DM-A.ut2", "G1=Keep.utx"}).substr(2),
+         {"DM-A.ut2", "Keep.utx"},
+         {},
+         {0},
+         Utf16LeLines({"[Cache]", "G1=Keep.utx"}).substr(2)},
+        {"UTF-16BE without a mark, a last odd byte",
+         Utf16BeLines({"[Cache]", "G0=DM-A.ut2", "G1=Keep.utx"}, false) + "!",
+         {"DM-A.ut2", "Keep.utx"},
+         {},
+         {1},
+         Utf16BeLines({"[Cache]", "G0=DM-A.ut2"}, false) + "!"},
+        {"a 0x1A byte, and what follows it",
+         "[Cache]\r\nG0=A.ut2\r\nG1=B.utx\x1A"
+         "G2=C.ut2\r\n[Other]\r\nnote\r\n",
+         {"A.ut2", "B.utx"},
+         {},
+         {0},
+         "[Cache]\r\nG1=B.utx\r\n\x1A"
+         "G2=C.ut2\r\n[Other]\r\nnote\r\n"},
+        {"a 0x1A byte first",
+         "\x1A[Cache]\r\nG0=A.ut2\r\n",
+         {},
+         {},
+         {},
+         "[Cache]\r\n\x1A[Cache]\r\nG0=A.ut2\r\n"},
+        {"ANSI, a zero byte after a blank line",
+         "\r\nx" + std::string(1, '\0') + "y\r\n[Cache]\r\nG0=A.ut2\r\n",
+         {"A.ut2"},
+         {std::string("x\0y", 3)},
+         {},
+         "\r\nx" + std::string(1, '\0') + "y\r\n[Cache]\r\nG0=A.ut2\r\n"},
         {"ANSI name",
          "[Cache]\r\nG0=" + cafeAnsi + "\r\nG1=Keep.utx\r\n",
          {cafe, "Keep.utx"},

@@ -186,6 +186,7 @@ TEST_F(MoveTest, AFailedMoveRemovesOnlyWhatItMade) {
         const char* name;
         std::optional<size_t> volume;  // Maps on another volume holding this much
         const char* before;            // Maps\DM-Big.ut2 before the Move, if any
+        bool held = false;             // the game holds the cached file open
     };
     const Case cases[] = {
         {"copy broke off", 1000, nullptr},
@@ -193,6 +194,9 @@ TEST_F(MoveTest, AFailedMoveRemovesOnlyWhatItMade) {
         {"there before, copy would fit", 1 << 20, "installed"},
         {"there before, same volume", std::nullopt, "installed"},
         {"there before, empty", std::nullopt, ""},
+        {"held by the game, another version there", std::nullopt, "installed", true},
+        {"held by the game, across volumes", 1 << 20, "installed", true},
+        {"held by the game, nothing there", std::nullopt, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,13 +208,69 @@ TEST_F(MoveTest, AFailedMoveRemovesOnlyWhatItMade) {
         if (c.volume) f.files.PutOnOtherVolume("C:\\UT2004\\Maps", *c.volume);
         LoadCacheIndex(f.state, f.platform, kIndex);
         f.list.SetSel(true, 0);
+        if (c.held) f.files.HoldOpen("C:\\UT2004\\Cache\\G1.uxx");
         MoveToFolders(f.state, f.platform);
+        if (c.held) f.files.Release("C:\\UT2004\\Cache\\G1.uxx");
         ASSERT_EQ(f.ui.boxes().size(), 1u);
         EXPECT_EQ(f.ui.boxes()[0].text, "Move of DM-Big.ut2 failed.");
         EXPECT_EQ(f.files.FileBytes("C:\\UT2004\\Maps\\DM-Big.ut2"),
                   c.before ? std::optional<std::string>(c.before) : std::nullopt);
         EXPECT_EQ(f.files.FileBytes("C:\\UT2004\\Cache\\G1.uxx"), std::string(4000, 'b'));
         EXPECT_EQ(EntryTexts(f.state.table), (std::vector<std::string>{"G1=DM-Big.ut2"}));
+    }
+}
+
+// An index that could not record the command stops it before its first file: held by the
+// game (taken after the load, or loaded while held through File > Open), or of an encoding
+// that cannot be told. Nothing is moved or deleted, and the index stays byte for byte.
+TEST(IndexThatCannotBeRewritten, StopsMoveAndDeleteBeforeAnyFile) {
+    const std::string held = IndexBytes({"[Cache]", "G1=DM-A.ut2", "G2=Tex.utx"});
+    const std::string unknown = std::string("\0\0junk\r\n", 8) + held;
+    struct Case {
+        const char* name;
+        const std::string* bytes;
+        bool holdIndex;
+        bool move;  // else Delete
+        const char* box;
+    };
+    const char* inUse =
+        "The cache index is in use by another program, most likely the game:\n"
+        "C:\\UT2004\\Cache\\cache.ini\nQuit the game and try again. Nothing was moved or "
+        "deleted.";
+    const char* untold =
+        "The cache index cannot be rewritten:\nC:\\UT2004\\Cache\\cache.ini\nIts encoding "
+        "cannot be told (it begins with two zero bytes), and a guess could leave a file the "
+        "game cannot read. Nothing was moved or deleted.";
+    const Case cases[] = {
+        {"held, Move", &held, true, true, inUse},
+        {"held, Delete", &held, true, false, inUse},
+        {"two zero bytes first, Move", &unknown, false, true, untold},
+        {"two zero bytes first, Delete", &unknown, false, false, untold},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.files.MakeFolder("C:\\UT2004\\Maps");
+        f.files.PutFile("C:\\UT2004\\Cache\\G1.uxx", "a");
+        f.files.PutFile(kIndex, *c.bytes);
+        LoadCacheIndex(f.state, f.platform, kIndex);
+        f.ui.ClearBoxes();
+        f.list.SetSel(true, 0);
+        if (c.holdIndex) f.files.HoldOpen(kIndex);
+        if (c.move) {
+            MoveToFolders(f.state, f.platform);
+        } else {
+            f.ui.QueueAnswer(kIdOk);
+            DeleteFromCache(f.state, f.platform);
+        }
+        if (c.holdIndex) f.files.Release(kIndex);
+        ASSERT_FALSE(f.ui.boxes().empty());
+        EXPECT_EQ(f.ui.boxes().back().text, c.box);
+        EXPECT_EQ(f.files.FileBytes("C:\\UT2004\\Cache\\G1.uxx"), "a");
+        EXPECT_FALSE(f.files.Exists("C:\\UT2004\\Maps\\DM-A.ut2"));
+        EXPECT_EQ(f.files.FileBytes(kIndex), *c.bytes);
+        EXPECT_EQ(f.list.texts(), (std::vector<std::string>{"DM-A.ut2", "Tex.utx"}));
+        EXPECT_EQ(f.list.selectedRows(), (std::vector<int>{0}));
     }
 }
 

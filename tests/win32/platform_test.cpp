@@ -126,6 +126,9 @@ class Win32Side : public ContractSide {
     void MarkReadOnly(const std::string& path) override {
         CHECK_CASE(SetFileAttributesW(WideOf(path).c_str(), FILE_ATTRIBUTE_READONLY), caseName_);
     }
+    // A small volume needs a mount from outside Wine: the end-to-end failed_move scenario
+    // makes one and moves onto it.
+    bool MakeSmallVolume(const std::string&, size_t) override { return false; }
     void Fail(const char* file, int line, const std::string& what) override {
         ++differences_;
         if (expectDifference_) return;
