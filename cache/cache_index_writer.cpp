@@ -178,9 +178,15 @@ std::string UnknownEncodingMessage(const std::string& indexPath) {
            "leave a file the game cannot read.";
 }
 
+IndexChangedError::IndexChangedError(const std::string& indexPath)
+    : std::runtime_error("The cache index changed while it was being rewritten:\n" + indexPath +
+                         "\nAnother program, most likely the game, kept writing it. The index "
+                         "on disk was left as that program wrote it.") {}
+
 IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
                                  const std::string& gameFolder, const CacheTable& table,
-                                 const IndexKeptLines& kept) {
+                                 const IndexKeptLines& kept,
+                                 const std::function<bool()>& unchanged) {
     const std::string indexPath = IndexPathFor(gameFolder);
     if (kept.encoding == IndexEncoding::Unknown) throw IndexEncodingError(indexPath);
     const std::string bytes = IndexBytesOf(codePage, indexPath, table, kept);
@@ -196,6 +202,12 @@ IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
         throw;
     }
     file.reset();
+    // The last look before the replace: what another program wrote since the base was read
+    // must not be replaced by a form that lacks it.
+    if (unchanged && !unchanged()) {
+        files.RemoveFile(tempPath);
+        throw IndexChangedError(indexPath);
+    }
     if (!files.ReplaceWith(tempPath, indexPath)) {
         files.RemoveFile(tempPath);
         throw IndexPlacementError(indexPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,13 @@ class IndexEncodingError : public std::runtime_error {
 // What IndexEncodingError says first, for a command that refuses before it begins.
 std::string UnknownEncodingMessage(const std::string& indexPath);
 
+// The index file changed while its new form was written (another program wrote it); the new
+// form was not put in place, and the file stays as that program left it.
+class IndexChangedError : public std::runtime_error {
+  public:
+    explicit IndexChangedError(const std::string& indexPath);
+};
+
 // Writes the table as the index of the game folder, in the encoding of `kept` (its mark
 // first): the lines kept before the first header, "[Cache]", one guid=fileName line per
 // entry, the kept lines of that section that are no entries, then the other sections kept,
@@ -41,7 +49,11 @@ std::string UnknownEncodingMessage(const std::string& indexPath);
 // which then replaces the index in one step; on any failure the old index stays as it was
 // and no temporary file is left. Throws FileError (DiskFull) when writing fails, and
 // IndexPlacementError when the file cannot be created or put in place, IndexTextError and
-// IndexEncodingError before anything is written. Gives the fingerprint of the bytes now in place.
+// IndexEncodingError before anything is written. When `unchanged` is given, it is asked right
+// before the replace whether the index is still the base the table was made from; when it
+// says no, the new form is removed and IndexChangedError thrown. Gives the fingerprint of the
+// bytes now in place.
 IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
                                  const std::string& gameFolder, const CacheTable& table,
-                                 const IndexKeptLines& kept);
+                                 const IndexKeptLines& kept,
+                                 const std::function<bool()>& unchanged = {});

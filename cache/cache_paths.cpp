@@ -16,8 +16,8 @@ bool IsAbsolute(const std::string& folder) {
 }
 
 // Windows opens a device, not a file in the folder, for these base names, whatever the
-// extension and with trailing blanks ignored ("nul.u", "COM1 .ut2"). The superscript digits
-// are those of the ANSI code page.
+// extension and with trailing blanks ignored ("nul.u", "COM1 .ut2"). The ports are numbered
+// with a digit or a superscript one, two or three, here in UTF-8 as every name is.
 bool IsDeviceName(std::string_view name) {
     std::string_view base = name.substr(0, name.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
@@ -25,12 +25,13 @@ bool IsDeviceName(std::string_view name) {
     for (std::string_view device : kPlain)
         if (EqualsIgnoringCase(base, device)) return true;
     if (EqualsIgnoringCase(base, "CONIN$") || EqualsIgnoringCase(base, "CONOUT$")) return true;
-    if (base.size() != 4) return false;
+    if (base.size() < 4) return false;
     const std::string_view port = base.substr(0, 3);
-    const char digit = base[3];
-    const bool numbered =
-        (digit >= '0' && digit <= '9') || digit == '\xB9' || digit == '\xB2' || digit == '\xB3';
-    return numbered && (EqualsIgnoringCase(port, "COM") || EqualsIgnoringCase(port, "LPT"));
+    const std::string_view number = base.substr(3);
+    const bool digit = number.size() == 1 && number[0] >= '0' && number[0] <= '9';
+    const bool superscript = number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+    return (digit || superscript) &&
+           (EqualsIgnoringCase(port, "COM") || EqualsIgnoringCase(port, "LPT"));
 }
 
 }  // namespace
@@ -75,6 +76,18 @@ bool IsUsableInPath(std::string_view name) {
     // A NUL byte would end the path early, naming another file (a GUID "cache.ini\0").
     return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos &&
            !IsDeviceName(name);
+}
+
+bool IsUsableAsFileName(std::string_view name) {
+    if (!IsUsableInPath(name) || name.empty() || name == "." || name == "..") return false;
+    // Windows drops a trailing dot or blank: the file made would have another name.
+    if (name.back() == '.' || name.back() == ' ') return false;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || std::string_view("<>\"|?*").find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
 }
 
 bool SamePathIgnoringCase(std::string_view a, std::string_view b) {

@@ -36,6 +36,11 @@ std::string DestinationPath(const std::string& gameFolder, std::string_view fold
 // which would cut the path short, or a device name of Windows such as NUL.u or com1.
 bool IsUsableInPath(std::string_view name);
 
+// False for a real file name that cannot name a file of its own in a folder: besides what
+// IsUsableInPath refuses, an empty name, "." and "..", which name folders, a trailing dot or
+// blank, which Windows drops, and control characters and < > " | ? *, which Windows refuses.
+bool IsUsableAsFileName(std::string_view name);
+
 // Two paths that Windows takes for the same file: equal but for the letter case of ASCII
 // letters, as its file systems compare names.
 bool SamePathIgnoringCase(std::string_view a, std::string_view b);

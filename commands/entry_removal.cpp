@@ -1,5 +1,6 @@
 #include "commands/entry_removal.h"
 
+#include <optional>
 #include <utility>
 
 #include "cache/cache_index_writer.h"
@@ -70,6 +71,18 @@ void ShowMergedTable(CacheState& state, ListBox& list, CacheTable table) {
     SetSelection(list, selected);
 }
 
+// What the rewrite writes when the table does not stand for the file: the file's own entries
+// and kept lines less what was removed, and what was read.
+struct MergedIndex {
+    CacheTable table;
+    IndexKeptLines kept;
+    IndexFingerprint read;
+};
+
+// How often the file may change under the rewrite before it gives up: the game writes the
+// index once per download, so a second try nearly always lands.
+constexpr int kRewriteTries = 4;
+
 }  // namespace
 
 std::string IndexInUseMessage(const std::string& indexPath) {
@@ -101,37 +114,55 @@ void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
     state.table.RemoveEntriesAt(ascendingIndices);
 
     const std::string indexPath = IndexPathFor(state.gameFolder);
-    const IndexFingerprint onDisk = FingerprintIndexFile(platform.files, indexPath);
     using Kind = IndexFingerprint::Kind;
-    const bool vanished = onDisk.kind == Kind::Absent && state.indexOnDisk.kind != Kind::Absent;
-    // Writing now could drop entries that another program added: leave the file alone.
-    if (onDisk.kind == Kind::Unreadable || vanished)
-        return ReportUnreadable(platform.ui, indexPath);
-    // The file being replaced is the base of the rewrite. Only when it is exactly what the
-    // table and kept lines were read from or last written as, do they stand for it; otherwise
-    // (changed since, or the index came from a backup copy) it is read a second time, and
-    // should it change again in between, that read is what the next rewrite compares with.
-    const bool tableIsBase =
-        onDisk.kind == Kind::Absent || (state.tableIsIndexOnDisk && onDisk == state.indexOnDisk);
-    if (!tableIsBase) {
-        CacheTable current;
-        IndexKeptLines kept;
-        IndexFingerprint read;
-        if (!ReadIndexEntries(platform, indexPath, current, kept, read))
+    for (int attempt = 0; attempt < kRewriteTries; ++attempt) {
+        const IndexFingerprint onDisk = FingerprintIndexFile(platform.files, indexPath);
+        const bool vanished = onDisk.kind == Kind::Absent && state.indexOnDisk.kind != Kind::Absent;
+        // Writing now could drop entries that another program added: leave the file alone.
+        if (onDisk.kind == Kind::Unreadable || vanished)
             return ReportUnreadable(platform.ui, indexPath);
-        ShowMergedTable(state, platform.list, WithoutRemoved(current, state.unwrittenRemovals));
-        state.kept = std::move(kept);
-        state.indexOnDisk = read;
-        state.tableIsIndexOnDisk = true;
+        // The file being replaced is the base of the rewrite. Only when it is exactly what the
+        // table and kept lines were read from or last written as, do they stand for it;
+        // otherwise (changed since, or the index came from a backup copy) it is read again.
+        const bool tableIsBase = onDisk.kind == Kind::Absent ||
+                                 (state.tableIsIndexOnDisk && onDisk == state.indexOnDisk);
+        std::optional<MergedIndex> merged;
+        if (!tableIsBase) {
+            CacheTable current;
+            merged.emplace();
+            if (!ReadIndexEntries(platform, indexPath, current, merged->kept, merged->read))
+                return ReportUnreadable(platform.ui, indexPath);
+            merged->table = WithoutRemoved(current, state.unwrittenRemovals);
+        }
+        const IndexFingerprint base = merged ? merged->read : onDisk;
+        // Once the list and the table show the merge, they are the file's own as read.
+        auto showMerge = [&] {
+            if (!merged) return;
+            ShowMergedTable(state, platform.list, std::move(merged->table));
+            state.kept = std::move(merged->kept);
+            state.indexOnDisk = merged->read;
+            state.tableIsIndexOnDisk = true;
+        };
+        try {
+            // The list is refilled after the write, so that between the last look at the file
+            // and its replace there is only the write itself.
+            const IndexFingerprint written = WriteCacheIndex(
+                platform.files, platform.codePage, state.gameFolder,
+                merged ? merged->table : state.table, merged ? merged->kept : state.kept,
+                [&] { return FingerprintIndexFile(platform.files, indexPath) == base; });
+            showMerge();
+            state.indexOnDisk = written;
+            state.tableIsIndexOnDisk = true;
+            state.unwrittenRemovals.clear();
+            return;
+        } catch (const IndexChangedError&) {
+            continue;  // read again what the other program wrote, and merge anew
+        } catch (const std::exception& e) {
+            // FileError, IndexPlacementError, IndexTextError, IndexEncodingError, or no memory.
+            showMerge();
+            platform.ui.ShowMessage(e.what(), nullptr, BoxStyle::Error);
+            return;
+        }
     }
-
-    try {
-        state.indexOnDisk = WriteCacheIndex(platform.files, platform.codePage, state.gameFolder,
-                                            state.table, state.kept);
-        state.tableIsIndexOnDisk = true;
-        state.unwrittenRemovals.clear();
-    } catch (const std::exception& e) {
-        // FileError, IndexPlacementError, IndexTextError, or no memory for the new bytes.
-        platform.ui.ShowMessage(e.what(), nullptr, BoxStyle::Error);
-    }
+    platform.ui.ShowMessage(IndexChangedError(indexPath).what(), nullptr, BoxStyle::Error);
 }

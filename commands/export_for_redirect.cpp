@@ -89,8 +89,9 @@ class PackageExport {
 
     Outcome Run(const CacheEntry& entry, ExportSummary& summary) {
         name_ = entry.fileName;
-        if (!IsUsableInPath(entry.fileName) || !IsUsableInPath(entry.guid))
-            return Fail("its name or GUID cannot be used in a path.");
+        if (!IsUsableAsFileName(entry.fileName))
+            return Fail("the name cannot be used as a file name.");
+        if (!IsUsableInPath(entry.guid)) return Fail("its GUID cannot be used in a path.");
         FileSystem& files = platform_.files;
         const std::string target = folder_ + entry.fileName + kUz2Extension;
         if (files.FileExists(target)) return Outcome::Skipped;

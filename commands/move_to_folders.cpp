@@ -30,7 +30,7 @@ void MoveToFolders(CacheState& state, Platform& platform) {
                                     BoxStyle::Ok);
             continue;
         }
-        const bool usable = IsUsableInPath(entry.fileName) && IsUsableInPath(entry.guid);
+        const bool usable = IsUsableAsFileName(entry.fileName) && IsUsableInPath(entry.guid);
         if (!usable) {
             ReportFailedMove(platform, entry);
             continue;

@@ -46,7 +46,7 @@ class WriterFiles : public FileSystem {
     std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override { return nullptr; }
     bool FileExists(const std::string&) override { return false; }
     bool ProbeExclusive(const std::string&) override { return false; }
-    bool MoveNoReplace(const std::string&, const std::string&, bool&) override { return false; }
+    bool MoveNoReplace(const std::string&, const std::string&) override { return false; }
 
   private:
     class File : public WritableFile {

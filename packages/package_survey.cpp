@@ -77,7 +77,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         row.note = "Package version " + std::to_string(header.fileVersion) + " has no GUID.";
     }
 
-    if (row.kind == kNoFolder || !IsUsableInPath(entry.fileName)) {
+    if (row.kind == kNoFolder || !IsUsableAsFileName(entry.fileName)) {
         row.state = PackageState::NotInstalled;
         return row;
     }
@@ -143,5 +143,5 @@ std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& ga
 
 bool CanBeInstalled(const SurveyRow& row) {
     return row.entry >= 0 && row.state == PackageState::NotInstalled && row.kind != kNoFolder &&
-           IsUsableInPath(row.name);
+           IsUsableAsFileName(row.name);
 }

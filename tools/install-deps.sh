@@ -13,21 +13,15 @@ packages=(
     python3
 )
 
-# 32-bit Wine, so that the x86 build runs under WoW64 in the same 64-bit prefix.
-packages+=(wine32:i386)
-
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-
-dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
 echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq "${missing[@]}" >/dev/null

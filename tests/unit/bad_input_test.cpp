@@ -48,7 +48,7 @@ TEST(IsUsableInPath, RefusesWhatWouldNameAnotherFileOrADevice) {
     const std::vector<Case> cases{
         {"G1", true},
         {"DM-Map.ut2", true},
-        {"..", true},  // no separator: an odd but plain name inside the folder
+        {"..", true},  // as a GUID, no separator: an odd but plain name inside the folder
         {"K\xE4rte\x80\xFF.ut2", true},
         {longName + ".u", true},  // too long fails at the file system, not here
         {"NULL.u", true},
@@ -72,13 +72,41 @@ TEST(IsUsableInPath, RefusesWhatWouldNameAnotherFileOrADevice) {
         {"com9", false},
         {"COM0", false},
         {"LPT5.ogg", false},
-        {"lpt\xB9.u", false},  // superscript one
-        {"NUL .u", false},     // blanks before the dot are ignored
+        {"lpt\xC2\xB9.u", false},  // superscript one, in UTF-8 as names are
+        {"COM\xC2\xB2", false},
+        {"com\xC2\xB3.ut2", false},
+        {"COM\xC2\xB4", true},  // an acute accent, no number
+        {"NUL .u", false},      // blanks before the dot are ignored
         {"NUL..u", false},
         {"CONIN$", false},
         {"conout$.u", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsUsableInPath(c.name), c.usable) << c.name;
+}
+
+// A real name must name a file of its own, and the file it names.
+TEST(IsUsableAsFileName, RefusesNamesThatNameNoFileOrAnother) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"DM-Map.ut2", true},
+        {"Caf\xC3\xA9.ut2", true},
+        {"a b.u", true},
+        {".hidden.u", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"DM-X.ut2.", false},
+        {"DM-X.ut2 ", false},
+        {"a*b.u", false},
+        {"a?.u", false},
+        {"<x>.u", false},
+        {"a|b.u", false},
+        {"\"q\".u", false},
+        {"tab\t.u", false},
+        {"NUL.u", false},
+        {"LPT\xC2\xB9", false},
+        {"a\\b.u", false},
+    };
+    for (const auto& [name, usable] : cases) EXPECT_EQ(IsUsableAsFileName(name), usable) << name;
 }
 
 // Every table the reader can give is written so that it reads back the same, also where the

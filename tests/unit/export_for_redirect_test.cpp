@@ -243,25 +243,33 @@ TEST_F(ExportTest, ATemporaryFileThatCannotBeRemovedIsNamed) {
               "not be removed.");
 }
 
+// A name that names no file of its own (empty, "..", a wildcard, a device) is refused as a
+// name, before any file is made: never as ".uz2", "...uz2" or a fault of the folder.
 TEST_F(ExportTest, NamesNotUsableInAPathAndMissingFilesAreReported) {
     Install({{"G0", "nul.u", "x"},
              {"G1", "Sub\\Evil.ut2", "x"},
              {"..\\G2", "Fine.ut2", "x", false},
              {"G3", "Gone.ut2", "x", false},
-             {"G4", "Kept.utx", "kept"}});
-    Select({0, 1, 2, 3, 4});
+             {"G4", "Kept.utx", "kept"},
+             {"G5", "", "x"},
+             {"G6", "..", "x"},
+             {"G7", "a*b.ut2", "x"},
+             {"G8", "COM\xB9.u", "x"}});  // superscript one in Windows-1252
+    Select({0, 1, 2, 3, 4, 5, 6, 7, 8});
     const ExportSummary summary = Export();
     EXPECT_EQ(Written(), (std::vector<std::string>{"Kept.utx.uz2"}));
     ExpectExported(4);
+    const std::string unusable = " failed: the name cannot be used as a file name.";
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{
-                  "Export of nul.u failed: its name or GUID cannot be used in a path.",
-                  "Export of Sub\\Evil.ut2 failed: its name or GUID cannot be used in a path.",
-                  "Export of Fine.ut2 failed: its name or GUID cannot be used in a path.",
+                  "Export of nul.u" + unusable, "Export of Sub\\Evil.ut2" + unusable,
+                  "Export of Fine.ut2 failed: its GUID cannot be used in a path.",
                   "Export of Gone.ut2 failed: its cached file C:\\UT2004\\Cache\\G3.uxx cannot "
                   "be read.",
-                  Summary("done.", 1, 0, 4, SizeOf("Kept.utx.uz2"), "\nFailed: 4")}));
-    EXPECT_EQ(summary.failed, 4);
+                  "Export of " + unusable, "Export of .." + unusable,
+                  "Export of a*b.ut2" + unusable, "Export of COM\xC2\xB9.u" + unusable,
+                  Summary("done.", 1, 0, 4, SizeOf("Kept.utx.uz2"), "\nFailed: 8")}));
+    EXPECT_EQ(summary.failed, 8);
 }
 
 TEST_F(ExportTest, CancelStopsAfterTheCurrentPackage) {

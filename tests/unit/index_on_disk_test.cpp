@@ -2,6 +2,7 @@
 // to the index after it was loaded.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -130,6 +131,93 @@ TEST_F(IndexOnDiskTest, EntriesTheGameAddedAfterTheLoadSurvive) {
         EXPECT_TRUE(run.list.selectedRows().empty());
         EXPECT_FALSE(run.files.Exists(std::string(kGame) + "Cache\\G1.uxx"));
         EXPECT_TRUE(run.files.Exists(std::string(kGame) + "Cache\\G4.uxx"));
+    }
+}
+
+// The host file system, but while a new index is being written (its temporary file made),
+// another program writes the index: the last moment before the replace.
+class WritesDuringTheRewrite : public FileSystem {
+  public:
+    WritesDuringTheRewrite(HostFileSystem& files, int times, std::function<void(int)> write)
+        : files_(files), times_(times), write_(std::move(write)) {}
+
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
+        return files_.OpenForReading(path);
+    }
+    bool FileExists(const std::string& path) override { return files_.FileExists(path); }
+    bool ProbeExclusive(const std::string& path) override { return files_.ProbeExclusive(path); }
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {
+        std::unique_ptr<WritableFile> file = files_.CreateNew(path);
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".tmp") == 0 && written_ < times_)
+            write_(written_++);
+        return file;
+    }
+    bool MoveNoReplace(const std::string& from, const std::string& to) override {
+        return files_.MoveNoReplace(from, to);
+    }
+    bool ReplaceWith(const std::string& from, const std::string& to) override {
+        return files_.ReplaceWith(from, to);
+    }
+    bool RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
+
+  private:
+    HostFileSystem& files_;
+    int times_;
+    int written_ = 0;
+    std::function<void(int)> write_;
+};
+
+// An entry the game appends between the last read and the replace is not lost: the rewrite
+// sees the change, reads the file again and merges anew; a file that keeps changing is left
+// as the game wrote it, with a box.
+TEST(IndexWrittenDuringTheRewrite, IsMergedOrLeftAsTheGameWroteIt) {
+    struct Case {
+        const char* name;
+        int times;
+        std::vector<std::string> index;  // afterwards
+        std::vector<std::string> listed;
+        bool box;
+    };
+    const Case cases[] = {
+        {"once", 1, {"[Cache]", "G2=Two.u", "L0=Late0.ut2"}, {"Two.u", "Late0.ut2"}, false},
+        {"twice",
+         2,
+         {"[Cache]", "G2=Two.u", "L0=Late0.ut2", "L1=Late1.ut2"},
+         {"Two.u", "Late0.ut2", "Late1.ut2"},
+         false},
+        {"at every try",
+         100,
+         {"[Cache]", "G1=One.ut2", "G2=Two.u", "L0=Late0.ut2", "L1=Late1.ut2", "L2=Late2.ut2",
+          "L3=Late3.ut2"},
+         {"Two.u"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.files.PutFile(std::string(kGame) + "Cache\\G1.uxx", "one");
+        f.files.MakeFolder(std::string(kGame) + "Maps");
+        std::vector<std::string> lines{"[Cache]", "G1=One.ut2", "G2=Two.u"};
+        f.files.PutFile(kIndex, IndexBytes(lines));
+        WritesDuringTheRewrite files(f.files, c.times, [&](int n) {
+            lines.push_back("L" + std::to_string(n) + "=Late" + std::to_string(n) + ".ut2");
+            f.files.PutFile(kIndex, IndexBytes(lines));
+        });
+        Platform platform{f.list, f.ui, files, f.codePage};
+        LoadCacheIndex(f.state, platform, kIndex);
+        f.list.SetSel(true, 0);
+        MoveToFolders(f.state, platform);
+        EXPECT_EQ(f.files.FileBytes(kIndex), IndexBytes(c.index));
+        EXPECT_EQ(f.list.texts(), c.listed);
+        EXPECT_EQ(f.files.FileBytes(std::string(kGame) + "Maps\\One.ut2"), "one");
+        EXPECT_EQ(f.files.FilesUnder(std::string(kGame) + "Cache"),
+                  (std::vector<std::string>{"cache.ini"}));
+        ASSERT_EQ(f.ui.boxes().size(), c.box ? 1u : 0u);
+        if (c.box)
+            EXPECT_EQ(f.ui.boxes()[0].text,
+                      "The cache index changed while it was being rewritten:\n"
+                      "C:\\UT2004\\Cache\\cache.ini\nAnother program, most likely the game, "
+                      "kept writing it. The index on disk was left as that program wrote it.");
     }
 }
 

@@ -1,14 +1,17 @@
 #include "ui/win32/list_hint.h"
 
-// commctrl.h needs windows.h first.
-#include <commctrl.h>
-
 #include <vector>
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 constexpr int kMargin = 8;
+
+// The list's own procedure, kept in its user data: the list box leaves that slot to the
+// application. A comctl32 subclass would cost a property look-up per message, which under
+// Wine is a round trip to its server for every row added.
+WNDPROC ListBoxProcedure(HWND list) {
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(list, GWLP_USERDATA));
+}
 
 void PaintText(HWND list) {
     PAINTSTRUCT paint;
@@ -28,8 +31,8 @@ void PaintText(HWND list) {
     EndPaint(list, &paint);
 }
 
-LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR) {
+LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC original = ListBoxProcedure(list);
     switch (message) {
         case WM_PAINT:
             if (SendMessageW(list, LB_GETCOUNT, 0, 0) == 0 && GetWindowTextLengthW(list) > 0) {
@@ -43,16 +46,18 @@ LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lP
             InvalidateRect(list, nullptr, TRUE);
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(list, &ListProcedure, kSubclassId);
+            SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
             break;
         default:
             break;
     }
-    return DefSubclassProc(list, message, wParam, lParam);
+    return CallWindowProcW(original, list, message, wParam, lParam);
 }
 
 }  // namespace
 
 void ShowTextWhileEmpty(HWND list) {
-    SetWindowSubclass(list, &ListProcedure, kSubclassId, 0);
+    const LONG_PTR original = GetWindowLongPtrW(list, GWLP_WNDPROC);
+    SetWindowLongPtrW(list, GWLP_USERDATA, original);
+    SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProcedure));
 }

@@ -19,8 +19,9 @@ e2e_begin() {
         cp "$E2E_RECORDER" "$C/tarnbrook/e2e_url_recorder.exe"
         local status=0
         E2E_INSIDE=1 "$E2E_SESSION" --timeout "$limit" "$PREFIX" bash "$0" || status=$?
-        # A prefix is some 700 MB: a passed scenario's goes, a failed one's stays to be read.
-        [[ $status -ne 0 ]] || rm -rf "$PREFIX"
+        # A prefix is some 700 MB: a passed or skipped scenario's goes, a failed one's stays
+        # to be read.
+        [[ $status -ne 0 && $status -ne $E2E_SKIP ]] || rm -rf "$PREFIX"
         exit "$status"
     fi
     echo "== scenario $name in $E2E_DIR"
@@ -31,6 +32,13 @@ e2e_begin() {
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# The exit status of a scenario that could test nothing here; ctest reports it as skipped.
+E2E_SKIP=77
+skip() {
+    echo "SKIP: $*"
+    exit "$E2E_SKIP"
 }
 
 # drive [NAME]: runs the driver on the script given on stdin; its report goes to the log

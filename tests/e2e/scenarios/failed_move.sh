@@ -30,8 +30,7 @@ maps_and_unmount() {
 trap maps_and_unmount EXIT
 trap 'exit 143' TERM INT HUP  # the EXIT trap runs on these too
 if ! mount -t tmpfs -o size=256k tmpfs "$GAME/Maps" 2>"$E2E_DIR/mount.err"; then
-    echo "SKIP failed_move: a tmpfs cannot be mounted here ($(cat "$E2E_DIR/mount.err")); nothing was tested"
-    exit 0
+    skip "failed_move: a tmpfs cannot be mounted here ($(cat "$E2E_DIR/mount.err")); nothing was tested"
 fi
 [[ "$(stat -c %d "$GAME/Maps")" != "$(stat -c %d "$GAME/Cache")" ]] ||
     fail "Maps is not on a volume of its own"
