@@ -213,11 +213,12 @@ TEST(IndexWrittenDuringTheRewrite, IsMergedOrLeftAsTheGameWroteIt) {
         EXPECT_EQ(f.files.FilesUnder(std::string(kGame) + "Cache"),
                   (std::vector<std::string>{"cache.ini"}));
         ASSERT_EQ(f.ui.boxes().size(), c.box ? 1u : 0u);
-        if (c.box)
+        if (c.box) {
             EXPECT_EQ(f.ui.boxes()[0].text,
                       "The cache index changed while it was being rewritten:\n"
                       "C:\\UT2004\\Cache\\cache.ini\nAnother program, most likely the game, "
                       "kept writing it. The index on disk was left as that program wrote it.");
+        }
     }
 }
 
