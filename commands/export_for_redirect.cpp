@@ -1,9 +1,11 @@
 #include "commands/export_for_redirect.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "cache/cache_paths.h"
+#include "platform/ascii_case.h"
 #include "platform/file_error.h"
 #include "redirect/uz2_writer.h"
 
@@ -46,14 +48,46 @@ std::string SummaryText(const ExportSummary& s, const std::string& folder) {
     return text;
 }
 
-// A new file beside `target`, named `target` with ".part", else with ".1.part" and so on: a
-// name that is taken is passed over, one that cannot be made ends the search.
+uint32_t LittleEndian32(const unsigned char* bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// True for a temporary file that an export cut short (a crash, the program ended) left: empty,
+// or beginning with a chunk as this program writes it, a zlib stream of at most one chunk.
+bool IsUnfinishedExport(FileSystem& files, const std::string& path) {
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+    if (!file) return false;
+    unsigned char head[kUz2ChunkHeaderSize + 1];
+    size_t got = 0;
+    try {
+        while (got < sizeof head) {
+            const size_t read = file->Read(reinterpret_cast<char*>(head) + got, sizeof head - got);
+            if (read == 0) break;
+            got += read;
+        }
+    } catch (const FileError&) {
+        return false;
+    }
+    if (got == 0) return true;
+    if (got < sizeof head) return false;
+    const uint32_t compressed = LittleEndian32(head);
+    const uint32_t size = LittleEndian32(head + 4);
+    // zlib's bound for one chunk is a little above its size; 0x78 opens every stream it makes.
+    return compressed > 0 && compressed <= 2 * kUz2ChunkSize && size > 0 && size <= kUz2ChunkSize &&
+           head[kUz2ChunkHeaderSize] == 0x78;
+}
+
+// A new file beside `target`, named `target` with ".part", else with ".1.part" and so on: one
+// that an export cut short left is removed and made anew, another program's is passed over,
+// a name that cannot be made ends the search.
 std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& target,
                                               std::string& path) {
     for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
         path = target + (attempt == 0 ? "" : "." + std::to_string(attempt)) + kTemporaryExtension;
         if (std::unique_ptr<WritableFile> file = files.CreateNew(path)) return file;
         if (!files.FileExists(path)) return nullptr;
+        if (IsUnfinishedExport(files, path) && files.RemoveFile(path))
+            if (std::unique_ptr<WritableFile> file = files.CreateNew(path)) return file;
     }
     return nullptr;
 }
@@ -94,6 +128,11 @@ class PackageExport {
         if (!IsUsableInPath(entry.guid)) return Fail("its GUID cannot be used in a path.");
         FileSystem& files = platform_.files;
         const std::string target = folder_ + entry.fileName + kUz2Extension;
+        // Two entries of one name are two versions of a package; a folder holds one of them.
+        if (const CacheEntry* earlier = WrittenAs(target); earlier && earlier->guid != entry.guid)
+            return Fail("another version of it (" + earlier->guid + ") was written as " + target +
+                        " by this export, and a redirect folder holds one file of each name. "
+                        "This version (" + entry.guid + ") was not exported.");
         if (files.FileExists(target)) return Outcome::Skipped;
         const std::string cached = CachedFilePath(gameFolder_, entry.guid);
         std::unique_ptr<ReadableFile> in = files.OpenForReading(cached);
@@ -120,6 +159,7 @@ class PackageExport {
         out.reset();
         // Never replaces: a file of that name that came meanwhile stays, and this one goes.
         if (files.MoveNoReplace(temporary, target)) {
+            written_.emplace(AsciiUppercased(target), entry);
             summary.bytesBefore += sizes.before;
             summary.bytesAfter += sizes.after;
             return Outcome::Written;
@@ -132,6 +172,12 @@ class PackageExport {
     }
 
   private:
+    // The entry this export wrote as `target`, if any.
+    const CacheEntry* WrittenAs(const std::string& target) const {
+        const auto it = written_.find(AsciiUppercased(target));
+        return it == written_.end() ? nullptr : &it->second;
+    }
+
     Outcome Fail(const std::string& why) {
         platform_.ui.ShowMessage("Export of " + name_ + " failed: " + why, nullptr, BoxStyle::Ok);
         return Outcome::Failed;
@@ -142,6 +188,7 @@ class PackageExport {
     const std::string& gameFolder_;
     const std::string& folder_;
     std::string name_;
+    std::unordered_map<std::string, CacheEntry> written_;  // by target, letter case folded
 };
 
 }  // namespace

@@ -181,6 +181,39 @@ TEST_F(ExportTest, ATakenTemporaryNameIsPassedOver) {
     EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "DM-One.ut2.uz2.part"}));
 }
 
+// What an export that was cut short (a crash, the program ended) left is removed when the
+// package is exported again: an empty temporary file, or one that begins as a .uz2 chunk.
+TEST(ExportLeftover, OfAnExportCutShortIsRemoved) {
+    for (const std::string& leftover :
+         {std::string(), std::string("\x64\0\0\0\0\x80\0\0\x78\x9C partial", 18)}) {
+        SCOPED_TRACE(leftover.size());
+        ExportRig rig;
+        rig.Install({{"G0", "DM-One.ut2", RandomBytes(5000)}});
+        rig.files.PutFile("D:\\Redirect\\DM-One.ut2.uz2.part", leftover);
+        rig.Select({0});
+        const ExportSummary summary = rig.Export();
+        EXPECT_EQ(summary.written, 1);
+        rig.ExpectExported(0);
+        EXPECT_EQ(rig.Written(), (std::vector<std::string>{"DM-One.ut2.uz2"}));
+    }
+}
+
+// Two versions of one package, by name: the first is written, the second said to be another
+// version, not "already there".
+TEST_F(ExportTest, TwoVersionsOfOneNameAreToldApart) {
+    Install({{"G0", "DM-X.ut2", "first"}, {"G1", "DM-X.ut2", "second"}, {"G2", "DM-X.ut2", "first"}});
+    Select({0, 1});
+    const ExportSummary summary = Export();
+    ExpectExported(0);
+    EXPECT_EQ(summary.written, 1);
+    EXPECT_EQ(summary.failed, 1);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts()[0],
+              "Export of DM-X.ut2 failed: another version of it (G0) was written as "
+              "D:\\Redirect\\DM-X.ut2.uz2 by this export, and a redirect folder holds one file "
+              "of each name. This version (G1) was not exported.");
+}
+
 // A failure in the second of three packages, which is large enough for several reads and
 // writes: that package is reported and leaves no file, the others are written.
 struct Fault {
