@@ -1,9 +1,13 @@
 #pragma once
 
 #include "commands/cache_state.h"
+#include "commands/removal_run.h"
 #include "platform/platform.h"
 
 // After the user confirms, deletes the cached file of each selected entry, reporting each
 // failure in its own box, removes the deleted entries from list and table, and rewrites the
-// index. Does nothing at all while no index is loaded.
-void DeleteFromCache(CacheState& state, Platform& platform);
+// index, as RunRemoval paces it. Does nothing at all while no index is loaded.
+void DeleteFromCache(CacheState& state, Platform& platform, const RemovalPacing& pacing);
+inline void DeleteFromCache(CacheState& state, Platform& platform) {
+    DeleteFromCache(state, platform, RemovalPacing{});
+}

@@ -106,8 +106,8 @@ bool IndexCanBeRewritten(const CacheState& state, Platform& platform) {
     return true;
 }
 
-void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
-                                  const std::vector<int>& ascendingIndices) {
+RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
+                                           const std::vector<int>& ascendingIndices) {
     for (int i : ascendingIndices) state.unwrittenRemovals.push_back(state.table.entry(i));
     // Row i shows entry i before and after, so both drop the same indices.
     platform.list.DeleteRows(ascendingIndices);
@@ -119,8 +119,10 @@ void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
         const IndexFingerprint onDisk = FingerprintIndexFile(platform.files, indexPath);
         const bool vanished = onDisk.kind == Kind::Absent && state.indexOnDisk.kind != Kind::Absent;
         // Writing now could drop entries that another program added: leave the file alone.
-        if (onDisk.kind == Kind::Unreadable || vanished)
-            return ReportUnreadable(platform.ui, indexPath);
+        if (onDisk.kind == Kind::Unreadable || vanished) {
+            ReportUnreadable(platform.ui, indexPath);
+            return {};
+        }
         // The file being replaced is the base of the rewrite. Only when it is exactly what the
         // table and kept lines were read from or last written as, do they stand for it;
         // otherwise (changed since, or the index came from a backup copy) it is read again.
@@ -130,8 +132,10 @@ void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
         if (!tableIsBase) {
             CacheTable current;
             merged.emplace();
-            if (!ReadIndexEntries(platform, indexPath, current, merged->kept, merged->read))
-                return ReportUnreadable(platform.ui, indexPath);
+            if (!ReadIndexEntries(platform, indexPath, current, merged->kept, merged->read)) {
+                ReportUnreadable(platform.ui, indexPath);
+                return {};
+            }
             merged->table = WithoutRemoved(current, state.unwrittenRemovals);
         }
         const IndexFingerprint base = merged ? merged->read : onDisk;
@@ -150,19 +154,22 @@ void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
                 platform.files, platform.codePage, state.gameFolder,
                 merged ? merged->table : state.table, merged ? merged->kept : state.kept,
                 [&] { return FingerprintIndexFile(platform.files, indexPath) == base; });
+            const bool wasMerged = merged.has_value();
             showMerge();
             state.indexOnDisk = written;
             state.tableIsIndexOnDisk = true;
             state.unwrittenRemovals.clear();
-            return;
+            return {true, wasMerged};
         } catch (const IndexChangedError&) {
             continue;  // read again what the other program wrote, and merge anew
         } catch (const std::exception& e) {
             // FileError, IndexPlacementError, IndexTextError, IndexEncodingError, or no memory.
+            const bool wasMerged = merged.has_value();
             showMerge();
             platform.ui.ShowMessage(e.what(), nullptr, BoxStyle::Error);
-            return;
+            return {false, wasMerged};
         }
     }
     platform.ui.ShowMessage(IndexChangedError(indexPath).what(), nullptr, BoxStyle::Error);
+    return {};
 }

@@ -23,5 +23,11 @@ std::string IndexInUseMessage(const std::string& indexPath);
 // kept lines less those that Move and Delete took out, and list and table change to show
 // exactly that. Only a missing file takes the table as its base. An index that cannot be
 // read again, or a failed rewrite, is reported and left as it was.
-void RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
-                                  const std::vector<int>& ascendingIndices);
+struct RewriteResult {
+    bool written = false;
+    // The table was read again from the file (another program had written it): its rows are
+    // no longer the old rows less the removed ones.
+    bool merged = false;
+};
+RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,
+                                           const std::vector<int>& ascendingIndices);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/export_ui.h"
 
 // What the logic asks of the main window: boxes, the wait cursor, the label.
 enum class BoxStyle {
@@ -31,6 +34,10 @@ class UserInterface {
     // A note the list shows while it has no rows (where to look for an index); empty for
     // none.
     virtual void SetListHint(const std::string& text) = 0;
+
+    // The progress window of a long command over the main window, with this caption, for
+    // this many items, and Cancel; the main window takes no input until it is destroyed.
+    virtual std::unique_ptr<ExportProgress> ShowProgress(const std::string& caption, int items) = 0;
 
     // The window's data exchange; it binds controls only, so it changes nothing.
     virtual bool UpdateData(bool saveAndValidate) = 0;

@@ -12,6 +12,7 @@ class HostExportProgress : public ExportProgress {
         ui_.begun_.push_back(name);
         ui_.current_ = index;
         if (ui_.cancelDuring_ == index) ui_.cancelled_ = true;
+        if (ui_.onBegin_) ui_.onBegin_(index);
     }
     void Advance(uint64_t bytesRead) override {
         ui_.mostBytes_ = std::max(ui_.mostBytes_, bytesRead);

@@ -28,6 +28,8 @@ class HostExportUi : public ExportUi {
     void CancelDuring(int index) { cancelDuring_ = index; }
     // Runs at each Advance, with the package's place: the moment other programs may act.
     void OnAdvance(std::function<void(int index)> hook) { onAdvance_ = std::move(hook); }
+    // Runs as each package is begun, with its place.
+    void OnBegin(std::function<void(int index)> hook) { onBegin_ = std::move(hook); }
 
     const std::vector<Choice>& choices() const { return choices_; }
     // The packages begun, by name, in order, over every progress window shown.
@@ -47,6 +49,7 @@ class HostExportUi : public ExportUi {
     std::vector<std::string> begun_;
     std::optional<int> cancelDuring_;
     std::function<void(int)> onAdvance_;
+    std::function<void(int)> onBegin_;
     int progressShown_ = 0;
     bool progressUp_ = false;
     int packagesShown_ = 0;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host_export_ui.h"
 #include "platform/user_interface.h"
 
 // Message boxes that record what they showed and answer from a script, a wait cursor that
-// counts, and the game-folder label as a string.
+// counts, the game-folder label as a string, and progress windows as the export's model has
+// them.
 class HostUserInterface : public UserInterface {
   public:
     struct Box {
@@ -23,7 +25,15 @@ class HostUserInterface : public UserInterface {
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override { label_ = text; }
     void SetListHint(const std::string& text) override { listHint_ = text; }
+    std::unique_ptr<ExportProgress> ShowProgress(const std::string& caption, int items) override {
+        progressCaptions_.push_back(caption);
+        return progress_.ShowProgress(items);
+    }
     bool UpdateData(bool) override { return true; }
+
+    // The progress windows of long commands: what they were told, and a Cancel to press.
+    HostExportUi& progress() { return progress_; }
+    const std::vector<std::string>& progressCaptions() const { return progressCaptions_; }
 
     // Answers for the boxes to come, in order; once used up every box answers kIdOk.
     void QueueAnswer(int answer) { answers_.push_back(answer); }
@@ -46,4 +56,6 @@ class HostUserInterface : public UserInterface {
     std::string listHint_;
     int waitCount_ = 0;
     int waitBegins_ = 0;
+    HostExportUi progress_;
+    std::vector<std::string> progressCaptions_;
 };

@@ -40,12 +40,14 @@ std::string Megabytes(uint64_t bytes) {
 
 class Win32ExportProgress : public ExportProgress {
   public:
-    Win32ExportProgress(HWND owner, const ProgressTemplate& ids, int packages)
+    Win32ExportProgress(HWND owner, const ProgressTemplate& ids, int packages,
+                        const std::string& caption)
         : owner_(owner), ids_(ids), packages_(packages) {
         // A Unicode window, for package names in any character.
         window_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ids.dialogId),
                                      owner, &Procedure, reinterpret_cast<LPARAM>(this));
         if (!window_) throw std::runtime_error("The progress window cannot be shown.");
+        if (!caption.empty()) SetWindowTextW(window_, WideOf(caption).c_str());
         SendDlgItemMessageW(window_, ids_.barId, PBM_SETRANGE32, 0, packages);
         PlaceOver(window_, owner_);
         // As under a modal box: the main window takes no input until the export ends.
@@ -64,12 +66,18 @@ class Win32ExportProgress : public ExportProgress {
     Win32ExportProgress& operator=(const Win32ExportProgress&) = delete;
 
     void BeginPackage(const std::string& name, int index) override {
-        const std::string text = "Package " + std::to_string(index + 1) + " of " +
-                                 std::to_string(packages_) + ": " + name;
-        SetDlgItemTextW(window_, ids_.packageTextId, WideOf(text).c_str());
-        SendDlgItemMessageW(window_, ids_.barId, PBM_SETPOS, index, 0);
-        if (!cancelled_) SetDlgItemTextW(window_, ids_.detailTextId, L"");
-        shownAt_ = GetTickCount();
+        // A Move of small files begins thousands a second: the line changes at most as
+        // often as the detail does, each change a repaint.
+        const DWORD now = GetTickCount();
+        if (index == 0 || now - packageShownAt_ >= kDetailIntervalMs) {
+            const std::string text = "Package " + std::to_string(index + 1) + " of " +
+                                     std::to_string(packages_) + ": " + name;
+            SetDlgItemTextW(window_, ids_.packageTextId, WideOf(text).c_str());
+            SendDlgItemMessageW(window_, ids_.barId, PBM_SETPOS, index, 0);
+            if (!cancelled_) SetDlgItemTextW(window_, ids_.detailTextId, L"");
+            packageShownAt_ = now;
+        }
+        shownAt_ = now;
         Pump();
     }
 
@@ -130,11 +138,12 @@ class Win32ExportProgress : public ExportProgress {
     HWND window_ = nullptr;
     bool cancelled_ = false;
     DWORD shownAt_ = 0;
+    DWORD packageShownAt_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<ExportProgress> ShowExportProgress(HWND owner, const ProgressTemplate& ids,
-                                                   int packages) {
-    return std::make_unique<Win32ExportProgress>(owner, ids, packages);
+                                                   int packages, const std::string& caption) {
+    return std::make_unique<Win32ExportProgress>(owner, ids, packages, caption);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/export_ui.h"
 #include "platform/win32/windows_headers.h"
@@ -14,7 +15,8 @@ struct ProgressTemplate {
 };
 
 // A modeless window over `owner` with the package being written, a bar of the packages done
-// and Cancel. The owner is disabled until the window is destroyed; each call on the window
-// lets the thread's windows handle their messages meanwhile.
+// and Cancel; `caption`, when given, in place of the template's. The owner is disabled until
+// the window is destroyed; each call on the window lets the thread's windows handle their
+// messages meanwhile.
 std::unique_ptr<ExportProgress> ShowExportProgress(HWND owner, const ProgressTemplate& ids,
-                                                   int packages);
+                                                   int packages, const std::string& caption = {});

@@ -50,6 +50,11 @@ void Win32UserInterface::SetListHint(const std::string& text) {
     SetWindowTextW(GetDlgItem(window_.hwnd(), listId_), WideOf(text).c_str());
 }
 
+std::unique_ptr<ExportProgress> Win32UserInterface::ShowProgress(const std::string& caption,
+                                                                 int items) {
+    return ShowExportProgress(window_.hwnd(), progress_, items, caption);
+}
+
 bool Win32UserInterface::UpdateData(bool saveAndValidate) {
     return window_.UpdateData(saveAndValidate);
 }

@@ -112,7 +112,8 @@ CCacheDialog::CCacheDialog(HWND parent)
     : Dialog(IDD_CACHE_DIALOG, parent),
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       background_(kBackground),
-      ui_(*this, IDC_GAME_FOLDER, IDC_LIST),
+      ui_(*this, IDC_GAME_FOLDER, IDC_LIST,
+          {IDD_EXPORT_PROGRESS, IDC_EXPORT_PACKAGE, IDC_EXPORT_DETAIL, IDC_EXPORT_BAR}),
       platform_{list_, ui_, files_, codePage_} {}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

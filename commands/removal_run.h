@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "cache/cache_entry.h"
+#include "commands/cache_state.h"
+#include "platform/platform.h"
+
+// How a Move or Delete paces its work.
+struct RemovalPacing {
+    // The index is rewritten at least this often while the command goes on, so that a command
+    // cut short by any means (a crash, the Task Manager) leaves this much work unrecorded at
+    // most.
+    std::chrono::milliseconds rewriteEvery{2000};
+    // From this many selected entries on, a progress window with Cancel shows.
+    size_t progressFrom = 200;
+};
+
+// The body of Move and Delete: `handle` is tried on the entry of each selected row, in table
+// order, and says whether its file went. The entries whose files went leave list and table and
+// the index is rewritten (RemoveEntriesAndRewriteIndex): every `rewriteEvery` of work, at once
+// when the user cancels (the rest is not tried), and at the end, also when nothing was
+// selected. A rewrite that fails ends the command: no more files go than the index can record.
+// Checks first that the index can be rewritten, and tries nothing when it cannot.
+void RunRemoval(CacheState& state, Platform& platform, const std::string& caption,
+                const RemovalPacing& pacing, const std::function<bool(const CacheEntry&)>& handle);
