@@ -103,7 +103,7 @@ std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
     const IndexEncoding encoding = kept.encoding;
     const bool utf16 = encoding == IndexEncoding::Utf16Le || encoding == IndexEncoding::Utf16Be;
     const bool bigEndian = encoding == IndexEncoding::Utf16Be;
-    std::string_view mark;
+    std::string_view mark = "";
     if (encoding == IndexEncoding::Utf8)
         mark = "\xEF\xBB\xBF";
     else if (utf16 && kept.marked)
