@@ -41,12 +41,20 @@ class WriterFiles : public FileSystem {
         files[to] = std::move(bytes);
         return true;
     }
-    bool RemoveFile(const std::string& path) override { return files.erase(path) > 0; }
+    using FileSystem::MoveNoReplace;
+    using FileSystem::RemoveFile;
+    bool RemoveFile(const std::string& path, FileFailure& why) override {
+        why = FileFailure::Missing;
+        return files.erase(path) > 0;
+    }
     // Not the writer's: each fails as for a missing file.
     std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override { return nullptr; }
     bool FileExists(const std::string&) override { return false; }
     bool ProbeExclusive(const std::string&) override { return false; }
-    bool MoveNoReplace(const std::string&, const std::string&) override { return false; }
+    bool MoveNoReplace(const std::string&, const std::string&, FileFailure& why) override {
+        why = FileFailure::Other;
+        return false;
+    }
 
   private:
     class File : public WritableFile {

@@ -24,6 +24,18 @@ class WritableFile {
     virtual void Finish() = 0;
 };
 
+// Why a move or a removal failed, as far as the system tells.
+enum class FileFailure {
+    None,
+    Exists,         // the target is there already
+    Missing,        // the file to move or remove is not there
+    FolderMissing,  // the target's folder is not there
+    AccessDenied,   // no permission, or the file is read-only
+    InUse,          // another program holds the file open
+    DiskFull,
+    Other,
+};
+
 // The file operations of the program. Paths are Windows paths with backslashes.
 class FileSystem {
   public:
@@ -42,9 +54,20 @@ class FileSystem {
     // folder is missing, `from` is missing or in use, or a copy to another volume breaks off
     // (a full disk); then `from` and a file that stood at `to` before are as they were, and
     // nothing this move made at `to` is left. Creates no folder and replaces no file.
-    virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
+    bool MoveNoReplace(const std::string& from, const std::string& to) {
+        FileFailure ignored;
+        return MoveNoReplace(from, to, ignored);
+    }
+    // The same; after a failure `why` says why.
+    virtual bool MoveNoReplace(const std::string& from, const std::string& to,
+                               FileFailure& why) = 0;
     // Puts `from` in the place of the existing or missing `to` in one step, the old `to` gone.
     virtual bool ReplaceWith(const std::string& from, const std::string& to) = 0;
     // False when the file is missing, read-only or in use.
-    virtual bool RemoveFile(const std::string& path) = 0;
+    bool RemoveFile(const std::string& path) {
+        FileFailure ignored;
+        return RemoveFile(path, ignored);
+    }
+    // The same; after a failure `why` says why.
+    virtual bool RemoveFile(const std::string& path, FileFailure& why) = 0;
 };

@@ -339,18 +339,27 @@ const HostFileSystem::Volume* HostFileSystem::VolumeOf(const std::string& host) 
 // source deleted. A copy that stops where the volume is full, or whose source cannot be
 // deleted, is removed again: it is this move's own.
 bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& target,
-                                      const Volume& volume) {
+                                      const Volume& volume, FileFailure& why) {
     struct stat info {};
-    if (::stat(source.host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (::stat(source.host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = FileFailure::Missing;
+        return false;
+    }
     size_t used = 0;
     std::error_code ignored;
     for (const auto& item : fs::recursive_directory_iterator(volume.host, ignored))
         if (item.is_regular_file(ignored)) used += item.file_size(ignored);
     const size_t room = used < volume.capacity ? volume.capacity - used : 0;
     const int in = ::open(source.host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    if (in < 0) {
+        why = FailureOf(errno, source);
+        return false;
+    }
     const int out = ::open(target.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0) {
+        why = errno == EEXIST   ? FileFailure::Exists
+              : errno == ENOENT ? FileFailure::FolderMissing
+                                : FileFailure::Other;
         ::close(in);
         return false;
     }
@@ -378,6 +387,8 @@ bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& ta
     ::close(in);
     const bool closed = ::close(out) == 0;
     if (!whole || !closed || ::unlink(source.host.c_str()) != 0) {
+        why = written < static_cast<size_t>(info.st_size) ? FileFailure::DiskFull
+                                                          : FileFailure::Other;
         if (::unlink(target.host.c_str()) == 0) Removed(target);
         return false;
     }
@@ -438,14 +449,41 @@ std::unique_ptr<WritableFile> HostFileSystem::CreateNew(const std::string& path)
     return std::make_unique<HostWritableFile>(*this, fd, std::move(key));
 }
 
-bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+FileFailure HostFileSystem::FailureOf(int error, const Resolved& source) const {
+    struct stat info {};
+    switch (error) {
+        case EEXIST:
+        case ENOTEMPTY:
+            return FileFailure::Exists;
+        case ENOENT:
+            // The source, or the target's folder, as MoveFileW tells them apart.
+            return ::stat(source.host.c_str(), &info) == 0 ? FileFailure::FolderMissing
+                                                           : FileFailure::Missing;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileFailure::AccessDenied;
+        case ENOSPC:
+            return FileFailure::DiskFull;
+        default:
+            return FileFailure::Other;
+    }
+}
+
+bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to,
+                                   FileFailure& why) {
+    why = FileFailure::Other;
     if (ShouldFail(Op::Move)) return false;
     const auto source = Resolve(from);
     const auto target = Resolve(to);
-    if (!source || !target || IsMarked(heldOpen_, source->host) || IsOpen(writers_, source->host))
+    if (!source || !target) return false;
+    if (IsMarked(heldOpen_, source->host) || IsOpen(writers_, source->host)) {
+        why = FileFailure::InUse;
         return false;
+    }
     if (const Volume* volume = VolumeOf(target->host); volume && VolumeOf(source->host) != volume) {
-        if (!CopyAcrossVolume(*source, *target, *volume)) return false;
+        if (!CopyAcrossVolume(*source, *target, *volume, why)) return false;
+        why = FileFailure::None;
         changes_.push_back(Change{Op::Move, from, to});
         return true;
     }
@@ -453,14 +491,20 @@ bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& t
     if (target->IsSameAs(*source) && target->host.back() != '/') {
         // The same file named in another case: MoveFileW gives it the new spelling.
         renamed = std::string(FolderOf(source->host)) + std::string(target->name);
-        if (renamed == source->host) return true;  // onto itself: nothing to do
+        if (renamed == source->host) {
+            why = FileFailure::None;
+            return true;  // onto itself: nothing to do
+        }
     }
     const std::string& destination = renamed.empty() ? target->host : renamed;
     // No stat first: it was a second walk of the path per move, and the rename fails alone
     // for a missing source; like MoveFileW it also moves a folder.
     if (::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, destination.c_str(),
-                    RENAME_NOREPLACE) != 0)
+                    RENAME_NOREPLACE) != 0) {
+        why = FailureOf(errno, *source);
         return false;
+    }
+    why = FileFailure::None;
     MoveMark(readOnly_, source->host, destination);
     Moved(*source, *target);
     changes_.push_back(Change{Op::Move, from, to});
@@ -492,14 +536,27 @@ bool HostFileSystem::ReplaceWith(const std::string& from, const std::string& to)
     return true;
 }
 
-bool HostFileSystem::RemoveFile(const std::string& path) {
+bool HostFileSystem::RemoveFile(const std::string& path, FileFailure& why) {
+    why = FileFailure::Other;
     if (ShouldFail(Op::Remove)) return false;
     const auto file = Resolve(path);
-    if (!file || IsMarked(heldOpen_, file->host) || IsOpen(writers_, file->host) ||
-        IsMarked(readOnly_, file->host))
+    if (!file) return false;
+    if (IsMarked(heldOpen_, file->host) || IsOpen(writers_, file->host)) {
+        why = FileFailure::InUse;
         return false;
-    // unlink alone refuses a missing file and a folder, as DeleteFileA does.
-    if (::unlink(file->host.c_str()) != 0) return false;
+    }
+    if (IsMarked(readOnly_, file->host)) {
+        why = FileFailure::AccessDenied;
+        return false;
+    }
+    // unlink alone refuses a missing file and a folder, as DeleteFileW does.
+    if (::unlink(file->host.c_str()) != 0) {
+        why = errno == ENOENT   ? FileFailure::Missing
+              : errno == EISDIR ? FileFailure::AccessDenied
+                                : FailureOf(errno, *file);
+        return false;
+    }
+    why = FileFailure::None;
     Removed(*file);
     changes_.push_back(Change{Op::Remove, path, {}});
     return true;

@@ -45,9 +45,11 @@ class HostFileSystem : public FileSystem {
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
-    bool MoveNoReplace(const std::string& from, const std::string& to) override;
+    using FileSystem::MoveNoReplace;
+    using FileSystem::RemoveFile;
+    bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
-    bool RemoveFile(const std::string& path) override;
+    bool RemoveFile(const std::string& path, FileFailure& why) override;
 
     // Test set-up and inspection, all by Windows path in any letter case.
     const std::string& root() const { return root_; }
@@ -134,7 +136,10 @@ class HostFileSystem : public FileSystem {
     };
     // The other volume the host path lies on, if it lies on one.
     const Volume* VolumeOf(const std::string& host) const;
-    bool CopyAcrossVolume(const Resolved& source, const Resolved& target, const Volume& volume);
+    bool CopyAcrossVolume(const Resolved& source, const Resolved& target, const Volume& volume,
+                          FileFailure& why);
+    // Why a rename or unlink of the source failed with `error`, as Windows would say it.
+    FileFailure FailureOf(int error, const Resolved& source) const;
     bool IsOpen(const std::map<std::string, int>& handles, const std::string& host) const;
 
     std::string root_;

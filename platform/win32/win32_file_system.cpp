@@ -1,6 +1,7 @@
 #include "platform/win32/win32_file_system.h"
 
 #include <limits>
+#include <vector>
 
 #include "platform/file_error.h"
 #include "platform/win32/scoped_handle.h"
@@ -92,30 +93,100 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
 
 namespace {
 
-// Called by a move to another volume, which is a copy, once it has made the target and then
-// after each chunk: a move that was refused at once (the target there, the source held by
-// another program) never calls it.
-DWORD CALLBACK NoteCopyBegan(LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, LARGE_INTEGER, DWORD,
-                             DWORD, HANDLE, HANDLE, LPVOID began) {
-    *static_cast<bool*>(began) = true;
-    return PROGRESS_CONTINUE;
+FileFailure FailureOf(DWORD error) {
+    switch (error) {
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            return FileFailure::Exists;
+        case ERROR_FILE_NOT_FOUND:
+            return FileFailure::Missing;
+        case ERROR_PATH_NOT_FOUND:
+            return FileFailure::FolderMissing;
+        case ERROR_ACCESS_DENIED:
+            return FileFailure::AccessDenied;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return FileFailure::InUse;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return FileFailure::DiskFull;
+        default:
+            return FileFailure::Other;
+    }
 }
 
 }  // namespace
 
-bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+namespace {
+
+// A move to another volume, which is a copy and then the source deleted, done here rather
+// than by MoveFileW: only so is it known that the target is this move's own, to be removed
+// when the copy breaks off (a full disk) or the source cannot go. A file already there
+// refuses the move before anything is made.
+bool CopyAcrossVolumes(const std::wstring& source, const std::wstring& target, FileFailure& why) {
+    ScopedHandle in(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in.valid()) {
+        why = FailureOf(GetLastError());
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(in.get(), &info);
+    ScopedHandle out(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
+    if (!out.valid()) {
+        why = FailureOf(GetLastError());
+        return false;
+    }
+    // From here on the target is ours.
+    auto giveUp = [&](DWORD error) {
+        why = FailureOf(error);
+        out.Close();
+        DeleteFileW(target.c_str());
+        return false;
+    };
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            return giveUp(GetLastError());
+        if (got == 0) break;
+        DWORD written = 0;
+        if (!WriteFile(out.get(), buffer.data(), got, &written, nullptr) || written != got)
+            return giveUp(GetLastError() ? GetLastError() : ERROR_DISK_FULL);
+    }
+    SetFileTime(out.get(), &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime);
+    if (!FlushFileBuffers(out.get())) return giveUp(GetLastError());
+    if (!out.Close()) return giveUp(GetLastError());
+    in.Close();
+    if (!DeleteFileW(source.c_str())) {
+        const DWORD error = GetLastError();
+        DeleteFileW(target.c_str());
+        why = FailureOf(error);
+        return false;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(target.c_str(), info.dwFileAttributes);
+    return true;
+}
+
+}  // namespace
+
+bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& to,
+                                    FileFailure& why) {
+    why = FileFailure::None;
     const std::optional<std::wstring> source = WidePathOf(from);
     const std::optional<std::wstring> target = WidePathOf(to);
-    if (!source || !target) return false;
-    bool began = false;
-    if (MoveFileWithProgressW(source->c_str(), target->c_str(), &NoteCopyBegan, &began,
-                              MOVEFILE_COPY_ALLOWED))
-        return true;
-    // Only a copy this move began is removed: the target it made is this move's own, while a
-    // file that stood there refused the move before anything was copied. The source still
-    // stands, so nothing of the package is lost.
-    if (began && GetFileAttributesW(source->c_str()) != INVALID_FILE_ATTRIBUTES)
-        DeleteFileW(target->c_str());
+    if (!source || !target) {
+        why = FileFailure::Other;
+        return false;
+    }
+    // A rename within the volume, refused with nothing changed when the target is there or
+    // another program holds the source.
+    if (MoveFileExW(source->c_str(), target->c_str(), 0)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE) return CopyAcrossVolumes(*source, *target, why);
+    why = FailureOf(error);
     return false;
 }
 
@@ -127,7 +198,10 @@ bool Win32FileSystem::ReplaceWith(const std::string& from, const std::string& to
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
-bool Win32FileSystem::RemoveFile(const std::string& path) {
+bool Win32FileSystem::RemoveFile(const std::string& path, FileFailure& why) {
+    why = FileFailure::None;
     const std::optional<std::wstring> wide = WidePathOf(path);
-    return wide && DeleteFileW(wide->c_str()) != FALSE;
+    if (wide && DeleteFileW(wide->c_str())) return true;
+    why = wide ? FailureOf(GetLastError()) : FileFailure::Other;
+    return false;
 }

@@ -9,7 +9,9 @@ class Win32FileSystem : public FileSystem {
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
-    bool MoveNoReplace(const std::string& from, const std::string& to) override;
+    using FileSystem::MoveNoReplace;
+    using FileSystem::RemoveFile;
+    bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
-    bool RemoveFile(const std::string& path) override;
+    bool RemoveFile(const std::string& path, FileFailure& why) override;
 };

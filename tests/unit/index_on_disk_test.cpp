@@ -152,13 +152,17 @@ class WritesDuringTheRewrite : public FileSystem {
             write_(written_++);
         return file;
     }
-    bool MoveNoReplace(const std::string& from, const std::string& to) override {
-        return files_.MoveNoReplace(from, to);
+    using FileSystem::MoveNoReplace;
+    using FileSystem::RemoveFile;
+    bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override {
+        return files_.MoveNoReplace(from, to, why);
     }
     bool ReplaceWith(const std::string& from, const std::string& to) override {
         return files_.ReplaceWith(from, to);
     }
-    bool RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
+    bool RemoveFile(const std::string& path, FileFailure& why) override {
+        return files_.RemoveFile(path, why);
+    }
 
   private:
     HostFileSystem& files_;

@@ -43,7 +43,8 @@ int main() {
         CHECK(!system.FromUtf16(text, ansi));
     }
 
-    // A UTF-16 index read through the system's code page and the host's model alike.
+    // A UTF-16 index read through the system's code page and the host's model alike: its names
+    // are Windows' own, in the code page or not.
     std::string bytes = "\xFF\xFE";
     for (char16_t unit : Utf16Of("[Cache]\r\nG0=Caf\xC3\xA9.ut2\r\nG1=\xD0\x9A.ut2\r\n")) {
         bytes += static_cast<char>(unit & 0xFF);
@@ -60,7 +61,7 @@ int main() {
         for (const CacheEntry& entry : table.entries()) listed[i] += entry.fileName + ";";
         listed[i] += std::to_string(kept.unreadableEntries.size());
     }
-    CHECK(listed[0] == "Caf\xC3\xA9.ut2;1");
+    CHECK(listed[0] == "Caf\xC3\xA9.ut2;\xD0\x9A.ut2;0");
     CHECK(listed[0] == listed[1]);
 
     std::printf(FailureCount() == 0 ? "ansi_code_page_test: all checks passed\n"

@@ -12,14 +12,15 @@ namespace {
 const int kExportCommand = 140;    // ID_FILE_EXPORT_REDIRECT
 const int kProgressPackage = 201;  // IDC_EXPORT_PACKAGE
 const int kProgressDetail = 202;   // IDC_EXPORT_DETAIL
-const char kProgressCaption[] = "Exporting for Redirect Server";
+const int kProgressBar = 203;      // IDC_EXPORT_BAR
 
 bool IsChooser(HWND dialog) {
     return FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr) != nullptr;
 }
 
+// The progress window of the export and of long Moves and Deletes, whatever its caption.
 bool IsProgress(HWND dialog) {
-    return WindowText(dialog) == kProgressCaption;
+    return GetDlgItem(dialog, kProgressPackage) && GetDlgItem(dialog, kProgressBar);
 }
 
 // A message box: its text in control 0xFFFF, and neither of the two windows above.
