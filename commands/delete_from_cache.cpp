@@ -1,6 +1,7 @@
 #include "commands/delete_from_cache.h"
 
 #include "cache/cache_paths.h"
+#include "commands/failure_boxes.h"
 
 void DeleteFromCache(CacheState& state, Platform& platform, const RemovalPacing& pacing) {
     // Nothing loaded: no game folder, so nothing to delete and no index to write.
@@ -9,12 +10,18 @@ void DeleteFromCache(CacheState& state, Platform& platform, const RemovalPacing&
     if (platform.ui.ShowMessage("Really Delete From Cache?", "Are you sure?", BoxStyle::OkCancel) !=
         kIdOk)
         return;
+    FailureBoxes failures(platform.ui, "deletions");
     RunRemoval(state, platform, "Deleting From Cache", pacing, [&](const CacheEntry& entry) {
-        if (IsUsableInPath(entry.guid) &&
-            platform.files.RemoveFile(CachedFilePath(state.gameFolder, entry.guid)))
+        const std::string text = "Deletion of " + entry.fileName + " (" + entry.guid + ") failed.";
+        if (!IsUsableInPath(entry.guid)) {
+            failures.Report(text, "a name that cannot be used");
+            return false;
+        }
+        FileFailure why = FileFailure::None;
+        if (platform.files.RemoveFile(CachedFilePath(state.gameFolder, entry.guid), why))
             return true;
-        platform.ui.ShowMessage("Deletion of " + entry.fileName + " (" + entry.guid + ") failed.",
-                                nullptr, BoxStyle::Ok);
+        failures.Report(text, CauseOf(why));
         return false;
     });
+    failures.Finish();
 }

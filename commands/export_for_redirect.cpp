@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cache/cache_paths.h"
+#include "commands/failure_boxes.h"
 #include "platform/ascii_case.h"
 #include "platform/file_error.h"
 #include "redirect/uz2_writer.h"
@@ -17,6 +18,8 @@ constexpr char kTemporaryExtension[] = ".part";
 constexpr int kTemporaryNames = 100;
 // Whole chunks, so that the writer compresses straight from the buffer.
 constexpr size_t kReadBlock = 8 * kUz2ChunkSize;
+
+constexpr char kUnusableName[] = "a name that cannot be used";
 
 constexpr char kNothingSelected[] =
     "No packages are selected. Select the packages to export for the redirect server first.";
@@ -117,29 +120,35 @@ Sizes Compress(ReadableFile& in, WritableFile& out, ExportProgress& progress) {
 
 class PackageExport {
   public:
-    PackageExport(Platform& platform, ExportProgress& progress, const std::string& gameFolder,
-                  const std::string& folder)
-        : platform_(platform), progress_(progress), gameFolder_(gameFolder), folder_(folder) {}
+    PackageExport(Platform& platform, ExportProgress& progress, FailureBoxes& failures,
+                  const std::string& gameFolder, const std::string& folder)
+        : platform_(platform),
+          progress_(progress),
+          failures_(failures),
+          gameFolder_(gameFolder),
+          folder_(folder) {}
 
     Outcome Run(const CacheEntry& entry, ExportSummary& summary) {
         name_ = entry.fileName;
         if (!IsUsableAsFileName(entry.fileName))
-            return Fail("the name cannot be used as a file name.");
-        if (!IsUsableInPath(entry.guid)) return Fail("its GUID cannot be used in a path.");
+            return Fail("the name cannot be used as a file name.", kUnusableName);
+        if (!IsUsableInPath(entry.guid))
+            return Fail("its GUID cannot be used in a path.", kUnusableName);
         FileSystem& files = platform_.files;
         const std::string target = folder_ + entry.fileName + kUz2Extension;
         // Two entries of one name are two versions of a package; a folder holds one of them.
         if (const CacheEntry* earlier = WrittenAs(target); earlier && earlier->guid != entry.guid)
             return Fail("another version of it (" + earlier->guid + ") was written as " + target +
                         " by this export, and a redirect folder holds one file of each name. "
-                        "This version (" + entry.guid + ") was not exported.");
+                        "This version (" + entry.guid + ") was not exported.",
+                        "another version of the same name");
         if (files.FileExists(target)) return Outcome::Skipped;
         const std::string cached = CachedFilePath(gameFolder_, entry.guid);
         std::unique_ptr<ReadableFile> in = files.OpenForReading(cached);
-        if (!in) return Fail("its cached file " + cached + " cannot be read.");
+        if (!in) return Fail("its cached file " + cached + " cannot be read.", "the cached file is missing");
         std::string temporary;
         std::unique_ptr<WritableFile> out = CreateTemporary(files, target, temporary);
-        if (!out) return Fail("no new file can be made in " + folder_ + ".");
+        if (!out) return Fail("no new file can be made in " + folder_ + ".", "the folder cannot be written");
 
         Sizes sizes;
         try {
@@ -150,7 +159,9 @@ class PackageExport {
                 error.cause() == FileError::Cause::DiskFull
                     ? target + " could not be written in full (the disk may be full)."
                     : "its cached file " + cached + " could not be read to the end.";
-            return Fail(what + Discard(files, temporary));
+            return Fail(what + Discard(files, temporary),
+                        error.cause() == FileError::Cause::DiskFull ? "disk full"
+                                                                    : "the cached file is unreadable");
         } catch (...) {
             out.reset();
             files.RemoveFile(temporary);
@@ -167,8 +178,8 @@ class PackageExport {
         const bool came = files.FileExists(target);
         const std::string left = Discard(files, temporary);
         if (came && left.empty()) return Outcome::Skipped;
-        if (came) return Fail(target + " came meanwhile and stays." + left);
-        return Fail(temporary + " could not be renamed to " + target + "." + left);
+        if (came) return Fail(target + " came meanwhile and stays." + left, "other");
+        return Fail(temporary + " could not be renamed to " + target + "." + left, "other");
     }
 
   private:
@@ -178,13 +189,14 @@ class PackageExport {
         return it == written_.end() ? nullptr : &it->second;
     }
 
-    Outcome Fail(const std::string& why) {
-        platform_.ui.ShowMessage("Export of " + name_ + " failed: " + why, nullptr, BoxStyle::Ok);
+    Outcome Fail(const std::string& why, const std::string& cause) {
+        failures_.Report("Export of " + name_ + " failed: " + why, cause);
         return Outcome::Failed;
     }
 
     Platform& platform_;
     ExportProgress& progress_;
+    FailureBoxes& failures_;
     const std::string& gameFolder_;
     const std::string& folder_;
     std::string name_;
@@ -218,10 +230,11 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
         return summary;
     }
 
+    FailureBoxes failures(platform.ui, "exports");
     {
         const int count = static_cast<int>(packages.size());
         std::unique_ptr<ExportProgress> progress = exportUi.ShowProgress(count);
-        PackageExport exporter(platform, *progress, gameFolder, folder);
+        PackageExport exporter(platform, *progress, failures, gameFolder, folder);
         for (int i = 0; i < count; ++i) {
             progress->BeginPackage(packages[i].fileName, i);
             switch (exporter.Run(packages[i], summary)) {
@@ -241,6 +254,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
             }
         }
     }
+    failures.Finish();
     platform.ui.ShowMessage(SummaryText(summary, folder), nullptr, BoxStyle::Ok);
     return summary;
 }

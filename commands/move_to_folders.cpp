@@ -2,11 +2,12 @@
 
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
+#include "commands/failure_boxes.h"
 
 namespace {
 
-void ReportFailedMove(Platform& platform, const CacheEntry& entry) {
-    platform.ui.ShowMessage("Move of " + entry.fileName + " failed.", nullptr, BoxStyle::Ok);
+std::string FailedMove(const CacheEntry& entry) {
+    return "Move of " + entry.fileName + " failed.";
 }
 
 }  // namespace
@@ -15,23 +16,27 @@ void MoveToFolders(CacheState& state, Platform& platform, const RemovalPacing& p
     // Nothing loaded: no game folder, so no path to build and no index to write.
     if (!state.loaded()) return;
     WaitCursor wait(platform.ui);
+    FailureBoxes failures(platform.ui, "moves");
     RunRemoval(state, platform, "Moving To Folders", pacing, [&](const CacheEntry& entry) {
         const std::string_view folder = FolderForPackage(entry.fileName);
         if (folder == kNoFolder) {
-            platform.ui.ShowMessage("No known directory for file " + entry.fileName, nullptr,
-                                    BoxStyle::Ok);
+            failures.Report("No known directory for file " + entry.fileName,
+                            "no known folder for its kind");
             return false;
         }
         if (!IsUsableAsFileName(entry.fileName) || !IsUsableInPath(entry.guid)) {
-            ReportFailedMove(platform, entry);
+            failures.Report(FailedMove(entry), "a name that cannot be used");
             return false;
         }
         // A failed move leaves the cached file and any file already at the destination as
         // they were, and nothing of a copy it began.
+        FileFailure why = FileFailure::None;
         if (platform.files.MoveNoReplace(CachedFilePath(state.gameFolder, entry.guid),
-                                         DestinationPath(state.gameFolder, folder, entry.fileName)))
+                                         DestinationPath(state.gameFolder, folder, entry.fileName),
+                                         why))
             return true;
-        ReportFailedMove(platform, entry);
+        failures.Report(FailedMove(entry), CauseOf(why));
         return false;
     });
+    failures.Finish();
 }

@@ -274,6 +274,53 @@ TEST(IndexThatCannotBeRewritten, StopsMoveAndDeleteBeforeAnyFile) {
     }
 }
 
+// Thousands of unmovable entries must not ask for thousands of OKs: ten boxes as before, then
+// one that counts the rest by cause, and the command does all it can meanwhile.
+TEST(FailureBoxes, TenBoxesThenOneCountsTheRestByCause) {
+    Fixture f;
+    std::vector<std::string> lines{"[Cache]"};
+    auto add = [&](const std::string& guid, const std::string& name) {
+        lines.push_back(guid + "=" + name);
+    };
+    for (int i = 0; i < 12; ++i) {  // a file of that name is already there
+        add("T" + std::to_string(i), "Taken" + std::to_string(i) + ".ut2");
+        f.files.PutFile("C:\\UT2004\\Cache\\T" + std::to_string(i) + ".uxx", "cached");
+        f.files.PutFile("C:\\UT2004\\Maps\\Taken" + std::to_string(i) + ".ut2", "installed");
+    }
+    for (int i = 0; i < 10; ++i) add("M" + std::to_string(i), "Gone" + std::to_string(i) + ".ut2");
+    for (int i = 0; i < 5; ++i) add("X" + std::to_string(i), "Odd" + std::to_string(i) + ".xyz");
+    for (int i = 0; i < 3; ++i) {
+        add("H" + std::to_string(i), "Held" + std::to_string(i) + ".ut2");
+        f.files.PutFile("C:\\UT2004\\Cache\\H" + std::to_string(i) + ".uxx", "held");
+        f.files.HoldOpen("C:\\UT2004\\Cache\\H" + std::to_string(i) + ".uxx");
+    }
+    add("G0", "Fine.ut2");
+    f.files.PutFile("C:\\UT2004\\Cache\\G0.uxx", "fine");
+    f.files.PutFile(kIndex, IndexBytes(lines));
+    LoadCacheIndex(f.state, f.platform, kIndex);
+    for (int i = 0; i < f.state.table.count(); ++i) f.list.SetSel(true, i);
+    MoveToFolders(f.state, f.platform);
+
+    ASSERT_EQ(f.ui.boxes().size(), 11u);
+    EXPECT_EQ(f.ui.boxes()[0].text, "Move of Taken0.ut2 failed.");
+    EXPECT_EQ(f.ui.boxes()[9].text, "Move of Taken9.ut2 failed.");
+    EXPECT_EQ(f.ui.boxes()[10].text,
+              "20 more moves failed, without a box of their own:\n"
+              "2: a file of that name is already there\n"
+              "10: the cached file is missing\n"
+              "5: no known folder for its kind\n"
+              "3: in use by another program");
+    EXPECT_EQ(f.files.FileBytes("C:\\UT2004\\Maps\\Fine.ut2"), "fine");
+    EXPECT_EQ(f.state.table.count(), 30);
+
+    // Ten failures or fewer: no count. Rows 12 on are the ten entries without cached files.
+    f.ui.ClearBoxes();
+    for (int i = 0; i < f.state.table.count(); ++i) f.list.SetSel(i >= 12 && i < 22, i);
+    DeleteFromCache(f.state, f.platform);
+    ASSERT_EQ(f.ui.boxes().size(), 11u);  // the question, then one box for each
+    EXPECT_EQ(f.ui.boxes()[10].text, "Deletion of Gone9.ut2 (M9) failed.");
+}
+
 TEST_F(MoveTest, TwoEntriesWithOneName) {
     Install({{"G1", "Same.utx"}, {"G2", "Same.utx"}, {"G3", "Other.utx"}});
     Select({0, 1, 2});

@@ -1,0 +1,45 @@
+#include "commands/failure_boxes.h"
+
+void FailureBoxes::Report(const std::string& text, const std::string& cause) {
+    if (++count_ <= kBoxesShown) {
+        ui_.ShowMessage(text, nullptr, BoxStyle::Ok);
+        return;
+    }
+    for (auto& [known, n] : unshown_)
+        if (known == cause) {
+            ++n;
+            return;
+        }
+    unshown_.emplace_back(cause, 1);
+}
+
+void FailureBoxes::Finish() {
+    if (count_ <= kBoxesShown) return;
+    std::string text = std::to_string(count_ - kBoxesShown) + " more " + what_ +
+                       " failed, without a box of their own:";
+    for (const auto& [cause, n] : unshown_) text += "\n" + std::to_string(n) + ": " + cause;
+    ui_.ShowMessage(text, nullptr, BoxStyle::Ok);
+    count_ = 0;
+    unshown_.clear();
+}
+
+std::string CauseOf(FileFailure failure) {
+    switch (failure) {
+        case FileFailure::Exists:
+            return "a file of that name is already there";
+        case FileFailure::Missing:
+            return "the cached file is missing";
+        case FileFailure::FolderMissing:
+            return "the folder is missing";
+        case FileFailure::AccessDenied:
+            return "access denied";
+        case FileFailure::InUse:
+            return "in use by another program";
+        case FileFailure::DiskFull:
+            return "disk full";
+        case FileFailure::None:
+        case FileFailure::Other:
+            break;
+    }
+    return "other";
+}
