@@ -8,11 +8,20 @@ const char kNoIndexFoundHint[] =
     "installer or Steam records the game.\r\n\r\nFile > Open Cache.ini opens an index "
     "anywhere: it is the file cache.ini in the Cache folder of the game's folder.";
 
+std::string HeldIndexHint(const std::string& path) {
+    return "The cache index " + path +
+           " is in use by another program, most likely the game, and was not loaded.\r\n\r\n"
+           "Quit the game, then use File > Open Cache.ini to load it.";
+}
+
 namespace {
 
-// Loads `path` when it opens shared with nobody.
+// Loads `path` when it opens shared with nobody; otherwise the list says why it is empty.
 void LoadIfFree(CacheState& state, Platform& platform, const std::string& path) {
-    if (ProbeIndexFile(platform.files, path)) LoadCacheIndex(state, platform, path);
+    if (ProbeIndexFile(platform.files, path))
+        LoadCacheIndex(state, platform, path);
+    else
+        platform.ui.SetListHint(HeldIndexHint(path));
 }
 
 }  // namespace
@@ -25,7 +34,14 @@ std::string IndexPathOfArgument(FileSystem& files, const std::string& argument) 
     if (namedLikeIndex || files.FileExists(argument)) return argument;
     std::string folder = argument;
     while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    return IndexPathFor(AsFolder(folder));
+    const std::string inGameFolder = IndexPathFor(AsFolder(folder));
+    // The Cache folder itself holds the index, unless it is a game folder of that name.
+    const std::string last = folder.substr(folder.find_last_of("\\/") + 1);
+    const std::string inFolder = AsFolder(folder) + "cache.ini";
+    if (SamePathIgnoringCase(last, "Cache") && !files.FileExists(inGameFolder) &&
+        files.FileExists(inFolder))
+        return inFolder;
+    return inGameFolder;
 }
 
 StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSearch& search,
@@ -46,6 +62,8 @@ StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSea
 
     if (platform.files.FileExists(kDefaultIndexPath)) {
         outcome.installationCache = FolderOf(kDefaultIndexPath);
+        if (!ProbeIndexFile(platform.files, kDefaultIndexPath))
+            platform.ui.SetListHint(HeldIndexHint(kDefaultIndexPath));
         LoadDefaultIndexAtStartup(state, platform);
         return outcome;
     }

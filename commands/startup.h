@@ -18,16 +18,19 @@ struct StartupOutcome {
 
 // The note the empty list shows when no index was found anywhere.
 extern const char kNoIndexFoundHint[];
+// The note the empty list shows when the index found is held open by another program.
+std::string HeldIndexHint(const std::string& path);
 
 // Start-up: clears the table, then loads the first index that these yield, in order: the
 // path given on the command line (an index, or a game folder for its Cache\cache.ini); the
 // default index, which decides alone when it exists; the folder the game's installer recorded
 // in the registry; Steam's libraries. The first index found that exists decides: it loads when
 // it opens shared with nobody, and otherwise nothing is loaded, as when the game holds it
-// open. With nothing found anywhere, the list says where to look.
+// open, and the list says so. With nothing found anywhere, the list says where to look.
 StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSearch& search,
                                   const std::optional<std::string>& argument);
 
-// The index a command-line argument names: the file itself (an existing file, or any path
-// ending in .ini), else the folder's Cache\cache.ini.
+// The index a command-line argument or a dropped path names: the file itself (an existing
+// file, or any path ending in .ini), else the folder's Cache\cache.ini, or its own
+// cache.ini for a Cache folder that holds one.
 std::string IndexPathOfArgument(FileSystem& files, const std::string& argument);

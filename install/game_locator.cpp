@@ -43,6 +43,13 @@ std::vector<std::string> InstalledGameFolders(GameSearch& search) {
     }
     std::optional<std::string> steam = search.registry.ReadString(
         Registry::Root::CurrentUser, kSteamKey, kSteamValue, Registry::View::Bits64);
+    // Where the user's value is missing (Steam not started by this user yet), the folder its
+    // installer recorded for the machine; a 32-bit installer's key lives in the 32-bit view.
+    for (const Registry::View view : {Registry::View::Bits32, Registry::View::Bits64}) {
+        if (steam) break;
+        steam = search.registry.ReadString(Registry::Root::LocalMachine, kSteamMachineKey,
+                                           kSteamMachineValue, view);
+    }
     if (!steam) return folders;
     std::vector<std::string> libraries{NormalFolder(*steam)};
     const std::string listing = AsFolder(libraries.front()) + "steamapps\\libraryfolders.vdf";

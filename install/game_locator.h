@@ -22,11 +22,14 @@ constexpr char kInstallerKey[] = "SOFTWARE\\Unreal Technology\\Installed Apps\\U
 constexpr char kInstallerValue[] = "Folder";
 constexpr char kSteamKey[] = "Software\\Valve\\Steam";
 constexpr char kSteamValue[] = "SteamPath";
+constexpr char kSteamMachineKey[] = "SOFTWARE\\Valve\\Steam";
+constexpr char kSteamMachineValue[] = "InstallPath";
 // The game's folder in a Steam library.
 constexpr char kSteamGameFolder[] = "steamapps\\common\\Unreal Tournament 2004";
 
 // The game folders that the installer's registry value (its 32-bit view, then the 64-bit
-// one) and Steam (its own folder, then every library of steamapps\libraryfolders.vdf) name,
+// one) and Steam (its own folder, from the user's SteamPath or else the machine's
+// InstallPath, then every library of steamapps\libraryfolders.vdf) name,
 // in that order, each once; folders end without a backslash.
 std::vector<std::string> InstalledGameFolders(GameSearch& search);
 

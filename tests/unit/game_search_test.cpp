@@ -144,6 +144,14 @@ TEST_F(StartupTest, TheFirstPlaceThatHasAnIndexWins) {
                         "library");
          },
          "library", "F:\\Library\\steamapps\\common\\Unreal Tournament 2004\\"},
+        {"Steam's machine-wide folder when the user's is not recorded",
+         [](StartupWorld& t) {
+             t.registry.Set(Root::LocalMachine, kSteamMachineKey, kSteamMachineValue,
+                            View::Bits32, "D:\\Steam");
+             t.PutIndex("D:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
+                        "steam machine");
+         },
+         "steam machine", "D:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\"},
         {"the installer before Steam",
          [](StartupWorld& t) {
              t.SteamGame();
@@ -184,6 +192,12 @@ TEST_F(StartupTest, AnIndexInUseDecidesWithNothingLoaded) {
     EXPECT_EQ(ui.label(), "");
     EXPECT_EQ(registry.reads(), 0);  // the default exists: nothing further is looked at
     EXPECT_EQ(outcome.installationCache, "c:\\ut2004\\cache");
+    // No box, as for the default index of old; the list says why it is empty.
+    EXPECT_EQ(ui.listHint(),
+              "The cache index c:\\ut2004\\cache\\cache.ini is in use by another program, most "
+              "likely the game, and was not loaded.\r\n\r\nQuit the game, then use File > "
+              "Open Cache.ini to load it.");
+    EXPECT_TRUE(ui.boxes().empty());
 
     files.Release(kDefaultIndexPath);
     files.RemoveFile(kDefaultIndexPath);
@@ -191,7 +205,7 @@ TEST_F(StartupTest, AnIndexInUseDecidesWithNothingLoaded) {
     outcome = Start();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(outcome.installationCache, "D:\\UT\\Cache");
-    EXPECT_EQ(ui.listHint(), "");
+    EXPECT_EQ(ui.listHint(), HeldIndexHint("D:\\UT\\Cache\\cache.ini"));
     EXPECT_TRUE(ui.boxes().empty());
 }
 
@@ -225,6 +239,8 @@ TEST_F(StartupTest, TheCommandLineComesFirst) {
         {"d:\\backup\\cache\\CACHE.INI", "backup", nullptr},
         {"D:\\Backup", "backup", nullptr},
         {"D:\\Backup\\", "backup", nullptr},
+        {"D:\\Backup\\Cache", "backup", nullptr},  // the Cache folder itself
+        {"d:\\backup\\CACHE\\", "backup", nullptr},
         {"D:\\Nowhere\\cache.ini", "default",
          "The cache index could not be opened:\nD:\\Nowhere\\cache.ini\n"},
         {"D:\\Nowhere", "default",

@@ -299,7 +299,8 @@ void CCacheDialog::OnAbout() {
 void CCacheDialog::OnDropFiles(WPARAM drop, LPARAM) {
     const DroppedFiles dropped(reinterpret_cast<HDROP>(drop));
     if (dropped.paths().empty()) return;
-    LoadCacheIndex(state_, platform_, dropped.paths().front());
+    // A folder dropped loads as the same folder given on the command line does.
+    LoadCacheIndex(state_, platform_, IndexPathOfArgument(files_, dropped.paths().front()));
     if (dropped.paths().size() > 1)
         ui_.ShowMessage("Only one cache index can be open at a time; the first of the " +
                             std::to_string(dropped.paths().size()) + " files dropped was taken:\n" +
