@@ -1,10 +1,14 @@
 #include "platform/win32/win32_user_interface.h"
 
+#include "platform/long_words.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
+
+// At the box's font some 7 pixels a character: 64 of them fit the narrowest screens.
+constexpr size_t kLongestWord = 64;
 
 // One wait count for the whole process, as every window shares the one cursor.
 int waitCount = 0;
@@ -26,8 +30,8 @@ UINT BoxType(BoxStyle style) {
 
 int Win32UserInterface::ShowMessage(const std::string& text, const char* caption, BoxStyle style) {
     const std::string title = caption ? std::string(caption) : ApplicationName();
-    const int answer =
-        MessageBoxW(window_.hwnd(), WideOf(text).c_str(), WideOf(title).c_str(), BoxType(style));
+    const int answer = MessageBoxW(window_.hwnd(), WideOf(WithLongWordsBroken(text, kLongestWord)).c_str(),
+                                   WideOf(title).c_str(), BoxType(style));
     return answer == IDOK ? kIdOk : kIdCancel;
 }
 

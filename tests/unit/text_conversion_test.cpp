@@ -1,7 +1,9 @@
-// The program's UTF-8 and the system's UTF-16, and the host's model of an ANSI code page.
+// The program's UTF-8 and the system's UTF-16, the host's model of an ANSI code page, and long
+// words broken for a box.
 #include <gtest/gtest.h>
 
 #include "platform/host/host_ansi_code_page.h"
+#include "platform/long_words.h"
 #include "platform/utf.h"
 
 namespace {
@@ -63,3 +65,17 @@ TEST(HostAnsiCodePage, IsWindows1252) {
 }
 
 }  // namespace
+
+// A box text breaks only long runs, after whole characters.
+TEST(LongWords, AreBrokenAfterWholeCharacters) {
+    const std::string karta = "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0";  // five letters
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Move of it now.", "Move of it now."},
+        {"abcdefgh ijk", "abcd\nefgh ijk"},
+        {"abcd", "abcd"},
+        {"abcde\nabcde", "abcd\ne\nabcd\ne"},
+        {karta, "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\n\xD0\xB0"},
+        {"", ""},
+    };
+    for (const auto& [text, broken] : cases) EXPECT_EQ(WithLongWordsBroken(text, 4), broken) << text;
+}
