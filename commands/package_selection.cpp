@@ -14,5 +14,5 @@ void SelectEntriesWhere(const CacheTable& table, ListBox& list, const std::vecto
 }
 
 bool IsAlreadyInstalled(const SurveyRow& row) {
-    return row.entry >= 0 && row.state == PackageState::SameInstalled;
+    return IsRedundantCopy(row);
 }

@@ -1,6 +1,7 @@
 #include "packages/package_survey.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 
@@ -8,9 +9,46 @@
 #include "cache/package_classifier.h"
 #include "packages/package_header.h"
 #include "platform/ascii_case.h"
+#include "platform/file_error.h"
 #include "platform/first_bytes.h"
 
 namespace {
+
+constexpr char kMusicFolder[] = "Music";
+
+// Up to `size` bytes, fewer only at the end of the file.
+size_t ReadFull(ReadableFile& file, char* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const size_t read = file.Read(buffer + got, size - got);
+        if (read == 0) break;
+        got += read;
+    }
+    return got;
+}
+
+// Whether two files hold the same bytes: sizes first, then the bytes, a chunk at a time.
+// None when either cannot be read.
+std::optional<bool> SameBytes(SurveySources& sources, const std::string& cached,
+                              const std::string& installed, std::optional<uint64_t> cachedSize) {
+    const std::optional<uint64_t> installedSize = sources.inspector.FileSize(installed);
+    if (cachedSize && installedSize && *cachedSize != *installedSize) return false;
+    std::unique_ptr<ReadableFile> a = sources.files.OpenForReading(cached);
+    std::unique_ptr<ReadableFile> b = sources.files.OpenForReading(installed);
+    if (!a || !b) return std::nullopt;
+    constexpr size_t kChunk = 64 * 1024;
+    std::vector<char> x(kChunk), y(kChunk);
+    try {
+        for (;;) {
+            const size_t got = ReadFull(*a, x.data(), kChunk);
+            if (ReadFull(*b, y.data(), kChunk) != got) return false;
+            if (std::memcmp(x.data(), y.data(), got) != 0) return false;
+            if (got < kChunk) return true;
+        }
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
 
 bool EndsWithUxx(const std::string& name) {
     return name.size() > 4 &&
@@ -23,10 +61,16 @@ const char* StateText(PackageState state) {
     switch (state) {
         case PackageState::SameInstalled:
             return "Installed, same version";
+        case PackageState::SameFile:
+            return "Installed, same file";
         case PackageState::OtherInstalled:
             return "Another version installed";
+        case PackageState::OtherFile:
+            return "Another file installed";
         case PackageState::NotInstalled:
             return "Not installed";
+        case PackageState::FolderInTheWay:
+            return "A folder in its place";
         case PackageState::CachedMissing:
             return "Cached file missing";
         case PackageState::NotPackage:
@@ -62,33 +106,56 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     }
     row.size = sources.inspector.FileSize(cached);
     const PackageHeader header = ParsePackageHeader(*bytes);
-    if (header.kind != PackageHeader::Kind::Package) {
+    const bool package = header.kind == PackageHeader::Kind::Package;
+    if (header.kind == PackageHeader::Kind::TooShort) row.note = "Too short for a header.";
+    const bool placeable = row.kind != kNoFolder && IsUsableAsFileName(entry.fileName);
+    // Music is Ogg Vorbis, no Unreal package, and carries no GUID: it is known by its bytes.
+    // A file of another kind that is no package is damaged, or no file of the game.
+    const bool music = SamePathIgnoringCase(row.kind, kMusicFolder);
+    if (!package && (!placeable || !music)) {
         row.state = PackageState::NotPackage;
-        if (header.kind == PackageHeader::Kind::TooShort) row.note = "Too short for a header.";
         return row;
     }
     // The cache names the file after the package's GUID; the header is what the game trusts.
     std::string identity = entry.guid;
-    if (header.guid) {
+    if (package && header.guid) {
         identity = GuidText(*header.guid);
         if (!SamePathIgnoringCase(identity, entry.guid))
             row.note = "The header's GUID " + identity + " is not the file's name.";
-    } else {
+    } else if (package) {
         row.note = "Package version " + std::to_string(header.fileVersion) + " has no GUID.";
     }
-
-    if (row.kind == kNoFolder || !IsUsableAsFileName(entry.fileName)) {
+    if (!placeable) {
         row.state = PackageState::NotInstalled;
         return row;
     }
+
     const std::string installed = DestinationPath(gameFolder, row.kind, entry.fileName);
+    if (sources.inspector.FolderExists(installed)) {
+        row.state = PackageState::FolderInTheWay;
+        row.note = "A folder stands where the package would go: " + installed;
+        return row;
+    }
+    if (!sources.files.FileExists(installed)) {
+        row.state = PackageState::NotInstalled;
+        return row;
+    }
+    // A file without GUID (music, an old package) is known by its bytes.
+    if (!package || !header.guid) {
+        const std::optional<bool> same = SameBytes(sources, cached, installed, row.size);
+        if (!same) {
+            row.state = PackageState::Unreadable;
+            row.note = "The installed file cannot be read.";
+        } else {
+            row.state = *same ? PackageState::SameFile : PackageState::OtherFile;
+        }
+        return row;
+    }
     const std::optional<std::string> installedBytes =
         ReadFirstBytes(sources.files, installed, kPackageHeaderBytes);
     if (!installedBytes) {
-        row.state = sources.files.FileExists(installed) ? PackageState::OtherInstalled
-                                                        : PackageState::NotInstalled;
-        if (row.state == PackageState::OtherInstalled)
-            row.note = "The installed file cannot be read.";
+        row.state = PackageState::Unreadable;
+        row.note = "The installed file cannot be read.";
         return row;
     }
     const PackageHeader installedHeader = ParsePackageHeader(*installedBytes);
@@ -139,6 +206,11 @@ std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& ga
     rows.insert(rows.end(), std::make_move_iterator(unlisted.begin()),
                 std::make_move_iterator(unlisted.end()));
     return rows;
+}
+
+bool IsRedundantCopy(const SurveyRow& row) {
+    return row.entry >= 0 &&
+           (row.state == PackageState::SameInstalled || row.state == PackageState::SameFile);
 }
 
 bool CanBeInstalled(const SurveyRow& row) {

@@ -12,12 +12,15 @@
 // What a cached package is to the installed game.
 enum class PackageState {
     SameInstalled,   // the game folder holds the same package (same GUID): the copy is redundant
+    SameFile,        // a file without GUID (music, an old package), installed byte for byte
     OtherInstalled,  // it holds another file of that name: a move is refused, and a server
                      // that needs this version may refuse the player
+    OtherFile,       // a file without GUID, and another file of that name is installed
     NotInstalled,    // nothing of that name is installed
+    FolderInTheWay,  // a folder stands where the installed file would: a move is refused
     CachedMissing,   // the entry's cached file is gone
-    NotPackage,      // the cached file is no Unreal package, or too short for its header
-    Unreadable,      // the cached file cannot be read
+    NotPackage,      // the cached file is no Unreal package, of no kind that is installed
+    Unreadable,      // the cached file, or the installed one, cannot be read
     Unlisted,        // a .uxx in the Cache folder that no entry lists
 };
 
@@ -55,6 +58,9 @@ using SurveyProgress = bool (*)(void* context, int done, int total);
 std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& gameFolder,
                                    const CacheTable& table, SurveyProgress progress = nullptr,
                                    void* context = nullptr);
+
+// A row whose entry is a redundant copy: the same package or file is installed.
+bool IsRedundantCopy(const SurveyRow& row);
 
 // A row whose entry Move To Folders can install: not installed, of a known kind.
 bool CanBeInstalled(const SurveyRow& row);

@@ -1,5 +1,7 @@
 #include "packages/survey_report.h"
 
+#include "cache/package_classifier.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -56,12 +58,48 @@ std::string SizeText(uint64_t bytes) {
     return text;
 }
 
+namespace {
+
+// No kind shows as a dash, which no folder is named.
+std::string KindText(const std::string& kind) {
+    return kind == kNoFolder ? "\xE2\x80\x94" : kind;
+}
+
+// How the summary counts a state: in words that hold no comma, as the parts are listed.
+const char* SummaryWords(PackageState state) {
+    switch (state) {
+        case PackageState::SameInstalled:
+            return "already installed (same version)";
+        case PackageState::SameFile:
+            return "already installed (same file)";
+        case PackageState::OtherInstalled:
+            return "other version installed";
+        case PackageState::OtherFile:
+            return "other file installed";
+        case PackageState::NotInstalled:
+            return "not installed";
+        case PackageState::FolderInTheWay:
+            return "with a folder in its place";
+        case PackageState::CachedMissing:
+            return "cached file missing";
+        case PackageState::NotPackage:
+            return "not a package";
+        case PackageState::Unreadable:
+            return "unreadable";
+        case PackageState::Unlisted:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string CellText(const SurveyRow& row, SurveyColumn column) {
     switch (column) {
         case SurveyColumn::Name:
             return row.name;
         case SurveyColumn::Kind:
-            return row.kind;
+            return KindText(row.kind);
         case SurveyColumn::Size:
             return row.size ? SizeText(*row.size) : std::string();
         case SurveyColumn::State:
@@ -78,7 +116,7 @@ std::string ReportText(const std::vector<SurveyRow>& rows) {
         text += std::string(c ? "\t" : "") + ColumnTitle(static_cast<SurveyColumn>(c));
     text += "\r\n";
     for (const SurveyRow& row : rows) {
-        text += Cell(row.name) + "\t" + Cell(row.kind) + "\t" +
+        text += Cell(row.name) + "\t" + Cell(KindText(row.kind)) + "\t" +
                 (row.size ? std::to_string(*row.size) : std::string()) + "\t" +
                 StateText(row.state) + "\t" + Cell(row.note) + "\r\n";
     }
@@ -98,8 +136,8 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     const char* separator = ": ";
     for (const auto& [state, count] : counts) {
         if (state == PackageState::Unlisted) continue;
-        line += separator + std::to_string(count) + " " + StateText(state);
-        separator = ", ";
+        line += separator + std::to_string(count) + " " + SummaryWords(state);
+        separator = "; ";
     }
     if (const auto unlisted = counts.find(PackageState::Unlisted); unlisted != counts.end())
         line += "; " + std::to_string(unlisted->second) + " cached " +

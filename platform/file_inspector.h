@@ -12,6 +12,8 @@ class FileInspector {
 
     // The size of the file, none when no file stands there or it cannot be asked.
     virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
+    // True when a folder stands at the path.
+    virtual bool FolderExists(const std::string& path) = 0;
     // The names of the files (not folders) directly in the folder, in no set order; none when
     // the folder cannot be listed.
     virtual std::optional<std::vector<std::string>> ListFiles(const std::string& folder) = 0;

@@ -13,6 +13,12 @@ std::optional<uint64_t> HostFileInspector::FileSize(const std::string& path) {
     return static_cast<uint64_t>(info.st_size);
 }
 
+bool HostFileInspector::FolderExists(const std::string& path) {
+    const std::optional<std::string> host = files_.HostPath(path);
+    struct stat info {};
+    return host && ::stat(host->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::optional<std::vector<std::string>> HostFileInspector::ListFiles(const std::string& folder) {
     const std::optional<std::string> host = files_.HostPath(folder);
     std::error_code error;

@@ -12,6 +12,13 @@ std::optional<uint64_t> Win32FileInspector::FileSize(const std::string& path) {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+bool Win32FileInspector::FolderExists(const std::string& path) {
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    if (!wide) return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::optional<std::vector<std::string>> Win32FileInspector::ListFiles(const std::string& folder) {
     const std::optional<std::wstring> pattern = WidePathOf(folder + "\\*");
     if (!pattern) return std::nullopt;

@@ -202,6 +202,54 @@ TEST_F(SurveyTest, EndingsInCapitalsHaveTheirKind) {
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
 }
 
+// Music carries no GUID, nor does a package older than version 68: each is known by its size
+// and bytes, so that Select Not Installed picks the music Move can install. An installed file
+// that cannot be read is unreadable, and a folder in the package's place is its own state.
+TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
+    const std::string song = "OggS" + std::string(70000, 's');
+    Cached("S1", song);
+    Cached("S2", song);
+    Installed("Music\\Same.ogg", song);
+    Cached("S3", song);
+    Installed("Music\\Other.ogg", "OggS" + std::string(70000, 't'));  // same size
+    Cached("S4", song);
+    Installed("Music\\Longer.ogg", song + "x");
+    Cached("OLD", Package(61));
+    Installed("Textures\\Old.utx", Package(61));
+    Cached("H1", Package(128, kA));
+    Installed("Maps\\DM-Held.ut2", Package(128, kA));
+    files.HoldOpen(std::string(kGame) + "Maps\\DM-Held.ut2");
+    Cached("F1", Package(128, kB));
+    files.MakeFolder(std::string(kGame) + "Maps\\DM-Folder.ut2");
+    Cached("N1", "no package");
+    Load({"S1=New.ogg", "S2=Same.ogg", "S3=Other.ogg", "S4=Longer.ogg", "OLD=Old.utx",
+          "H1=DM-Held.ut2", "F1=DM-Folder.ut2", "N1=Readme.txt"});
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    files.Release(std::string(kGame) + "Maps\\DM-Held.ut2");
+
+    const PackageState expected[] = {
+        PackageState::NotInstalled,   PackageState::SameFile,   PackageState::OtherFile,
+        PackageState::OtherFile,      PackageState::SameFile,   PackageState::Unreadable,
+        PackageState::FolderInTheWay, PackageState::NotPackage,
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(StateText(rows[i].state), std::string(StateText(expected[i]))) << rows[i].name;
+    EXPECT_EQ(rows[5].note, "The installed file cannot be read.");
+    EXPECT_EQ(CellText(rows[7], SurveyColumn::Kind), "\xE2\x80\x94");
+
+    SelectEntriesWhere(state.table, list, rows, IsAlreadyInstalled);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 4}));
+    SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
+    EXPECT_EQ(SummaryLine(rows).rfind("8 entries: 2 already installed (same file); 2 other file "
+                                      "installed; 1 not installed; 1 with a folder in its place; "
+                                      "1 not a package; 1 unreadable; ",
+                                      0),
+              0u)
+        << SummaryLine(rows);
+}
+
 TEST_F(SurveyTest, TheReportAsTextSummaryAndSortedColumns) {
     const std::string a = GuidText(kA);
     Cached(a, Package(128, kA) + std::string(2000, 'z'));
@@ -224,8 +272,8 @@ TEST_F(SurveyTest, TheReportAsTextSummaryAndSortedColumns) {
                   "Gone.u\tSystem\t\tCached file missing\t\r\n"
                   "STRAY.uxx\t\t8\tNot listed in cache.ini\t\r\n");
     EXPECT_EQ(SummaryLine(rows),
-              "3 entries: 1 Installed, same version, 1 Not installed, 1 Cached file missing; "
-              "1 cached file not listed; 2 KB in the cache.");
+              "3 entries: 1 already installed (same version); 1 not installed; 1 cached file "
+              "missing; 1 cached file not listed; 2 KB in the cache.");
 
     SortRows(rows, SurveyColumn::Size, true);
     EXPECT_EQ(rows.front().name, "Gone.u");  // no size comes first

@@ -31,7 +31,7 @@ wait-window
 expect-count 8
 press 141
 dialog-wait-enabled 254
-dialog-expect-text-has 252 '8 entries: 2 Installed, same version, 1 Another version installed, 3 Not installed, 1 Cached file missing, 1 Not a package; 1 cached file not listed'
+dialog-expect-text-has 252 '8 entries: 2 already installed (same version); 1 other version installed; 3 not installed; 1 cached file missing; 1 not a package; 1 cached file not listed'
 dialog-press 254
 clipboard-to 'C:\\tarnbrook\\report.txt'
 expect-dialog 'Installed Packages' cancel
