@@ -1,5 +1,7 @@
 #include "platform/win32/win32_list_box.h"
 
+#include <algorithm>
+
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -8,7 +10,35 @@ constexpr size_t kRebuildThreshold = 32;
 // Storage reserved per row ahead of a fill, in bytes of UTF-16: typical package names are
 // shorter than 32 characters.
 constexpr LPARAM kBytesPerRow = 64;
+// Rows measured for the scroll bar's extent: in a proportional font the widest row is among
+// the longest few.
+constexpr size_t kMeasured = 16;
+// Room after the widest text, for the row's own margins.
+constexpr int kExtentMargin = 8;
 }  // namespace
+
+void Win32ListBox::NoteWidth(const std::wstring& text) {
+    if (longest_.size() == kMeasured && text.size() <= longest_.back().size()) return;
+    auto at = longest_.begin();
+    while (at != longest_.end() && at->size() >= text.size()) ++at;
+    longest_.insert(at, text);
+    if (longest_.size() > kMeasured) longest_.pop_back();
+}
+
+void Win32ListBox::UpdateExtent() {
+    int widest = 0;
+    if (HDC dc = GetDC(hwnd())) {
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+        for (const std::wstring& text : longest_) {
+            SIZE size{};
+            if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size))
+                widest = std::max<int>(widest, size.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd(), dc);
+    }
+    Send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest > 0 ? widest + kExtentMargin : 0));
+}
 
 LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageW(hwnd(), message, wParam, lParam);
@@ -25,6 +55,8 @@ void Win32ListBox::DeleteString(int row) {
 void Win32ListBox::AddString(const std::string& text) {
     const std::wstring wide = WideOf(text);
     Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    NoteWidth(wide);
+    if (!updating_) UpdateExtent();
 }
 
 int Win32ListBox::GetSel(int row) {
@@ -48,6 +80,8 @@ void Win32ListBox::SetSelRange(bool select, int first, int last) {
 
 void Win32ListBox::DeleteAll() {
     Send(LB_RESETCONTENT);
+    longest_.clear();
+    if (!updating_) UpdateExtent();
 }
 
 void Win32ListBox::HoldRedraw(bool hold) {
@@ -58,10 +92,13 @@ void Win32ListBox::HoldRedraw(bool hold) {
 void Win32ListBox::BeginUpdate(size_t rows) {
     if (rows > 0)
         Send(LB_INITSTORAGE, static_cast<WPARAM>(rows), static_cast<LPARAM>(rows) * kBytesPerRow);
+    updating_ = true;
     HoldRedraw(true);
 }
 
 void Win32ListBox::EndUpdate() {
+    updating_ = false;
+    UpdateExtent();
     HoldRedraw(false);
 }
 

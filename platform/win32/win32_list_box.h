@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/list_box.h"
 #include "platform/win32/dialog_control.h"
 
@@ -22,4 +25,11 @@ class Win32ListBox : public ListBox, public DialogControl {
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void HoldRedraw(bool hold);
     void RebuildWithout(const std::vector<int>& ascendingRows);
+    // The horizontal scroll bar reaches the end of the widest row: the longest rows by
+    // character count are noted as they are added, and measured once a fill ends.
+    void NoteWidth(const std::wstring& text);
+    void UpdateExtent();
+
+    std::vector<std::wstring> longest_;
+    bool updating_ = false;
 };

@@ -24,6 +24,7 @@
 #include "ui/win32/about_dialog.h"
 #include "ui/win32/list_hint.h"
 #include "ui/win32/package_report_dialog.h"
+#include "ui/win32/path_label.h"
 #include "ui/window_layout.h"
 
 // The resource script needs plain macros; the layout has its own constants. They must agree.
@@ -106,6 +107,8 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, ID_TOOLS_SELECT_INSTALLED, 0, &CCacheDialog::OnSelectAlreadyInstalled},
     {WM_COMMAND, ID_TOOLS_SELECT_NOT_INSTALLED, 0, &CCacheDialog::OnSelectNotInstalled},
     {WM_COMMAND, ID_FILE_EXPORT_REDIRECT, 0, &CCacheDialog::OnExportForRedirect},
+    {WM_DRAWITEM, 0, 0, &CCacheDialog::OnDrawItem},
+    {WM_NOTIFY, 0, 0, &CCacheDialog::OnNotify},
 };
 
 CCacheDialog::CCacheDialog(HWND parent)
@@ -149,6 +152,7 @@ BOOL CCacheDialog::OnInitDialog() {
 
     designed_ = MeasureDesignedLayout(hwnd());
     ShowTextWhileEmpty(list_.hwnd());
+    AddPathLabelTip(hwnd(), GetDlgItem(hwnd(), IDC_GAME_FOLDER));
     // The x86 build is virtualized under Program Files as the game is; the x64 build is not.
     GameSearch search{files_, registry_, environment_, sizeof(void*) == 8};
     StartupOutcome startup = LoadIndexAtStartup(state_, platform_, search, argument_);
@@ -213,6 +217,16 @@ void CCacheDialog::OnSize(UINT, int clientWidth, int clientHeight) {
 void CCacheDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
     Default();
     if (layoutReady_) info->ptMinTrackSize = {MinimumWindowWidth(designed_), kMinimumWindowHeight};
+}
+
+void CCacheDialog::OnDrawItem(WPARAM id, LPARAM item) {
+    if (id == IDC_GAME_FOLDER)
+        DrawPathLabel(*reinterpret_cast<const DRAWITEMSTRUCT*>(item), background_.get(),
+                      kStaticText);
+}
+
+void CCacheDialog::OnNotify(WPARAM, LPARAM notification) {
+    AnswerPathLabelTip(notification, GetDlgItem(hwnd(), IDC_GAME_FOLDER));
 }
 
 HBRUSH CCacheDialog::OnCtlColor(HDC dc, HWND, UINT kind) {

@@ -54,6 +54,8 @@ class CCacheDialog : public Dialog {
     void OnSelectAlreadyInstalled();
     void OnSelectNotInstalled();
     void OnExportForRedirect();
+    void OnDrawItem(WPARAM id, LPARAM item);
+    void OnNotify(WPARAM, LPARAM notification);
     void SelectBySurvey(bool (*wanted)(const SurveyRow&));
     void ReportNothingLoaded();
 

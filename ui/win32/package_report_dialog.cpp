@@ -25,6 +25,8 @@ const MessageMapEntry<PackageReportDialog> PackageReportDialog::kMessageMap[] = 
     {kDoneMessage, 0, 0, &PackageReportDialog::OnSurveyDone},
     {WM_NOTIFY, 0, 0, &PackageReportDialog::OnNotify},
     {WM_COMMAND, IDC_REPORT_COPY, BN_CLICKED, &PackageReportDialog::OnCopy},
+    {WM_SIZE, 0, 0, &PackageReportDialog::OnSize},
+    {WM_GETMINMAXINFO, 0, 0, &PackageReportDialog::OnGetMinMaxInfo},
 };
 
 PackageReportDialog::PackageReportDialog(const CacheTable& table, std::string gameFolder, Mode mode)
@@ -41,6 +43,11 @@ std::optional<INT_PTR> PackageReportDialog::HandleMessage(UINT message, WPARAM w
 
 BOOL PackageReportDialog::OnInitDialog() {
     Dialog::OnInitDialog();
+    RECT client, outer;
+    GetClientRect(hwnd(), &client);
+    GetWindowRect(hwnd(), &outer);
+    designedClient_ = {client.right, client.bottom};
+    designedOuter_ = {outer.right - outer.left, outer.bottom - outer.top};
     const HWND list = GetDlgItem(hwnd(), IDC_REPORT_LIST);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
@@ -133,7 +140,90 @@ void PackageReportDialog::OnSurveyDone(WPARAM completed, LPARAM) {
     SendDlgItemMessageW(hwnd(), IDC_REPORT_PROGRESS, PBM_SETPOS, table_.count(), 0);
     SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY, WideOf(SummaryLine(rows_)).c_str());
     SendDlgItemMessageW(hwnd(), IDC_REPORT_LIST, LVM_SETITEMCOUNT, rows_.size(), 0);
+    FitColumns();
     EnableWindow(GetDlgItem(hwnd(), IDC_REPORT_COPY), TRUE);
+}
+
+void PackageReportDialog::FitColumns() {
+    const HWND list = GetDlgItem(hwnd(), IDC_REPORT_LIST);
+    constexpr int kPadding = 16;  // the cell's margins and the header's sort mark
+    // A 300-character name would push every other column out of sight: no column takes more
+    // than half the list's width; the rest of such a cell is cut.
+    RECT client;
+    GetClientRect(list, &client);
+    const int widestColumn = (client.right - client.left) / 2;
+    for (int c = 0; c < kSurveyColumns; ++c) {
+        const SurveyColumn column = static_cast<SurveyColumn>(c);
+        // In a proportional font the widest cell is among the longest few.
+        std::vector<std::string> longest{ColumnTitle(column)};
+        for (const SurveyRow& row : rows_) {
+            std::string text = CellText(row, column);
+            if (longest.size() >= 8 && text.size() <= longest.back().size()) continue;
+            auto at = longest.begin();
+            while (at != longest.end() && at->size() >= text.size()) ++at;
+            longest.insert(at, std::move(text));
+            if (longest.size() > 8) longest.pop_back();
+        }
+        int widest = 0;
+        for (const std::string& text : longest) {
+            const int width = static_cast<int>(SendMessageW(
+                list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(WideOf(text).c_str())));
+            widest = width > widest ? width : widest;
+        }
+        const int width = widest + kPadding;
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c),
+                     width < widestColumn ? width : widestColumn);
+    }
+}
+
+// The list takes what the window gains; the summary and the bar follow the bottom edge and
+// the width, the buttons the bottom right corner.
+void PackageReportDialog::OnSize(UINT type, int width, int height) {
+    if (type == SIZE_MINIMIZED || designedClient_.cx == 0) return;
+    const int dx = width - designedClient_.cx;
+    const int dy = height - designedClient_.cy;
+    struct Follow {
+        int id;
+        bool grows;  // in both directions; else moves down, and right for the buttons
+        bool right;
+    };
+    const Follow follows[] = {
+        {IDC_REPORT_LIST, true, false},
+        {IDC_REPORT_SUMMARY, false, false},
+        {IDC_REPORT_PROGRESS, false, false},
+        {IDC_REPORT_COPY, false, true},
+        {IDCANCEL, false, true},
+    };
+    if (designed_.empty()) {
+        for (const Follow& f : follows) {
+            RECT r;
+            GetWindowRect(GetDlgItem(hwnd(), f.id), &r);
+            MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+            designed_.push_back(r);
+        }
+    }
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(std::size(follows)));
+    for (size_t i = 0; i < std::size(follows) && moves; ++i) {
+        const Follow& f = follows[i];
+        RECT r = designed_[i];
+        if (f.grows) {
+            r.right += dx;
+            r.bottom += dy;
+        } else {
+            OffsetRect(&r, f.right ? dx : 0, dy);
+            if (!f.right) r.right += dx;
+        }
+        moves = DeferWindowPos(moves, GetDlgItem(hwnd(), f.id), nullptr, r.left, r.top,
+                               r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (moves) EndDeferWindowPos(moves);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void PackageReportDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (designedOuter_.cx == 0) return;
+    info->ptMinTrackSize.x = designedOuter_.cx;
+    info->ptMinTrackSize.y = designedOuter_.cy;
 }
 
 void PackageReportDialog::OnNotify(WPARAM, LPARAM lParam) {

@@ -43,6 +43,10 @@ class PackageReportDialog : public Dialog {
     void OnSurveyDone(WPARAM, LPARAM);
     void OnNotify(WPARAM, LPARAM header);
     void OnCopy();
+    void OnSize(UINT type, int width, int height);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    // Each column as wide as its widest cell or its title.
+    void FitColumns();
 
     static const MessageMapEntry<PackageReportDialog> kMessageMap[];
 
@@ -57,6 +61,10 @@ class PackageReportDialog : public Dialog {
     // while the worker still runs.
     std::vector<SurveyRow> working_;
     std::vector<SurveyRow> rows_;
+    // The template's client size and outer size, from which the controls follow a resize.
+    SIZE designedClient_{};
+    SIZE designedOuter_{};
+    std::vector<RECT> designed_;  // the controls that follow, as the template placed them
     bool finished_ = false;
     int sortColumn_ = -1;
     bool sortAscending_ = true;

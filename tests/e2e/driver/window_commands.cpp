@@ -131,6 +131,22 @@ void Resize(Driver& driver, const Words& words) {
     SyncOrFail(driver);
 }
 
+// resize-dialog W H: the outer size of the dialog open over the main window, as a user drags
+// its frame.
+void ResizeDialog(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "resize-dialog W H");
+    const std::vector<HWND> dialogs = OwnedDialogs(driver.Main());
+    Expect(!dialogs.empty(), "no dialog is open");
+    SetWindowPos(dialogs.front(), nullptr, 0, 0, ToInt(words[1]), ToInt(words[2]),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Sync(dialogs.front(), driver.timeoutMs);
+    RECT r;
+    GetWindowRect(dialogs.front(), &r);
+    Say("dialog size " + std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top));
+    Expect(r.right - r.left == ToInt(words[1]) && r.bottom - r.top == ToInt(words[2]),
+           "the dialog did not take the size");
+}
+
 // The main window's own controls, in z-order, with their rectangles in client pixels.
 struct Child {
     HWND window;
@@ -239,6 +255,7 @@ void AddWindowCommands(CommandTable& table) {
     table["expect-window-size"] = ExpectWindowSize;
     table["screen-rect"] = ScreenRect;
     table["resize"] = Resize;
+    table["resize-dialog"] = ResizeDialog;
     table["expect-centred"] = ExpectCentred;
     table["children"] = PrintChildren;
     table["expect-no-overlap"] = ExpectNoOverlap;

@@ -129,12 +129,13 @@ APP='C:\tarnbrook\Quillfen.exe'
 # Screenshots for people, in a Wine desktop, which draws frames, captions and menu bars. The
 # driver runs the script on stdin beside the program; at each step it says "echo ready WORD"
 # and then waits with "wait-lines 'C:\tarnbrook\next.txt' N" until desktop_shot lets it go on.
+# Arguments given are the program's.
 desktop_run() {
     DESKTOP_OUT="$C/tarnbrook/shot-driver.out"
     rm -f "$DESKTOP_OUT" "$C/tarnbrook/next.txt"
     cat >"$C/tarnbrook/shot-driver.txt"
     mkdir -p "$E2E_SHOTS"
-    "$WINE" explorer /desktop=shot,1024x768 'C:\tarnbrook\Quillfen.exe' >/dev/null 2>&1 &
+    "$WINE" explorer /desktop=shot,1024x768 'C:\tarnbrook\Quillfen.exe' "$@" >/dev/null 2>&1 &
     "$WINE" explorer /desktop=shot,1024x768 'C:\tarnbrook\e2e_driver.exe' \
         -f 'C:\tarnbrook\shot-driver.txt' -o 'C:\tarnbrook\shot-driver.out' >/dev/null 2>&1 &
 }

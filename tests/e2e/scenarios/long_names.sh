@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Long names and paths as players have them: a 300-character package name in the list, which
+# then scrolls sideways to its end; a game folder deep in a Steam library, whose label keeps
+# its end and shows the whole path as its tooltip; a box with the long name that fits the
+# screen; and the package report made larger, its list following and its columns as wide as
+# their cells. Screenshots under the build folder's e2e-screenshots.
+source "$(dirname "$0")/../lib/e2e.sh"
+e2e_begin long_names
+
+game="$C/My Games/Steam Library Folder/steamapps/common/Unreal Tournament 2004"
+mkdir -p "$game/Cache" "$game/Maps" "$game/Textures"
+long="DM-$(printf 'AVeryLongMapName%.0s' $(seq 18)).ut2"
+write_index "$game/Cache/cache.ini" '[Cache]' "L1=$long" 'A2=CTF-Face3.ut2' \
+    'A3=HumanoidArchitecture.utx' 'A4=DM-Rankin.ut2'
+for g in A2 A3 A4; do cache_file $g "$game/Cache"; done
+printf 'stray\n' >"$game/Cache/0123456789ABCDEF0123456789ABCDEF.uxx"
+path='C:\My Games\Steam Library Folder\steamapps\common\Unreal Tournament 2004'
+t='C:\tarnbrook'
+desktop_run "$path" <<DRIVE
+wait-window
+expect-label '$path\\'
+expect-count 4
+echo ready main
+wait-lines '$t\\next.txt' 1
+select 0
+press 1001
+wait-box
+echo ready box
+wait-lines '$t\\next.txt' 2
+answer-boxes ok 1
+press 141
+dialog-wait-enabled 254
+resize-dialog 820 540
+echo ready report
+wait-lines '$t\\next.txt' 3
+dialog-press 2
+press 131
+wait-exit
+DRIVE
+desktop_shot main main-window-long-names
+desktop_shot box box-long-name
+desktop_shot report package-report-resized
+desktop_done
+echo "saved main-window-long-names.png, box-long-name.png and package-report-resized.png in $E2E_SHOTS"
+echo "PASS long_names"
