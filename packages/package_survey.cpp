@@ -131,13 +131,24 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     }
 
     const std::string installed = DestinationPath(gameFolder, row.kind, entry.fileName);
-    if (sources.inspector.FolderExists(installed)) {
-        row.state = PackageState::FolderInTheWay;
-        row.note = "A folder stands where the package would go: " + installed;
-        return row;
-    }
-    if (!sources.files.FileExists(installed)) {
-        row.state = PackageState::NotInstalled;
+    // Most packages are not installed: the read that fails tells that, and one more question
+    // tells a missing file from a folder or a file that cannot be read.
+    const std::optional<std::string> installedBytes =
+        ReadFirstBytes(sources.files, installed, kPackageHeaderBytes);
+    if (!installedBytes) {
+        switch (sources.inspector.KindOf(installed)) {
+            case FileInspector::Kind::Nothing:
+                row.state = PackageState::NotInstalled;
+                break;
+            case FileInspector::Kind::Folder:
+                row.state = PackageState::FolderInTheWay;
+                row.note = "A folder stands where the package would go: " + installed;
+                break;
+            case FileInspector::Kind::File:
+                row.state = PackageState::Unreadable;
+                row.note = "The installed file cannot be read.";
+                break;
+        }
         return row;
     }
     // A file without GUID (music, an old package) is known by its bytes.
@@ -149,13 +160,6 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         } else {
             row.state = *same ? PackageState::SameFile : PackageState::OtherFile;
         }
-        return row;
-    }
-    const std::optional<std::string> installedBytes =
-        ReadFirstBytes(sources.files, installed, kPackageHeaderBytes);
-    if (!installedBytes) {
-        row.state = PackageState::Unreadable;
-        row.note = "The installed file cannot be read.";
         return row;
     }
     const PackageHeader installedHeader = ParsePackageHeader(*installedBytes);

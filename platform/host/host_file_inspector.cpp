@@ -13,10 +13,11 @@ std::optional<uint64_t> HostFileInspector::FileSize(const std::string& path) {
     return static_cast<uint64_t>(info.st_size);
 }
 
-bool HostFileInspector::FolderExists(const std::string& path) {
+FileInspector::Kind HostFileInspector::KindOf(const std::string& path) {
     const std::optional<std::string> host = files_.HostPath(path);
     struct stat info {};
-    return host && ::stat(host->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (!host || ::stat(host->c_str(), &info) != 0) return Kind::Nothing;
+    return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
 }
 
 std::optional<std::vector<std::string>> HostFileInspector::ListFiles(const std::string& folder) {

@@ -9,7 +9,7 @@ class HostFileInspector : public FileInspector {
     explicit HostFileInspector(HostFileSystem& files) : files_(files) {}
 
     std::optional<uint64_t> FileSize(const std::string& path) override;
-    bool FolderExists(const std::string& path) override;
+    Kind KindOf(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
 
   private:

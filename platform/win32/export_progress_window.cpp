@@ -13,6 +13,7 @@ namespace {
 
 // The text of the detail line changes at most this often: each change repaints.
 constexpr DWORD kDetailIntervalMs = 100;
+constexpr int kEveryPackageShownBelow = 1000;
 constexpr wchar_t kStopping[] = L"Stopping after this package...";
 
 // Centred across the owner in its upper part, where the boxes that come up centred over the
@@ -66,10 +67,12 @@ class Win32ExportProgress : public ExportProgress {
     Win32ExportProgress& operator=(const Win32ExportProgress&) = delete;
 
     void BeginPackage(const std::string& name, int index) override {
-        // A Move of small files begins thousands a second: the line changes at most as
-        // often as the detail does, each change a repaint.
+        // A Move of thousands of small files begins hundreds a second: there the line changes
+        // at most as often as the detail does, each change a repaint. A shorter run shows
+        // every package, also the one a failure box stops at.
         const DWORD now = GetTickCount();
-        if (index == 0 || now - packageShownAt_ >= kDetailIntervalMs) {
+        if (packages_ < kEveryPackageShownBelow || index == 0 ||
+            now - packageShownAt_ >= kDetailIntervalMs) {
             const std::string text = "Package " + std::to_string(index + 1) + " of " +
                                      std::to_string(packages_) + ": " + name;
             SetDlgItemTextW(window_, ids_.packageTextId, WideOf(text).c_str());

@@ -12,11 +12,12 @@ std::optional<uint64_t> Win32FileInspector::FileSize(const std::string& path) {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool Win32FileInspector::FolderExists(const std::string& path) {
+FileInspector::Kind Win32FileInspector::KindOf(const std::string& path) {
     const std::optional<std::wstring> wide = WidePathOf(path);
-    if (!wide) return false;
+    if (!wide) return Kind::Nothing;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::Nothing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
 }
 
 std::optional<std::vector<std::string>> Win32FileInspector::ListFiles(const std::string& folder) {

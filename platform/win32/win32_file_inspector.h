@@ -6,6 +6,6 @@
 class Win32FileInspector : public FileInspector {
   public:
     std::optional<uint64_t> FileSize(const std::string& path) override;
-    bool FolderExists(const std::string& path) override;
+    Kind KindOf(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
 };

@@ -69,14 +69,14 @@ press 131
 wait-exit
 DRIVE
 
-echo "-- held open by the game: nothing loaded, no box, no note"
+echo "-- held open by the game: nothing loaded, no box, a note that says why"
 drive held <<'DRIVE'
 hold 'C:\Other\UT2004\Cache\cache.ini'
 launch 'C:\tarnbrook\Quillfen.exe'
 wait-window
 expect-no-box
 expect-count 0
-expect-text 1000 ''
+expect-text-has 1000 'The cache index C:\Other\UT2004\Cache\cache.ini is in use by another program'
 release
 press 131
 wait-exit

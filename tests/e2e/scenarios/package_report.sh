@@ -47,7 +47,7 @@ expected="$E2E_DIR/report.expected"
     printf 'Odd.u\tSystem\t53\tNot a package\t\r\n'
     printf 'Old.utx\tTextures\t56\tNot installed\tPackage version 61 has no GUID.\r\n'
     printf "DM-Case.ut2\tMaps\t72\tInstalled, same version\tThe header's GUID $G is not the file's name.\r\n"
-    printf 'Readme.txt\tNone\t72\tNot installed\t\r\n'
+    printf 'Readme.txt\t—\t72\tNot installed\t\r\n'
     printf 'STRAY.uxx\t\t1\tNot listed in cache.ini\t\r\n'
 } >"$expected"
 diff "$expected" "$clip" || fail "the copied report differs"
