@@ -48,7 +48,11 @@ class WriterFiles : public FileSystem {
         return files.erase(path) > 0;
     }
     // Not the writer's: each fails as for a missing file.
-    std::unique_ptr<ReadableFile> OpenForReading(const std::string&) override { return nullptr; }
+    using FileSystem::OpenForReading;
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string&, FileFailure& why) override {
+        why = FileFailure::Missing;
+        return nullptr;
+    }
     bool FileExists(const std::string&) override { return false; }
     bool ProbeExclusive(const std::string&) override { return false; }
     bool MoveNoReplace(const std::string&, const std::string&, FileFailure& why) override {

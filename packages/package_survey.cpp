@@ -96,16 +96,19 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         return row;
     }
 
+    // One open for the header and the size: under Wine every question to the file system is
+    // a trip to its server, and a survey of thousands of packages asks a few per package.
     const std::string cached = CachedFilePath(gameFolder, entry.guid);
-    const std::optional<std::string> bytes =
-        ReadFirstBytes(sources.files, cached, kPackageHeaderBytes);
-    if (!bytes) {
-        row.state = sources.files.FileExists(cached) ? PackageState::Unreadable
-                                                     : PackageState::CachedMissing;
+    const FirstBytes first = ReadFirstBytesAndSize(sources.files, cached, kPackageHeaderBytes);
+    if (!first.bytes) {
+        const bool missing =
+            first.failure == FileFailure::Missing || first.failure == FileFailure::FolderMissing;
+        row.state = !missing && sources.files.FileExists(cached) ? PackageState::Unreadable
+                                                                 : PackageState::CachedMissing;
         return row;
     }
-    row.size = sources.inspector.FileSize(cached);
-    const PackageHeader header = ParsePackageHeader(*bytes);
+    row.size = first.size ? first.size : sources.inspector.FileSize(cached);
+    const PackageHeader header = ParsePackageHeader(*first.bytes);
     const bool package = header.kind == PackageHeader::Kind::Package;
     if (header.kind == PackageHeader::Kind::TooShort) row.note = "Too short for a header.";
     const bool placeable = row.kind != kNoFolder && IsUsableAsFileName(entry.fileName);
@@ -133,10 +136,13 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     const std::string installed = DestinationPath(gameFolder, row.kind, entry.fileName);
     // Most packages are not installed: the read that fails tells that, and one more question
     // tells a missing file from a folder or a file that cannot be read.
-    const std::optional<std::string> installedBytes =
-        ReadFirstBytes(sources.files, installed, kPackageHeaderBytes);
+    const FirstBytes installedFirst =
+        ReadFirstBytesAndSize(sources.files, installed, kPackageHeaderBytes);
+    const std::optional<std::string>& installedBytes = installedFirst.bytes;
     if (!installedBytes) {
-        switch (sources.inspector.KindOf(installed)) {
+        const bool nothing = installedFirst.failure == FileFailure::Missing ||
+                             installedFirst.failure == FileFailure::FolderMissing;
+        switch (nothing ? FileInspector::Kind::Nothing : sources.inspector.KindOf(installed)) {
             case FileInspector::Kind::Nothing:
                 row.state = PackageState::NotInstalled;
                 break;

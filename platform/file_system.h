@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // A file open for reading. Others may read and write it meanwhile.
@@ -11,6 +13,8 @@ class ReadableFile {
     // Up to `capacity` bytes; 0 only at the end of the file. Throws FileError (Generic)
     // on a read error.
     virtual size_t Read(char* buffer, size_t capacity) = 0;
+    // The file's size, asked of the open file; none when it cannot be told.
+    virtual std::optional<uint64_t> Size() { return std::nullopt; }
 };
 
 // A file open for writing, written in binary: the bytes land as given.
@@ -42,7 +46,14 @@ class FileSystem {
     virtual ~FileSystem() = default;
 
     // Null when the file is missing or cannot be read.
-    virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) {
+        FileFailure ignored;
+        return OpenForReading(path, ignored);
+    }
+    // The same; after a failure `why` says why: Missing or FolderMissing when nothing stands
+    // there, AccessDenied for a folder, InUse when another program holds the file.
+    virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path,
+                                                         FileFailure& why) = 0;
     // True when a file (not a folder) stands at the path, whether or not it can be opened.
     virtual bool FileExists(const std::string& path) = 0;
     // True when the existing file opens for reading shared with nobody; closed again at once.

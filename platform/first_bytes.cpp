@@ -6,8 +6,14 @@
 #include "platform/file_error.h"
 
 std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most) {
-    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
-    if (!file) return std::nullopt;
+    return ReadFirstBytesAndSize(files, path, most).bytes;
+}
+
+FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, size_t most) {
+    FirstBytes result;
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(path, result.failure);
+    if (!file) return result;
+    result.size = file->Size();
     // Grown as bytes come, so that a generous bound costs nothing for a short file.
     std::string bytes;
     char buffer[16 * 1024];
@@ -18,7 +24,9 @@ std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& 
             bytes.append(buffer, read);
         }
     } catch (const FileError&) {
-        return std::nullopt;
+        result.failure = FileFailure::Other;
+        return result;
     }
-    return bytes;
+    result.bytes = std::move(bytes);
+    return result;
 }

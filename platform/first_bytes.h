@@ -9,3 +9,12 @@
 // Up to `most` bytes from the start of the file, fewer when it is shorter; none when it cannot
 // be opened or read.
 std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most);
+
+// The same, with what a caller that looks at many files asks besides, from the one open: the
+// file's size, when it can be told, and why it could not be opened.
+struct FirstBytes {
+    std::optional<std::string> bytes;
+    std::optional<uint64_t> size;
+    FileFailure failure = FileFailure::None;
+};
+FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, size_t most);

@@ -85,6 +85,12 @@ class HostReadableFile : public ReadableFile {
         return static_cast<size_t>(got);
     }
 
+    std::optional<uint64_t> Size() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return std::nullopt;
+        return static_cast<uint64_t>(info.st_size);
+    }
+
   private:
     HostFileSystem& owner_;
     int fd_;
@@ -403,14 +409,28 @@ bool HostFileSystem::ShouldFail(Op op) {
     return it != failAt_.end() && it->second.erase(call) > 0;
 }
 
-std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::string& path) {
+std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::string& path,
+                                                             FileFailure& why) {
+    why = FileFailure::Other;
     if (ShouldFail(Op::OpenForReading)) return nullptr;
     const auto file = Resolve(path);
-    if (!file || IsMarked(heldOpen_, file->host)) return nullptr;
+    if (!file) return nullptr;
+    if (IsMarked(heldOpen_, file->host)) {
+        why = FileFailure::InUse;
+        return nullptr;
+    }
     struct stat info {};
-    if (::stat(file->host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    if (::stat(file->host.c_str(), &info) != 0) {
+        why = FileFailure::Missing;
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = FileFailure::AccessDenied;  // as CreateFileW answers for a folder
+        return nullptr;
+    }
     const int fd = ::open(file->host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
+    why = FileFailure::None;
     std::string key = Folded(file->host);
     ++readers_[key];
     return std::make_unique<HostReadableFile>(*this, fd, std::move(key));

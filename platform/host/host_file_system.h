@@ -41,7 +41,9 @@ class HostFileSystem : public FileSystem {
     HostFileSystem(const HostFileSystem&) = delete;
     HostFileSystem& operator=(const HostFileSystem&) = delete;
 
-    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
+    using FileSystem::OpenForReading;
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path,
+                                                 FileFailure& why) override;
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;

@@ -9,6 +9,28 @@
 
 namespace {
 
+FileFailure FailureOf(DWORD error) {
+    switch (error) {
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+            return FileFailure::Exists;
+        case ERROR_FILE_NOT_FOUND:
+            return FileFailure::Missing;
+        case ERROR_PATH_NOT_FOUND:
+            return FileFailure::FolderMissing;
+        case ERROR_ACCESS_DENIED:
+            return FileFailure::AccessDenied;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return FileFailure::InUse;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return FileFailure::DiskFull;
+        default:
+            return FileFailure::Other;
+    }
+}
+
 // ReadFile and WriteFile take at most a DWORD at a time.
 DWORD ChunkOf(size_t size) {
     constexpr size_t kLargest = 1u << 30;
@@ -24,6 +46,12 @@ class Win32ReadableFile : public ReadableFile {
         if (!ReadFile(handle_.get(), buffer, ChunkOf(capacity), &read, nullptr))
             throw FileError(FileError::Cause::Generic);
         return read;
+    }
+
+    std::optional<uint64_t> Size() override {
+        LARGE_INTEGER size;
+        if (!GetFileSizeEx(handle_.get(), &size)) return std::nullopt;
+        return static_cast<uint64_t>(size.QuadPart);
     }
 
   private:
@@ -56,14 +84,20 @@ class Win32WritableFile : public WritableFile {
 
 }  // namespace
 
-std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path) {
+std::unique_ptr<ReadableFile> Win32FileSystem::OpenForReading(const std::string& path,
+                                                              FileFailure& why) {
+    why = FileFailure::Other;
     const std::optional<std::wstring> wide = WidePathOf(path);
     if (!wide) return nullptr;
     // Others may go on reading and writing it: the game may write it while we read.
     ScopedHandle handle(CreateFileW(wide->c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.valid()) return nullptr;
+    if (!handle.valid()) {
+        why = FailureOf(GetLastError());
+        return nullptr;
+    }
+    why = FileFailure::None;
     return std::make_unique<Win32ReadableFile>(std::move(handle));
 }
 
@@ -91,31 +125,7 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
     return std::make_unique<Win32WritableFile>(std::move(handle));
 }
 
-namespace {
-
-FileFailure FailureOf(DWORD error) {
-    switch (error) {
-        case ERROR_ALREADY_EXISTS:
-        case ERROR_FILE_EXISTS:
-            return FileFailure::Exists;
-        case ERROR_FILE_NOT_FOUND:
-            return FileFailure::Missing;
-        case ERROR_PATH_NOT_FOUND:
-            return FileFailure::FolderMissing;
-        case ERROR_ACCESS_DENIED:
-            return FileFailure::AccessDenied;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return FileFailure::InUse;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return FileFailure::DiskFull;
-        default:
-            return FileFailure::Other;
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 

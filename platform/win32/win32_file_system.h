@@ -5,7 +5,9 @@
 // The file operations over the wide Win32 file calls; paths are UTF-8, any character.
 class Win32FileSystem : public FileSystem {
   public:
-    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
+    using FileSystem::OpenForReading;
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path,
+                                                 FileFailure& why) override;
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;

@@ -48,9 +48,21 @@ void OpenForReadingReadsTheBytes(FileSystem& files, const std::string& scratch,
 void OpenForReadingRefusesMissingFilesAndFolders(FileSystem& files, const std::string& scratch,
                                                  ContractSide& side) {
     side.MakeFolder(scratch + "\\Cache");
-    HOLDS(files.OpenForReading(scratch + "\\missing.ini") == nullptr);
-    HOLDS(files.OpenForReading(scratch + "\\Nowhere\\cache.ini") == nullptr);
-    HOLDS(files.OpenForReading(scratch + "\\Cache") == nullptr);
+    // Why, as the package report tells nothing there from a folder or a file it cannot read.
+    FileFailure why = FileFailure::None;
+    HOLDS(files.OpenForReading(scratch + "\\missing.ini", why) == nullptr);
+    HOLDS(why == FileFailure::Missing);
+    HOLDS(files.OpenForReading(scratch + "\\Nowhere\\cache.ini", why) == nullptr);
+    HOLDS(why == FileFailure::Missing || why == FileFailure::FolderMissing);
+    HOLDS(files.OpenForReading(scratch + "\\Cache", why) == nullptr);
+    HOLDS(why == FileFailure::AccessDenied);
+    side.PutFile(scratch + "\\held.u", "held");
+    side.HoldOpen(scratch + "\\held.u");
+    HOLDS(files.OpenForReading(scratch + "\\held.u", why) == nullptr);
+    HOLDS(why == FileFailure::InUse);
+    side.Release(scratch + "\\held.u");
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(scratch + "\\held.u", why);
+    HOLDS(file && why == FileFailure::None && file->Size() == std::optional<uint64_t>(4));
 }
 
 void FileExistsOnlyForFiles(FileSystem& files, const std::string& scratch, ContractSide& side) {

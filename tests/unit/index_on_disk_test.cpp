@@ -141,8 +141,10 @@ class WritesDuringTheRewrite : public FileSystem {
     WritesDuringTheRewrite(HostFileSystem& files, int times, std::function<void(int)> write)
         : files_(files), times_(times), write_(std::move(write)) {}
 
-    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
-        return files_.OpenForReading(path);
+    using FileSystem::OpenForReading;
+    std::unique_ptr<ReadableFile> OpenForReading(const std::string& path,
+                                                 FileFailure& why) override {
+        return files_.OpenForReading(path, why);
     }
     bool FileExists(const std::string& path) override { return files_.FileExists(path); }
     bool ProbeExclusive(const std::string& path) override { return files_.ProbeExclusive(path); }
