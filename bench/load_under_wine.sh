@@ -63,6 +63,8 @@ if ((${#pairs[@]} == 0)); then
         echo "win32: not measured, 32-bit programs cannot run on this machine" >&2
     fi
     for preset in "${presets[@]}"; do
+        cmake --preset "$preset" >/dev/null
+        cmake --build --preset "$preset" --target Quillfen list_fill e2e_driver >/dev/null
         exe="$root/build/$preset/app/Quillfen.exe" yard="$root/build/$preset/bench/wine/list_fill.exe"
         [[ -f "$exe" && -f "$yard" ]] || { echo "missing $exe or $yard: build the $preset preset" >&2; exit 1; }
         pairs+=("$exe" "$yard")

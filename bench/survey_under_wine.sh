@@ -54,6 +54,10 @@ while [[ "${1:-}" == --* ]]; do
     esac
     shift 2
 done
+if (($# == 0)); then
+    cmake --preset win64 >/dev/null
+    cmake --build --preset win64 --target Quillfen header_reads e2e_driver >/dev/null
+fi
 exe="$(realpath "${1:-$root/build/win64/app/Quillfen.exe}")"
 yard="$(realpath "${2:-$root/build/win64/bench/wine/header_reads.exe}")"
 driver="$(realpath "$root/build/win64/tests/e2e/e2e_driver.exe")"
