@@ -7,21 +7,10 @@
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
 #include "platform/file_error.h"
+#include "platform/temporary_file.h"
 #include "platform/utf.h"
 
 namespace {
-
-// A name beside the index that no other file holds yet; a leftover of an earlier run that
-// died is never overwritten, so a try with the next number follows.
-std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& indexPath,
-                                              std::string& tempPath) {
-    constexpr int kTries = 100;
-    for (int i = 0; i < kTries; ++i) {
-        tempPath = indexPath + (i == 0 ? std::string(".tmp") : "." + std::to_string(i) + ".tmp");
-        if (auto file = files.CreateNew(tempPath)) return file;
-    }
-    return nullptr;
-}
 
 // Copies `text` to `out` and returns the end of the copy.
 char* Put(char* out, std::string_view text) {
@@ -191,7 +180,8 @@ IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
     if (kept.encoding == IndexEncoding::Unknown) throw IndexEncodingError(indexPath);
     const std::string bytes = IndexBytesOf(codePage, indexPath, table, kept);
     std::string tempPath;
-    std::unique_ptr<WritableFile> file = CreateTemporary(files, indexPath, tempPath);
+    // A leftover of an earlier run that died is never overwritten: the next name is tried.
+    std::unique_ptr<WritableFile> file = CreateTemporaryBeside(files, indexPath, ".tmp", tempPath);
     if (!file) throw IndexPlacementError(indexPath);
     try {
         file->Write(bytes.data(), bytes.size());

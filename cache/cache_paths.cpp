@@ -1,19 +1,11 @@
 #include "cache/cache_paths.h"
 
 #include <array>
-#include <cctype>
 
 #include "platform/ascii_case.h"
+#include "platform/windows_path.h"
 
 namespace {
-
-// "X:\..." or "\\server\...": a folder that does not depend on the current drive or folder.
-bool IsAbsolute(const std::string& folder) {
-    const bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
-                       folder[1] == ':' && folder[2] == '\\';
-    const bool unc = folder.size() >= 3 && folder[0] == '\\' && folder[1] == '\\';
-    return drive || unc;
-}
 
 // Windows opens a device, not a file in the folder, for these base names, whatever the
 // extension and with trailing blanks ignored ("nul.u", "COM1 .ut2"). The ports are numbered
@@ -43,7 +35,7 @@ std::optional<std::string> DeriveGameFolder(const std::string& indexPath) {
     const size_t folderSeparator = indexPath.rfind('\\', fileSeparator - 1);
     if (folderSeparator == std::string::npos) return std::nullopt;
     std::string folder = indexPath.substr(0, folderSeparator + 1);
-    if (!IsAbsolute(folder)) return std::nullopt;
+    if (!IsAbsoluteWindowsPath(folder)) return std::nullopt;
     return folder;
 }
 

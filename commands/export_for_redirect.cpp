@@ -8,14 +8,13 @@
 #include "commands/failure_boxes.h"
 #include "platform/ascii_case.h"
 #include "platform/file_error.h"
+#include "platform/temporary_file.h"
 #include "redirect/uz2_writer.h"
 
 namespace {
 
 constexpr char kUz2Extension[] = ".uz2";
 constexpr char kTemporaryExtension[] = ".part";
-// Temporary names tried beside one .uz2 file before the export of that package gives up.
-constexpr int kTemporaryNames = 100;
 // Whole chunks, so that the writer compresses straight from the buffer.
 constexpr size_t kReadBlock = 8 * kUz2ChunkSize;
 
@@ -80,21 +79,6 @@ bool IsUnfinishedExport(FileSystem& files, const std::string& path) {
            head[kUz2ChunkHeaderSize] == 0x78;
 }
 
-// A new file beside `target`, named `target` with ".part", else with ".1.part" and so on: one
-// that an export cut short left is removed and made anew, another program's is passed over,
-// a name that cannot be made ends the search.
-std::unique_ptr<WritableFile> CreateTemporary(FileSystem& files, const std::string& target,
-                                              std::string& path) {
-    for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
-        path = target + (attempt == 0 ? "" : "." + std::to_string(attempt)) + kTemporaryExtension;
-        if (std::unique_ptr<WritableFile> file = files.CreateNew(path)) return file;
-        if (!files.FileExists(path)) return nullptr;
-        if (IsUnfinishedExport(files, path) && files.RemoveFile(path))
-            if (std::unique_ptr<WritableFile> file = files.CreateNew(path)) return file;
-    }
-    return nullptr;
-}
-
 // Removes a temporary file; what the report adds when it stays.
 std::string Discard(FileSystem& files, const std::string& path) {
     if (files.RemoveFile(path)) return "";
@@ -139,16 +123,24 @@ class PackageExport {
         // Two entries of one name are two versions of a package; a folder holds one of them.
         if (const CacheEntry* earlier = WrittenAs(target); earlier && earlier->guid != entry.guid)
             return Fail("another version of it (" + earlier->guid + ") was written as " + target +
-                        " by this export, and a redirect folder holds one file of each name. "
-                        "This version (" + entry.guid + ") was not exported.",
+                            " by this export, and a redirect folder holds one file of each name. "
+                            "This version (" +
+                            entry.guid + ") was not exported.",
                         "another version of the same name");
         if (files.FileExists(target)) return Outcome::Skipped;
         const std::string cached = CachedFilePath(gameFolder_, entry.guid);
         std::unique_ptr<ReadableFile> in = files.OpenForReading(cached);
-        if (!in) return Fail("its cached file " + cached + " cannot be read.", "the cached file is missing");
+        if (!in)
+            return Fail("its cached file " + cached + " cannot be read.",
+                        "the cached file is missing");
         std::string temporary;
-        std::unique_ptr<WritableFile> out = CreateTemporary(files, target, temporary);
-        if (!out) return Fail("no new file can be made in " + folder_ + ".", "the folder cannot be written");
+        // One that an export cut short left is removed and made anew; another program's stays.
+        std::unique_ptr<WritableFile> out = CreateTemporaryBeside(
+            files, target, kTemporaryExtension, temporary,
+            [&](const std::string& path) { return IsUnfinishedExport(files, path); });
+        if (!out)
+            return Fail("no new file can be made in " + folder_ + ".",
+                        "the folder cannot be written");
 
         Sizes sizes;
         try {
@@ -160,8 +152,9 @@ class PackageExport {
                     ? target + " could not be written in full (the disk may be full)."
                     : "its cached file " + cached + " could not be read to the end.";
             return Fail(what + Discard(files, temporary),
-                        error.cause() == FileError::Cause::DiskFull ? "disk full"
-                                                                    : "the cached file is unreadable");
+                        error.cause() == FileError::Cause::DiskFull
+                            ? "disk full"
+                            : "the cached file is unreadable");
         } catch (...) {
             out.reset();
             files.RemoveFile(temporary);

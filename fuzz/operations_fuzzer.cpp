@@ -24,7 +24,7 @@
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
-#include "platform/memory_file.h"
+#include "tests/support/memory_file.h"
 
 namespace {
 

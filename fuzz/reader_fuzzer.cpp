@@ -15,7 +15,7 @@
 #include "cache/index_file_reader.h"
 #include "platform/host/host_ansi_code_page.h"
 #include "platform/line_reader.h"
-#include "platform/memory_file.h"
+#include "tests/support/memory_file.h"
 
 namespace {
 

@@ -4,30 +4,7 @@
 #include "platform/win32/application_name.h"
 #include "platform/win32/handler_barrier.h"
 #include "platform/win32/wide_text.h"
-
-namespace {
-
-// Centres a window over its owner, or over the work area when it has none showing.
-void CentreWindow(HWND window) {
-    RECT area;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    RECT over = area;
-    const HWND owner = GetWindow(window, GW_OWNER);
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
-    RECT own;
-    GetWindowRect(window, &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    int x = (over.left + over.right - width) / 2;
-    int y = (over.top + over.bottom - height) / 2;
-    if (x + width > area.right) x = area.right - width;
-    if (y + height > area.bottom) y = area.bottom - height;
-    if (x < area.left) x = area.left;
-    if (y < area.top) y = area.top;
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-}  // namespace
+#include "platform/win32/window_placement.h"
 
 Dialog::Dialog(int templateId, HWND parent) : templateId_(templateId), parent_(parent) {}
 
@@ -118,7 +95,8 @@ INT_PTR Dialog::InitDialog() {
     // templates count on it, as neither says DS_CENTER.
     RECT after;
     GetWindowRect(hwnd_, &after);
-    if (EqualRect(&before, &after) && !IsWindowVisible(hwnd_)) CentreWindow(hwnd_);
+    if (EqualRect(&before, &after) && !IsWindowVisible(hwnd_))
+        PlaceOver(hwnd_, GetWindow(hwnd_, GW_OWNER), VerticalPlace::Centred);
     return focusDefault;
 }
 

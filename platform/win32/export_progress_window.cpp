@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_placement.h"
 
 namespace {
 
@@ -15,23 +16,6 @@ namespace {
 constexpr DWORD kDetailIntervalMs = 100;
 constexpr int kEveryPackageShownBelow = 1000;
 constexpr wchar_t kStopping[] = L"Stopping after this package...";
-
-// Centred across the owner in its upper part, where the boxes that come up centred over the
-// owner while it works leave it visible; inside the work area.
-void PlaceOver(HWND window, HWND owner) {
-    RECT area, over, own;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    over = area;
-    if (IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
-    GetWindowRect(window, &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    int x = (over.left + over.right - width) / 2;
-    int y = over.top + (over.bottom - over.top - height) / 5;
-    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 std::string Megabytes(uint64_t bytes) {
     char text[64];
@@ -50,7 +34,7 @@ class Win32ExportProgress : public ExportProgress {
         if (!window_) throw std::runtime_error("The progress window cannot be shown.");
         if (!caption.empty()) SetWindowTextW(window_, WideOf(caption).c_str());
         SendDlgItemMessageW(window_, ids_.barId, PBM_SETRANGE32, 0, packages);
-        PlaceOver(window_, owner_);
+        PlaceOver(window_, owner_, VerticalPlace::UpperPart);
         // As under a modal box: the main window takes no input until the export ends.
         EnableWindow(owner_, FALSE);
         ShowWindow(window_, SW_SHOW);

@@ -1,5 +1,7 @@
 #include "platform/win32/folder_chooser.h"
 
+#include "platform/windows_path.h"
+
 // shlobj.h needs windows.h first.
 #include <shlobj.h>
 
@@ -25,11 +27,6 @@ struct ChooserState {
     std::string typed;  // an existing folder typed into the field, once OK was pressed
 };
 
-// "C:\..." or "\\server\share...": a path that names the same folder wherever the chooser is.
-bool IsAbsolute(const std::string& path) {
-    return (path.size() >= 3 && path[1] == ':' && path[2] == '\\') || path.rfind("\\\\", 0) == 0;
-}
-
 bool IsFolder(const std::string& path) {
     const std::optional<std::wstring> wide = WidePathOf(path);
     if (!wide) return false;
@@ -53,7 +50,7 @@ LRESULT CALLBACK ChooserProcedure(HWND chooser, UINT message, WPARAM wParam, LPA
     const WNDPROC original = state->original;
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
         const std::string typed = FieldText(chooser);
-        if (IsAbsolute(typed)) {
+        if (IsAbsoluteWindowsPath(typed)) {
             if (!IsFolder(typed)) {
                 const std::string text = "There is no folder " + typed + ".";
                 MessageBoxW(chooser, WideOf(text).c_str(), WideOf(ApplicationName()).c_str(),

@@ -54,15 +54,3 @@ std::optional<std::string> Win32Registry::ReadString(Root root, const std::strin
     if (result.empty()) return std::nullopt;
     return result;
 }
-
-std::optional<std::string> Win32Environment::Variable(const std::string& name) {
-    const std::wstring wideName = WideOf(name);
-    std::vector<wchar_t> text(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetEnvironmentVariableW(wideName.c_str(), text.data(), static_cast<DWORD>(text.size()));
-        if (length == 0) return std::nullopt;
-        if (length < text.size()) return Utf8OfWide(std::wstring_view(text.data(), length));
-        text.resize(length);  // the size it needs, its NUL included
-    }
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/environment.h"
 #include "platform/registry.h"
 
 // The registry through RegOpenKeyExW and RegQueryValueExW, opened for reading only; names and
@@ -9,10 +8,4 @@ class Win32Registry : public Registry {
   public:
     std::optional<std::string> ReadString(Root root, const std::string& key,
                                           const std::string& value, View view) override;
-};
-
-// Environment variables through GetEnvironmentVariableW, in UTF-8.
-class Win32Environment : public Environment {
-  public:
-    std::optional<std::string> Variable(const std::string& name) override;
 };

@@ -30,8 +30,9 @@ UINT BoxType(BoxStyle style) {
 
 int Win32UserInterface::ShowMessage(const std::string& text, const char* caption, BoxStyle style) {
     const std::string title = caption ? std::string(caption) : ApplicationName();
-    const int answer = MessageBoxW(window_.hwnd(), WideOf(WithLongWordsBroken(text, kLongestWord)).c_str(),
-                                   WideOf(title).c_str(), BoxType(style));
+    const int answer =
+        MessageBoxW(window_.hwnd(), WideOf(WithLongWordsBroken(text, kLongestWord)).c_str(),
+                    WideOf(title).c_str(), BoxType(style));
     return answer == IDOK ? kIdOk : kIdCancel;
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file.h"
 #include "test_support.h"
+#include "tests/support/memory_file.h"
 
 namespace {
 

@@ -201,7 +201,8 @@ TEST(ExportLeftover, OfAnExportCutShortIsRemoved) {
 // Two versions of one package, by name: the first is written, the second said to be another
 // version, not "already there".
 TEST_F(ExportTest, TwoVersionsOfOneNameAreToldApart) {
-    Install({{"G0", "DM-X.ut2", "first"}, {"G1", "DM-X.ut2", "second"}, {"G2", "DM-X.ut2", "first"}});
+    Install(
+        {{"G0", "DM-X.ut2", "first"}, {"G1", "DM-X.ut2", "second"}, {"G2", "DM-X.ut2", "first"}});
     Select({0, 1});
     const ExportSummary summary = Export();
     ExpectExported(0);

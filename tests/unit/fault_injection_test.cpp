@@ -8,8 +8,8 @@
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
-#include "platform/memory_file.h"
 #include "test_support.h"
+#include "tests/support/memory_file.h"
 
 namespace {
 

@@ -146,8 +146,8 @@ TEST_F(StartupTest, TheFirstPlaceThatHasAnIndexWins) {
          "library", "F:\\Library\\steamapps\\common\\Unreal Tournament 2004\\"},
         {"Steam's machine-wide folder when the user's is not recorded",
          [](StartupWorld& t) {
-             t.registry.Set(Root::LocalMachine, kSteamMachineKey, kSteamMachineValue,
-                            View::Bits32, "D:\\Steam");
+             t.registry.Set(Root::LocalMachine, kSteamMachineKey, kSteamMachineValue, View::Bits32,
+                            "D:\\Steam");
              t.PutIndex("D:\\Steam\\steamapps\\common\\Unreal Tournament 2004\\Cache\\cache.ini",
                         "steam machine");
          },

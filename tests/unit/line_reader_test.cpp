@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/memory_file.h"
+#include "tests/support/memory_file.h"
 
 namespace {
 

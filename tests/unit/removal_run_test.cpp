@@ -119,8 +119,8 @@ TEST(RemovalRun, AFailedRewriteOnTheWayStopsTheCommand) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(rig.files.Exists(CachedFilePath(kGame, Rig::Guid(i))), i >= 2) << i;
     // The first file's removal landed; the second's is noted for the next rewrite.
-    EXPECT_EQ(rig.files.FileBytes(kIndex), IndexBytes({"[Cache]", "G1=DM-1.ut2", "G2=DM-2.ut2",
-                                                      "G3=DM-3.ut2"}));
+    EXPECT_EQ(rig.files.FileBytes(kIndex),
+              IndexBytes({"[Cache]", "G1=DM-1.ut2", "G2=DM-2.ut2", "G3=DM-3.ut2"}));
     EXPECT_EQ(rig.state.unwrittenRemovals.size(), 1u);
 }
 

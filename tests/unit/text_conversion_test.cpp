@@ -77,5 +77,6 @@ TEST(LongWords, AreBrokenAfterWholeCharacters) {
         {karta, "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\n\xD0\xB0"},
         {"", ""},
     };
-    for (const auto& [text, broken] : cases) EXPECT_EQ(WithLongWordsBroken(text, 4), broken) << text;
+    for (const auto& [text, broken] : cases)
+        EXPECT_EQ(WithLongWordsBroken(text, 4), broken) << text;
 }

@@ -13,6 +13,7 @@
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_ansi_code_page.h"
+#include "platform/win32/win32_environment.h"
 #include "platform/win32/win32_file_inspector.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"

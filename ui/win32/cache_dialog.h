@@ -7,6 +7,7 @@
 #include "platform/win32/message_map.h"
 #include "platform/win32/owned_brush.h"
 #include "platform/win32/win32_ansi_code_page.h"
+#include "platform/win32/win32_environment.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"
 #include "platform/win32/win32_registry.h"

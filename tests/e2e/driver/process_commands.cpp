@@ -51,6 +51,18 @@ void LaunchWith(Driver& driver, const Words& words) {
     Say("launched " + Printable(commandLine));
 }
 
+// launch-in FOLDER EXE ARG...: as launch-with, started in FOLDER, as from a command prompt
+// there, so that a relative argument means a path under it.
+void LaunchIn(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "launch-in FOLDER EXE ARG...");
+    std::string commandLine = "\"" + words[2] + "\"";
+    for (size_t i = 3; i < words.size(); ++i) commandLine += " \"" + words[i] + "\"";
+    const bool started = Start(driver, commandLine, &words[1]);
+    Expect(started, "cannot start " + Printable(commandLine) + " (error " +
+                        std::to_string(GetLastError()) + ")");
+    Say("launched " + Printable(commandLine) + " in " + Printable(words[1]));
+}
+
 // drop PATH...: files dropped on the main window, as the shell does it: a DROPFILES block in
 // the program's memory, handed over with WM_DROPFILES. The block is placed with
 // VirtualAllocEx, so it is a plain pointer, which GlobalLock and DragQueryFile take as it is.
@@ -146,6 +158,7 @@ void TimerPrint(Driver& driver, const Words& words) {
 void AddProcessCommands(CommandTable& table) {
     table["launch"] = Launch;
     table["launch-with"] = LaunchWith;
+    table["launch-in"] = LaunchIn;
     table["drop"] = Drop;
     table["wait-exit"] = WaitExit;
     table["expect-alive"] = ExpectAlive;

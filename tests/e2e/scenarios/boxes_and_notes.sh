@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What players see tells the truth, and not too often: 30 failing moves give ten boxes and one
 # that counts the rest by cause; an index held open at start-up leaves a note that says so;
-# the Cache folder itself given on the command line loads its cache.ini.
+# the Cache folder itself given on the command line loads its cache.ini, a relative argument
+# is taken from the current folder, and a game folder dropped on the window loads its index.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin boxes_and_notes
 
@@ -62,6 +63,22 @@ wait-window
 expect-no-box
 expect-rows DM-Elsewhere.ut2
 expect-label 'C:\Elsewhere\'
+press 131
+wait-exit
+DRIVE
+echo "-- a relative argument, from a command prompt in C:\\; a game folder dropped on the window"
+mkdir -p "$C/Dropped/Cache"
+write_index "$C/Dropped/Cache/cache.ini" '[Cache]' 'D1=DM-Dropped.ut2'
+drive relative <<'DRIVE'
+launch-in 'C:\' 'C:\tarnbrook\Quillfen.exe' 'Elsewhere'
+wait-window
+expect-no-box
+expect-rows DM-Elsewhere.ut2
+expect-label 'C:\Elsewhere\'
+drop 'C:\Dropped'
+expect-no-box
+expect-rows DM-Dropped.ut2
+expect-label 'C:\Dropped\'
 press 131
 wait-exit
 DRIVE
