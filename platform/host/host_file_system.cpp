@@ -1,5 +1,9 @@
 #include "platform/host/host_file_system.h"
 
+#include <locale.h>
+#include <clocale>
+#include <cwctype>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -49,10 +53,75 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Windows compares these names with ASCII letters folded; other bytes stand as they are.
+bool IsAsciiName(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// A letter outside ASCII as NTFS's table of capitals folds it (the simple Unicode mapping);
+// one whose capital is an ASCII letter (dotless i, long s) stays as it is, as it does there.
+char32_t FoldedLetter(char32_t letter) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (!unicode) return letter;
+    const char32_t upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(letter), unicode));
+    return upper < 0x80 ? letter : upper;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Names as Windows compares them: letters without case, ASCII and the rest of Unicode alike.
+// Bytes that are no UTF-8 stand as they are.
 std::string Folded(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = Lower(c);
+    std::string out;
+    out.reserve(name.size());
+    if (IsAsciiName(name)) {
+        for (const char c : name) out += Lower(c);
+        return out;
+    }
+    for (size_t i = 0; i < name.size();) {
+        const unsigned char lead = static_cast<unsigned char>(name[i]);
+        const size_t length = lead < 0x80    ? 1
+                              : lead >= 0xF0 ? 4
+                              : lead >= 0xE0 ? 3
+                              : lead >= 0xC0 ? 2
+                                             : 0;
+        bool valid = length > 0 && i + length <= name.size();
+        char32_t c = length == 1   ? lead
+                     : length == 2 ? lead & 0x1F
+                     : length == 3 ? lead & 0x0F
+                                   : lead & 0x07;
+        for (size_t k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(name[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            out += name[i++];
+            continue;
+        }
+        if (length == 1)
+            out += Lower(static_cast<char>(c));
+        else
+            AppendUtf8(out, FoldedLetter(c));
+        i += length;
+    }
     return out;
 }
 
@@ -147,9 +216,11 @@ HostFileSystem::~HostFileSystem() {
     fs::remove_all(root_, ignored);
 }
 
+// Names of ASCII alone, most of them, are folded byte by byte as they are read.
 size_t HostFileSystem::FoldedHash::operator()(const std::string& name) const {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const char c : name) {
+    const std::string folded = IsAsciiName(name) ? std::string() : Folded(name);
+    for (const char c : folded.empty() ? name : folded) {
         hash ^= static_cast<unsigned char>(Lower(c));
         hash *= 1099511628211ull;
     }
@@ -157,6 +228,7 @@ size_t HostFileSystem::FoldedHash::operator()(const std::string& name) const {
 }
 
 bool HostFileSystem::FoldedEqual::operator()(const std::string& a, const std::string& b) const {
+    if (!IsAsciiName(a) || !IsAsciiName(b)) return Folded(a) == Folded(b);
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (Lower(a[i]) != Lower(b[i])) return false;

@@ -16,7 +16,8 @@
 // <root>/UNC/server/share/x. Both separators split, as on Windows. A path that is relative or
 // climbs out with ".." maps to nothing, and every operation on it fails.
 //
-// Names are compared as Windows compares them, ASCII letters without case, and keep the case
+// Names are compared as Windows compares them, letters without case (ASCII and the rest of
+// Unicode, by the simple mapping to capitals that NTFS keeps), and keep the case
 // they were made with: "c:\ut2004\cache\CACHE.INI" names the file made as
 // "C:\UT2004\Cache\cache.ini", and the test helpers follow the same rule. It keeps Windows'
 // rules where the host's differ: a move never replaces and creates no folder, a file held open

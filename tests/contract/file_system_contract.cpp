@@ -326,6 +326,19 @@ void NamesMatchWithoutCaseAndKeepTheirOwn(FileSystem& files, const std::string& 
     HOLDS(side.FilesUnder(scratch) == Files{});
 }
 
+// NTFS folds letters outside ASCII too: "Карта" and "карта" name one file.
+void NamesMatchWithoutCaseInEveryAlphabet(FileSystem& files, const std::string& scratch,
+                                          ContractSide& side) {
+    const std::string karta = "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.ut2";  // Карта.ut2
+    const std::string lower = "\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.ut2";  // карта.ut2
+    const std::string upper = "\xD0\x9A\xD0\x90\xD0\xA0\xD0\xA2\xD0\x90.UT2";  // КАРТА.UT2
+    HOLDS(Create(files, scratch + "\\" + karta, "map"));
+    HOLDS(!files.CreateNew(scratch + "\\" + lower));
+    HOLDS(files.FileExists(scratch + "\\" + upper));
+    HOLDS(ReadAll(files, scratch + "\\" + lower) == std::optional<std::string>("map"));
+    HOLDS(side.FilesUnder(scratch) == Files{karta});
+}
+
 void MarksHoldWhateverTheCase(FileSystem& files, const std::string& scratch, ContractSide& side) {
     side.PutFile(scratch + "\\Held.u", "held");
     side.PutFile(scratch + "\\Kept.u", "kept");
@@ -376,6 +389,7 @@ const std::vector<FileSystemCase>& FileSystemCases() {
         {"ReadOnlyFilesStayButMayMove", ReadOnlyFilesStayButMayMove, nullptr},
         {"NamesMatchWithoutCaseAndKeepTheirOwn", NamesMatchWithoutCaseAndKeepTheirOwn, nullptr},
         {"MarksHoldWhateverTheCase", MarksHoldWhateverTheCase, nullptr},
+        {"NamesMatchWithoutCaseInEveryAlphabet", NamesMatchWithoutCaseInEveryAlphabet, nullptr},
     };
     return cases;
 }
