@@ -13,7 +13,7 @@
 #include "cache/index_file_reader.h"
 #include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
-#include "platform/line_reader.h"
+#include "util/line_reader.h"
 
 namespace {
 

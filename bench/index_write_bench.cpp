@@ -17,7 +17,7 @@
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
-#include "platform/line_reader.h"
+#include "util/line_reader.h"
 
 namespace {
 

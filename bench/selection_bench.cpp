@@ -7,7 +7,7 @@
 #include "cache/cache_index_reader.h"
 #include "commands/selection_commands.h"
 #include "platform/host/host_list_box.h"
-#include "platform/line_reader.h"
+#include "util/line_reader.h"
 
 namespace {
 

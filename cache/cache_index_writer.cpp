@@ -7,8 +7,8 @@
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
 #include "platform/file_error.h"
-#include "platform/temporary_file.h"
-#include "platform/utf.h"
+#include "util/temporary_file.h"
+#include "util/utf.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/ascii_case.h"
-#include "platform/windows_path.h"
+#include "util/ascii_case.h"
+#include "util/windows_path.h"
 
 namespace {
 

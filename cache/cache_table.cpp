@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/erase_at_indices.h"
+#include "util/erase_at_indices.h"
 
 void CacheTable::AddEntry(std::string guid, std::string fileName) {
     entries_.push_back(CacheEntry{std::move(guid), std::move(fileName)});

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/line_reader.h"
-#include "platform/utf.h"
+#include "util/line_reader.h"
+#include "util/utf.h"
 
 namespace {
 

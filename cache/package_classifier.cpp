@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/ascii_case.h"
+#include "util/ascii_case.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "cache/cache_paths.h"
 #include "commands/failure_boxes.h"
-#include "platform/ascii_case.h"
+#include "util/ascii_case.h"
 #include "platform/file_error.h"
-#include "platform/temporary_file.h"
+#include "util/temporary_file.h"
 #include "redirect/uz2_writer.h"
 
 namespace {

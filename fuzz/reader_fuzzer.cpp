@@ -14,7 +14,7 @@
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
 #include "platform/host/host_ansi_code_page.h"
-#include "platform/line_reader.h"
+#include "util/line_reader.h"
 #include "tests/support/memory_file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "cache/cache_paths.h"
 #include "install/steam_library_folders.h"
-#include "platform/first_bytes.h"
+#include "util/first_bytes.h"
 
 namespace {
 

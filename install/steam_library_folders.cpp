@@ -4,7 +4,7 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/ascii_case.h"
+#include "util/ascii_case.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 #include "packages/package_header.h"
-#include "platform/ascii_case.h"
+#include "util/ascii_case.h"
 #include "platform/file_error.h"
-#include "platform/first_bytes.h"
+#include "util/first_bytes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/erase_at_indices.h"
+#include "util/erase_at_indices.h"
 
 int HostListBox::GetCount() {
     ++messages_;

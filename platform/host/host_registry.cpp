@@ -1,6 +1,6 @@
 #include "platform/host/host_registry.h"
 
-#include "platform/ascii_case.h"
+#include "util/ascii_case.h"
 
 void HostRegistry::Set(Root root, const std::string& key, const std::string& value, View view,
                        const std::string& text) {

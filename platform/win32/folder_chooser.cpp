@@ -1,6 +1,6 @@
 #include "platform/win32/folder_chooser.h"
 
-#include "platform/windows_path.h"
+#include "util/windows_path.h"
 
 // shlobj.h needs windows.h first.
 #include <shlobj.h>

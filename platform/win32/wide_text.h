@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/utf.h"
+#include "util/utf.h"
 
 // The program's UTF-8 text as the wide (UTF-16) text of the W calls, and back. On Windows
 // wchar_t is 16 bits, so the two forms share their code units.

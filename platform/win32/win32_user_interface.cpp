@@ -1,6 +1,6 @@
 #include "platform/win32/win32_user_interface.h"
 
-#include "platform/long_words.h"
+#include "util/long_words.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/wide_text.h"

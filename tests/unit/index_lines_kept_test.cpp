@@ -7,7 +7,7 @@
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
-#include "platform/utf.h"
+#include "util/utf.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/line_reader.h"
+#include "util/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/host_ansi_code_page.h"
-#include "platform/long_words.h"
-#include "platform/utf.h"
+#include "util/long_words.h"
+#include "util/utf.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "cache/index_file_reader.h"
 #include "platform/host/host_ansi_code_page.h"
-#include "platform/utf.h"
+#include "util/utf.h"
 #include "platform/win32/win32_ansi_code_page.h"
 #include "platform/win32/windows_headers.h"
 #include "tests/support/memory_file.h"

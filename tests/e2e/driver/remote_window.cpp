@@ -1,6 +1,6 @@
 #include "remote_window.h"
 
-#include "platform/utf.h"
+#include "util/utf.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/utf.h"
+#include "util/utf.h"
 
 #include <cstdint>
 #include <cstring>

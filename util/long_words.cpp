@@ -1,4 +1,4 @@
-#include "platform/long_words.h"
+#include "util/long_words.h"
 
 namespace {
 

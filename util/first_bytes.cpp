@@ -1,4 +1,4 @@
-#include "platform/first_bytes.h"
+#include "util/first_bytes.h"
 
 #include <algorithm>
 #include <memory>
