@@ -38,6 +38,7 @@ void Win32ListBox::UpdateExtent() {
         ReleaseDC(hwnd(), dc);
     }
     Send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest > 0 ? widest + kExtentMargin : 0));
+    rowsChanged_ = false;
 }
 
 LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,6 +57,7 @@ void Win32ListBox::AddString(const std::string& text) {
     const std::wstring wide = WideOf(text);
     Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     NoteWidth(wide);
+    rowsChanged_ = true;
     if (!updating_) UpdateExtent();
 }
 
@@ -81,6 +83,7 @@ void Win32ListBox::SetSelRange(bool select, int first, int last) {
 void Win32ListBox::DeleteAll() {
     Send(LB_RESETCONTENT);
     longest_.clear();
+    rowsChanged_ = true;
     if (!updating_) UpdateExtent();
 }
 
@@ -98,7 +101,8 @@ void Win32ListBox::BeginUpdate(size_t rows) {
 
 void Win32ListBox::EndUpdate() {
     updating_ = false;
-    UpdateExtent();
+    // A change of selection alone leaves the rows, and their extent, as they were.
+    if (rowsChanged_) UpdateExtent();
     HoldRedraw(false);
 }
 

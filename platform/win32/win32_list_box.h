@@ -32,4 +32,5 @@ class Win32ListBox : public ListBox, public DialogControl {
 
     std::vector<std::wstring> longest_;
     bool updating_ = false;
+    bool rowsChanged_ = false;  // since the extent was last set
 };

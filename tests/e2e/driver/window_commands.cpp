@@ -36,12 +36,20 @@ void AwaitPosted(Driver& driver) {
     static WPARAM marker = 1000;
     if (!IsWindow(driver.main)) return;
     HWND list = driver.Control(1000);
+    // The program sets the list's extent itself once it has filled the list; should it do so
+    // after the marker was handled (a command that showed a box, then listed rows), a new
+    // marker goes after it.
     PostMessageW(list, LB_SETHORIZONTALEXTENT, ++marker, 0);
     const DWORD start = GetTickCount();
+    DWORD posted = start;
     while (IsWindow(driver.main) &&
            static_cast<WPARAM>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)) != marker) {
         Expect(GetTickCount() - start < driver.timeoutMs, "a posted command was not handled");
         Sleep(10);
+        if (GetTickCount() - posted > 500) {
+            PostMessageW(list, LB_SETHORIZONTALEXTENT, ++marker, 0);
+            posted = GetTickCount();
+        }
     }
     SyncOrFail(driver);
 }
