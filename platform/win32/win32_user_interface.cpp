@@ -1,9 +1,9 @@
 #include "platform/win32/win32_user_interface.h"
 
-#include "util/long_words.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/wide_text.h"
+#include "util/long_words.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void Win32UserInterface::SetListHint(const std::string& text) {
 
 std::unique_ptr<ExportProgress> Win32UserInterface::ShowProgress(const std::string& caption,
                                                                  int items) {
-    return ShowExportProgress(window_.hwnd(), progress_, items, caption);
+    return progress_(caption, items);
 }
 
 bool Win32UserInterface::UpdateData(bool saveAndValidate) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/user_interface.h"
-#include "platform/win32/export_progress_window.h"
 
 class Dialog;
 
@@ -10,10 +11,13 @@ class Win32UserInterface : public UserInterface {
   public:
     // `labelId`: the control that shows the game folder; `listId`: the list, which shows the
     // hint as its window text while it is empty.
-    // `progress`: the template of the progress window of long commands.
-    Win32UserInterface(Dialog& mainWindow, int labelId, int listId,
-                       const ProgressTemplate& progress)
-        : window_(mainWindow), labelId_(labelId), listId_(listId), progress_(progress) {}
+    // Shows the progress window of a long command, with its caption, for this many items;
+    // the window is the main window's own, so the dialog hands it in.
+    using ProgressWindow =
+        std::function<std::unique_ptr<ExportProgress>(const std::string& caption, int items)>;
+
+    Win32UserInterface(Dialog& mainWindow, int labelId, int listId, ProgressWindow progress)
+        : window_(mainWindow), labelId_(labelId), listId_(listId), progress_(std::move(progress)) {}
 
     int ShowMessage(const std::string& text, const char* caption, BoxStyle style) override;
     void BeginWaitCursor() override;
@@ -27,5 +31,5 @@ class Win32UserInterface : public UserInterface {
     Dialog& window_;
     int labelId_;
     int listId_;
-    ProgressTemplate progress_;
+    ProgressWindow progress_;
 };

@@ -19,12 +19,13 @@
 #include "platform/win32/resource_string.h"
 #include "platform/win32/shell_open.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_export_ui.h"
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
+#include "ui/win32/export_ui.h"
 #include "ui/win32/list_hint.h"
 #include "ui/win32/package_report_dialog.h"
 #include "ui/win32/path_label.h"
+#include "ui/win32/progress_window.h"
 #include "ui/window_layout.h"
 
 // The resource script needs plain macros; the layout has its own constants. They must agree.
@@ -78,6 +79,12 @@ void Place(HWND dialog, const ControlPlacement& place) {
 }
 }  // namespace
 
+namespace {
+// The progress window of the export and of long Moves and Deletes.
+const ProgressTemplate kProgressTemplate{IDD_EXPORT_PROGRESS, IDC_EXPORT_PACKAGE, IDC_EXPORT_DETAIL,
+                                         IDC_EXPORT_BAR};
+}  // namespace
+
 const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_SYSCOMMAND, 0, 0, &CCacheDialog::OnSysCommand},
     {WM_PAINT, 0, 0, &CCacheDialog::OnPaint},
@@ -116,7 +123,9 @@ CCacheDialog::CCacheDialog(HWND parent)
       icon_(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
       background_(kBackground),
       ui_(*this, IDC_GAME_FOLDER, IDC_LIST,
-          {IDD_EXPORT_PROGRESS, IDC_EXPORT_PACKAGE, IDC_EXPORT_DETAIL, IDC_EXPORT_BAR}),
+          [this](const std::string& caption, int items) {
+              return ShowExportProgress(hwnd(), kProgressTemplate, items, caption);
+          }),
       platform_{list_, ui_, files_, codePage_} {}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -357,7 +366,6 @@ void CCacheDialog::ReportNothingLoaded() {
 }
 
 void CCacheDialog::OnExportForRedirect() {
-    Win32ExportUi exportUi(
-        *this, {IDD_EXPORT_PROGRESS, IDC_EXPORT_PACKAGE, IDC_EXPORT_DETAIL, IDC_EXPORT_BAR});
+    Win32ExportUi exportUi(*this, kProgressTemplate);
     ExportForRedirect(state_, platform_, exportUi, lastExportFolder_);
 }

@@ -9,7 +9,8 @@ namespace {
 
 std::wstring TextOf(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -53,8 +54,8 @@ void DrawPathLabel(const DRAWITEMSTRUCT& item, HBRUSH background, COLORREF color
     const HDC dc = item.hDC;
     RECT area = item.rcItem;
     FillRect(dc, &area, background);
-    const HGDIOBJ oldFont = SelectObject(
-        dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    const HGDIOBJ oldFont =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, color);
     const std::wstring shown = FittedPath(dc, TextOf(item.hwndItem), area.right - area.left);
@@ -64,9 +65,10 @@ void DrawPathLabel(const DRAWITEMSTRUCT& item, HBRUSH background, COLORREF color
 }
 
 void AddPathLabelTip(HWND dialog, HWND label) {
-    const HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                     dialog, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND tip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
     if (!tip) return;  // the label still shows the path's ends
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;

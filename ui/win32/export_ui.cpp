@@ -1,4 +1,4 @@
-#include "platform/win32/win32_export_ui.h"
+#include "ui/win32/export_ui.h"
 
 #include "platform/win32/dialog.h"
 #include "platform/win32/folder_chooser.h"

@@ -1,4 +1,4 @@
-#include "platform/win32/export_progress_window.h"
+#include "ui/win32/progress_window.h"
 
 // commctrl.h needs windows.h first.
 #include <commctrl.h>

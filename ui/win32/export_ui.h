@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/export_ui.h"
-#include "platform/win32/export_progress_window.h"
+#include "ui/win32/progress_window.h"
 
 class Dialog;
 

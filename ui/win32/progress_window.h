@@ -14,9 +14,9 @@ struct ProgressTemplate {
     int barId;          // packages done
 };
 
-// A modeless window over `owner` with the package being written, a bar of the packages done
-// and Cancel; `caption`, when given, in place of the template's. The owner is disabled until
-// the window is destroyed; each call on the window lets the thread's windows handle their
-// messages meanwhile.
+// The one progress window of long work (the export, long Moves and Deletes): a modeless window
+// over `owner` with the package being handled, a bar of the packages done and Cancel; `caption`,
+// when given, in place of the template's. The owner is disabled until the window is destroyed; each
+// call on the window lets the thread's windows handle their messages meanwhile.
 std::unique_ptr<ExportProgress> ShowExportProgress(HWND owner, const ProgressTemplate& ids,
                                                    int packages, const std::string& caption = {});
