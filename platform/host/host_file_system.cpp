@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/file_error.h"
+#include "util/utf.h"
 
 namespace fs = std::filesystem;
 
@@ -59,69 +60,30 @@ bool IsAsciiName(std::string_view name) {
     return true;
 }
 
-// A letter outside ASCII as NTFS's table of capitals folds it (the simple Unicode mapping);
-// one whose capital is an ASCII letter (dotless i, long s) stays as it is, as it does there.
-char32_t FoldedLetter(char32_t letter) {
+// A UTF-16 unit outside ASCII as NTFS's table of capitals folds it (the simple Unicode
+// mapping, unit by unit, surrogates as they are); one whose capital is an ASCII letter
+// (dotless i, long s) stays as it is, as it does there.
+char16_t FoldedUnit(char16_t unit) {
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    if (!unicode) return letter;
-    const char32_t upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(letter), unicode));
-    return upper < 0x80 ? letter : upper;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    if (!unicode || (unit >= 0xD800 && unit <= 0xDFFF)) return unit;
+    const wint_t upper = towupper_l(static_cast<wint_t>(unit), unicode);
+    return upper < 0x80 || upper > 0xFFFF ? unit : static_cast<char16_t>(upper);
 }
 
 // Names as Windows compares them: letters without case, ASCII and the rest of Unicode alike.
-// Bytes that are no UTF-8 stand as they are.
+// A name whose bytes are no UTF-8 has only its ASCII letters folded.
 std::string Folded(std::string_view name) {
     std::string out;
-    out.reserve(name.size());
-    if (IsAsciiName(name)) {
-        for (const char c : name) out += Lower(c);
+    std::u16string wide;
+    if (!IsAsciiName(name) && Utf8ToUtf16(name, wide)) {
+        for (char16_t& unit : wide)
+            unit = unit < 0x80 ? static_cast<char16_t>(Lower(static_cast<char>(unit)))
+                               : FoldedUnit(unit);
+        Utf16ToUtf8(wide, out);
         return out;
     }
-    for (size_t i = 0; i < name.size();) {
-        const unsigned char lead = static_cast<unsigned char>(name[i]);
-        const size_t length = lead < 0x80    ? 1
-                              : lead >= 0xF0 ? 4
-                              : lead >= 0xE0 ? 3
-                              : lead >= 0xC0 ? 2
-                                             : 0;
-        bool valid = length > 0 && i + length <= name.size();
-        char32_t c = length == 1   ? lead
-                     : length == 2 ? lead & 0x1F
-                     : length == 3 ? lead & 0x0F
-                                   : lead & 0x07;
-        for (size_t k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(name[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += name[i++];
-            continue;
-        }
-        if (length == 1)
-            out += Lower(static_cast<char>(c));
-        else
-            AppendUtf8(out, FoldedLetter(c));
-        i += length;
-    }
+    out.reserve(name.size());
+    for (const char c : name) out += Lower(c);
     return out;
 }
 
