@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "util/first_bytes.h"
 #include "util/line_reader.h"
 #include "util/utf.h"
 
@@ -33,13 +34,7 @@ class ReadAheadFile : public ReadableFile {
 
 std::string ReadUpTo(ReadableFile& file, size_t count) {
     std::string bytes(count, '\0');
-    size_t got = 0;
-    while (got < count) {
-        const size_t read = file.Read(bytes.data() + got, count - got);
-        if (read == 0) break;
-        got += read;
-    }
-    bytes.resize(got);
+    bytes.resize(ReadFull(file, bytes.data(), count));
     return bytes;
 }
 

@@ -6,10 +6,11 @@
 
 #include "cache/cache_paths.h"
 #include "commands/failure_boxes.h"
-#include "util/ascii_case.h"
 #include "platform/file_error.h"
-#include "util/temporary_file.h"
 #include "redirect/uz2_writer.h"
+#include "util/ascii_case.h"
+#include "util/first_bytes.h"
+#include "util/temporary_file.h"
 
 namespace {
 
@@ -57,21 +58,11 @@ uint32_t LittleEndian32(const unsigned char* bytes) {
 // True for a temporary file that an export cut short (a crash, the program ended) left: empty,
 // or beginning with a chunk as this program writes it, a zlib stream of at most one chunk.
 bool IsUnfinishedExport(FileSystem& files, const std::string& path) {
-    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
-    if (!file) return false;
-    unsigned char head[kUz2ChunkHeaderSize + 1];
-    size_t got = 0;
-    try {
-        while (got < sizeof head) {
-            const size_t read = file->Read(reinterpret_cast<char*>(head) + got, sizeof head - got);
-            if (read == 0) break;
-            got += read;
-        }
-    } catch (const FileError&) {
-        return false;
-    }
-    if (got == 0) return true;
-    if (got < sizeof head) return false;
+    const std::optional<std::string> bytes = ReadFirstBytes(files, path, kUz2ChunkHeaderSize + 1);
+    if (!bytes) return false;
+    if (bytes->empty()) return true;
+    if (bytes->size() < kUz2ChunkHeaderSize + 1) return false;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes->data());
     const uint32_t compressed = LittleEndian32(head);
     const uint32_t size = LittleEndian32(head + 4);
     // zlib's bound for one chunk is a little above its size; 0x78 opens every stream it makes.

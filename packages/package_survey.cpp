@@ -8,24 +8,13 @@
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 #include "packages/package_header.h"
-#include "util/ascii_case.h"
 #include "platform/file_error.h"
+#include "util/ascii_case.h"
 #include "util/first_bytes.h"
 
 namespace {
 
 constexpr char kMusicFolder[] = "Music";
-
-// Up to `size` bytes, fewer only at the end of the file.
-size_t ReadFull(ReadableFile& file, char* buffer, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-        const size_t read = file.Read(buffer + got, size - got);
-        if (read == 0) break;
-        got += read;
-    }
-    return got;
-}
 
 // Whether two files hold the same bytes: sizes first, then the bytes, a chunk at a time.
 // None when either cannot be read.

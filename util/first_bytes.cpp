@@ -5,6 +5,16 @@
 
 #include "platform/file_error.h"
 
+size_t ReadFull(ReadableFile& file, char* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const size_t read = file.Read(buffer + got, size - got);
+        if (read == 0) break;
+        got += read;
+    }
+    return got;
+}
+
 std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most) {
     return ReadFirstBytesAndSize(files, path, most).bytes;
 }

@@ -6,6 +6,10 @@
 
 #include "platform/file_system.h"
 
+// Up to `size` bytes of the open file into `buffer`, fewer only at its end. Throws FileError
+// as ReadableFile::Read does.
+size_t ReadFull(ReadableFile& file, char* buffer, size_t size);
+
 // Up to `most` bytes from the start of the file, fewer when it is shorter; none when it cannot
 // be opened or read.
 std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most);
