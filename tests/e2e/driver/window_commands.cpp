@@ -33,23 +33,22 @@ void WaitWindow(Driver& driver, const Words& words) {
 // horizontal scroll bar) is taken from the same queue after it: once the list reports the
 // marker, the command has finished or is waiting in a box of its own.
 void AwaitPosted(Driver& driver) {
-    static WPARAM marker = 1000;
+    // The marker is the list's locale, which only a sorted list uses and the program never
+    // sets: posted after the command, it is handled after it. Two locales take turns, so that
+    // each marker differs from the one before.
+    static const LCID kLocales[] = {
+        MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT),
+        MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK), SORT_DEFAULT)};
+    static int turn = 0;
     if (!IsWindow(driver.main)) return;
     HWND list = driver.Control(1000);
-    // The program sets the list's extent itself once it has filled the list; should it do so
-    // after the marker was handled (a command that showed a box, then listed rows), a new
-    // marker goes after it.
-    PostMessageW(list, LB_SETHORIZONTALEXTENT, ++marker, 0);
+    const LCID marker = kLocales[turn++ % 2];
+    PostMessageW(list, LB_SETLOCALE, marker, 0);
     const DWORD start = GetTickCount();
-    DWORD posted = start;
     while (IsWindow(driver.main) &&
-           static_cast<WPARAM>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)) != marker) {
+           static_cast<LCID>(SendMessageW(list, LB_GETLOCALE, 0, 0)) != marker) {
         Expect(GetTickCount() - start < driver.timeoutMs, "a posted command was not handled");
         Sleep(10);
-        if (GetTickCount() - posted > 500) {
-            PostMessageW(list, LB_SETHORIZONTALEXTENT, ++marker, 0);
-            posted = GetTickCount();
-        }
     }
     SyncOrFail(driver);
 }
