@@ -3,7 +3,7 @@
 # then scrolls sideways to its end; a game folder deep in a Steam library, whose label keeps
 # its end and shows the whole path as its tooltip; a box with the long name that fits the
 # screen; and the package report made larger, its list following and its columns as wide as
-# their cells. Screenshots under the build folder's e2e-screenshots.
+# their cells; a long Move's progress window. Screenshots under the build folder's e2e-screenshots.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin long_names
 
@@ -41,5 +41,33 @@ desktop_shot main main-window-long-names
 desktop_shot box box-long-name
 desktop_shot report package-report-resized
 desktop_done
-echo "saved main-window-long-names.png, box-long-name.png and package-report-resized.png in $E2E_SHOTS"
+
+# A long Move's progress window, held by the box of its first failure (a map of that name is
+# installed already) so that it can be looked at.
+lines=('[Cache]')
+for i in $(seq -w 0 249); do
+    lines+=("P$i=DM-Progress$i.ut2")
+    cache_file "P$i" "$game/Cache"
+done
+write_index "$game/Cache/cache.ini" "${lines[@]}"
+printf 'installed\n' >"$game/Maps/DM-Progress000.ut2"
+desktop_run "$path" <<DRIVE
+wait-window
+expect-count 250
+press 1003
+press 1001
+wait-progress
+wait-report
+echo ready progress
+wait-lines '$t\\next.txt' 1
+expect-report Quillfen 'Move of DM-Progress000.ut2 failed.' during
+wait-no-box
+expect-count 1
+press 131
+wait-exit
+DRIVE
+desktop_shot progress move-progress
+desktop_done
+[[ "$(ls "$game/Maps" | grep -c '^DM-Progress')" -eq 250 ]] || fail "the long Move did not move the rest"
+echo "saved main-window-long-names.png, box-long-name.png, package-report-resized.png and move-progress.png in $E2E_SHOTS"
 echo "PASS long_names"
