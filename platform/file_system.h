@@ -15,6 +15,11 @@ class ReadableFile {
     virtual size_t Read(char* buffer, size_t capacity) = 0;
     // The file's size, asked of the open file; none when it cannot be told.
     virtual std::optional<uint64_t> Size() { return std::nullopt; }
+    // The next Read starts `offset` bytes from the start; false when the file cannot seek.
+    virtual bool Seek(uint64_t offset) {
+        (void)offset;
+        return false;
+    }
 };
 
 // A file open for writing, written in binary: the bytes land as given.

@@ -122,6 +122,10 @@ class HostReadableFile : public ReadableFile {
         return static_cast<uint64_t>(info.st_size);
     }
 
+    bool Seek(uint64_t offset) override {
+        return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+    }
+
   private:
     HostFileSystem& owner_;
     int fd_;
@@ -455,7 +459,11 @@ std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::string& 
     }
     struct stat info {};
     if (::stat(file->host.c_str(), &info) != 0) {
-        why = FileFailure::Missing;
+        // As CreateFileW tells a missing file from a missing folder on the way to it.
+        const std::string folder = file->host.substr(0, file->host.find_last_of('/'));
+        why = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+                  ? FileFailure::Missing
+                  : FileFailure::FolderMissing;
         return nullptr;
     }
     if (!S_ISREG(info.st_mode)) {

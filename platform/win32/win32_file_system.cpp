@@ -54,6 +54,12 @@ class Win32ReadableFile : public ReadableFile {
         return static_cast<uint64_t>(size.QuadPart);
     }
 
+    bool Seek(uint64_t offset) override {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        return SetFilePointerEx(handle_.get(), at, nullptr, FILE_BEGIN) != 0;
+    }
+
   private:
     ScopedHandle handle_;
 };

@@ -53,7 +53,7 @@ void OpenForReadingRefusesMissingFilesAndFolders(FileSystem& files, const std::s
     HOLDS(files.OpenForReading(scratch + "\\missing.ini", why) == nullptr);
     HOLDS(why == FileFailure::Missing);
     HOLDS(files.OpenForReading(scratch + "\\Nowhere\\cache.ini", why) == nullptr);
-    HOLDS(why == FileFailure::Missing || why == FileFailure::FolderMissing);
+    HOLDS(why == FileFailure::FolderMissing);
     HOLDS(files.OpenForReading(scratch + "\\Cache", why) == nullptr);
     HOLDS(why == FileFailure::AccessDenied);
     side.PutFile(scratch + "\\held.u", "held");
@@ -63,6 +63,10 @@ void OpenForReadingRefusesMissingFilesAndFolders(FileSystem& files, const std::s
     side.Release(scratch + "\\held.u");
     std::unique_ptr<ReadableFile> file = files.OpenForReading(scratch + "\\held.u", why);
     HOLDS(file && why == FileFailure::None && file->Size() == std::optional<uint64_t>(4));
+    // A reader may seek, as an installer's directory at the end of the file is read first.
+    char rest[8] = {};
+    HOLDS(file->Seek(1) && file->Read(rest, sizeof rest) == 3 && std::string(rest) == "eld");
+    HOLDS(file->Seek(0) && file->Read(rest, 1) == 1 && rest[0] == 'h');
 }
 
 void FileExistsOnlyForFiles(FileSystem& files, const std::string& scratch, ContractSide& side) {

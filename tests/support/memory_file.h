@@ -20,6 +20,13 @@ class MemoryFile : public ReadableFile {
         return n;
     }
 
+    std::optional<uint64_t> Size() override { return bytes_.size(); }
+    bool Seek(uint64_t offset) override {
+        if (offset > bytes_.size()) return false;
+        pos_ = static_cast<size_t>(offset);
+        return true;
+    }
+
   private:
     std::string bytes_;
     size_t piece_;

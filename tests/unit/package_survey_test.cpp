@@ -13,21 +13,8 @@ namespace {
 
 using Guid = std::array<uint32_t, 4>;
 
-void Put32(std::string& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-// The first bytes of a package of this version: tag, versions, flags, counts and offsets, then
-// the GUID from version 68 on, then a little body.
 std::string Package(uint16_t version, const Guid& guid = {}) {
-    std::string bytes;
-    Put32(bytes, 0x9E2A83C1);
-    Put32(bytes, version | (29u << 16));
-    Put32(bytes, 0x1);  // flags
-    for (uint32_t value : {10u, 64u, 5u, 400u, 3u, 300u}) Put32(bytes, value);
-    if (version >= 68)
-        for (uint32_t part : guid) Put32(bytes, part);
-    return bytes + std::string(20, 'x');
+    return PackageBytes(version, guid);
 }
 
 const Guid kA{0x01234567, 0x89ABCDEF, 0x0F1E2D3C, 0x4B5A6978};

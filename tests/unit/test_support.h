@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,3 +27,8 @@ std::string IndexBytes(const std::vector<std::string>& lines);
 
 // "guid=fileName" for each entry of the table.
 std::vector<std::string> EntryTexts(const CacheTable& table);
+
+// The first bytes of an Unreal package of this file version: tag, versions, flags, counts and
+// offsets, then the GUID from version 68 on, then `body` as the rest of the file.
+std::string PackageBytes(uint16_t version, const std::array<uint32_t, 4>& guid = {},
+                         const std::string& body = std::string(20, 'x'));

@@ -1,0 +1,79 @@
+#include "packages/game_relative_path.h"
+
+#include <array>
+#include <vector>
+
+#include "cache/cache_paths.h"
+#include "util/ascii_case.h"
+
+namespace {
+
+// The folders of a game installation that hold what mods bring; not Cache, Saves or the logs.
+constexpr std::array<std::string_view, 14> kGameFolders{
+    "Animations", "Benchmark", "ForceFeedback", "Help",         "KarmaData", "Maps",     "Music",
+    "Prefabs",    "Sounds",    "Speech",        "StaticMeshes", "System",    "Textures", "Web"};
+
+std::vector<std::string_view> Parts(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+            parts.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+std::string_view LastPart(std::string_view path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<std::string_view> GameFolderNamed(std::string_view name) {
+    for (std::string_view folder : kGameFolders)
+        if (EqualsIgnoringCase(folder, name)) return folder;
+    return std::nullopt;
+}
+
+GameRelativePath CheckGameRelativePath(std::string_view path) {
+    GameRelativePath result;
+    if (path.empty()) {
+        result.why = "the path is empty";
+        return result;
+    }
+    if (path[0] == '\\' || path[0] == '/') {
+        result.why = "it starts at the top of a drive or names a network share";
+        return result;
+    }
+    if (path.find(':') != std::string_view::npos) {
+        result.why = "it names a drive or a stream";
+        return result;
+    }
+    const std::vector<std::string_view> parts = Parts(path);
+    for (std::string_view part : parts) {
+        if (part == "..") {
+            result.why = "it climbs out of the game folder";
+            return result;
+        }
+        if (!IsUsableAsFileName(part)) {
+            result.why = "\"" + std::string(part) + "\" cannot be used as a file or folder name";
+            return result;
+        }
+    }
+    const std::optional<std::string_view> folder = GameFolderNamed(parts.front());
+    if (!folder || parts.size() < 2) {
+        result.why = "it does not lie in one of the game's folders";
+        return result;
+    }
+    result.path = std::string(*folder);
+    for (size_t i = 1; i < parts.size(); ++i) result.path += "\\" + std::string(parts[i]);
+    return result;
+}
+
+bool IsInstallerManifest(std::string_view path) {
+    const std::string_view name = LastPart(path);
+    return EqualsIgnoringCase(name, "Manifest.ini") || EqualsIgnoringCase(name, "Manifest.int");
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A path inside a mod installer ("Maps\DM-Tarnside.ut2", "System/Tarnside.int"), checked before
+// anything is written: it must be relative, lie under one of the game's own folders, and every
+// part of it must name a file or folder of its own. A path that climbs out (".."), names a
+// drive, a stream or a share, starts with a backslash, or holds a device name or a part that
+// Windows would change (a trailing dot or blank) is refused.
+struct GameRelativePath {
+    std::string path;  // backslashes, the game folder's name spelled as the game spells it
+    std::string why;   // empty when the path can be used; else why not, in words for the user
+};
+
+GameRelativePath CheckGameRelativePath(std::string_view path);
+
+// The game's folder of this name ("maps" gives "Maps"); none for another name.
+std::optional<std::string_view> GameFolderNamed(std::string_view name);
+
+// The installer's own description of the mod, which is never installed.
+bool IsInstallerManifest(std::string_view path);
