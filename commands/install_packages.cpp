@@ -40,6 +40,17 @@ bool IsInstaller(const std::string& name) {
     return EndsWith(name, ".ut2mod") || EndsWith(name, ".umod");
 }
 
+// The file's kind by its extension itself: "Stu" has no kind here, though it ends as ".u" does.
+bool HasKnownExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    const std::string_view extension = std::string_view(name).substr(dot + 1);
+    for (std::string_view known :
+         {"ukx", "ka", "ut2", "ogg", "uax", "usx", "u", "int", "utx", "upx"})
+        if (EqualsIgnoringCase(extension, known)) return true;
+    return false;
+}
+
 // The kinds that are Unreal packages, which carry a header; music and text files do not.
 bool IsPackageKind(std::string_view name) {
     for (std::string_view suffix : {".ukx", ".ut2", ".uax", ".usx", ".u", ".utx", ".upx"})
@@ -167,7 +178,7 @@ class Installation {
         const std::string_view folder = FolderForPackage(job.name);
         if (!IsUsableAsFileName(job.name))
             Refuse(job, "the name cannot be used as a file name");
-        else if (folder == kNoFolder)
+        else if (folder == kNoFolder || !HasKnownExtension(job.name))
             Refuse(job, "it is of no kind that the game's folders hold");
         else
             job.row.where = DestinationPath(gameFolder_, folder, job.name);
@@ -428,7 +439,7 @@ const char* OutcomeText(InstallOutcome outcome) {
 
 bool IsInstallable(const std::string& path) {
     const std::string name = NameOf(path);
-    return IsUz2(name) || IsInstaller(name) || FolderForPackage(name) != kNoFolder;
+    return IsUz2(name) || IsInstaller(name) || HasKnownExtension(name);
 }
 
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,

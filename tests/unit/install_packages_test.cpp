@@ -1,6 +1,7 @@
 // Installing what players download: .uz2 files, loose packages and mod installers, into the
 // game's folders, never over another version.
 #include "commands/install_packages.h"
+#include "commands/install_report.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -379,6 +380,42 @@ TEST(InstallPackages, NeedsALoadedGameFolderAndShowsProgress) {
     EXPECT_EQ(rig.ui.progressCaptions(), (std::vector<std::string>{"Installing Packages"}));
     // The index is not touched.
     EXPECT_TRUE(rig.files.FileBytes("C:\\UT2004\\Cache\\cache.ini") == IndexBytes({"[Cache]"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallPackages, KnowsWhatInstallsByItsExtension) {
+    for (const char* name :
+         {"D:\\a\\DM-X.ut2", "X.UTX", "X.u", "X.ogg", "X.ut2.uz2", "X.ut2mod", "X.umod", "X.int"})
+        EXPECT_TRUE(IsInstallable(name)) << name;
+    for (const char* name : {"D:\\a\\cache.ini", "Stu", "X.zip", "C:\\UT2004", "X.uxx", "X.txt"})
+        EXPECT_FALSE(IsInstallable(name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallReport, CountsOutcomesAndCopiesAsTabSeparatedText) {
+    InstallReport report;
+    report.rows = {{"A.ut2.uz2", InstallOutcome::Installed, "C:\\UT2004\\Maps\\A.ut2", ""},
+                   {"B.utx", InstallOutcome::OtherVersion, "C:\\UT2004\\Textures\\B.utx",
+                    "another version is installed\t(GUID X)"},
+                   {"Mod.umod: ..\\x", InstallOutcome::Refused, "", "it climbs out"}};
+    report.mods = {"Tarn Pack"};
+    EXPECT_EQ(InstallSummaryLine(report),
+              "1 installed; 1 another version installed; 1 refused. Mod: Tarn Pack.");
+    EXPECT_EQ(InstallReportText(report),
+              "File\tResult\tIn the game folder\tNote\r\n"
+              "A.ut2.uz2\tinstalled\tC:\\UT2004\\Maps\\A.ut2\t\r\n"
+              "B.utx\tanother version installed\tC:\\UT2004\\Textures\\B.utx\tAnother version "
+              "is installed (GUID X)\r\n"
+              "Mod.umod: ..\\x\trefused\t\tIt climbs out.\r\n");
+    SortInstallRows(report.rows, InstallColumn::Result, true);
+    EXPECT_EQ(report.rows[0].file, "B.utx");
+    EXPECT_EQ(report.rows[2].file, "Mod.umod: ..\\x");
 }
 
 }  // namespace

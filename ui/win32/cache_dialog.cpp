@@ -9,6 +9,7 @@
 #include "commands/delete_from_cache.h"
 #include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
+#include "commands/install_packages.h"
 #include "commands/move_to_folders.h"
 #include "commands/package_selection.h"
 #include "commands/selection_commands.h"
@@ -22,6 +23,7 @@
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
 #include "ui/win32/export_ui.h"
+#include "ui/win32/install_report_dialog.h"
 #include "ui/win32/list_hint.h"
 #include "ui/win32/package_report_dialog.h"
 #include "ui/win32/path_label.h"
@@ -51,6 +53,10 @@ constexpr UINT kStartupReportMessage = WM_APP + 1;
 constexpr char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
 constexpr char kOpenDialogDefaultExtension[] = "cache.ini";
 constexpr char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
+// File > Install Packages: what can be installed, and everything.
+constexpr char kInstallDialogFilter[] =
+    "Packages and mod installers|*.uz2;*.ut2;*.utx;*.usx;*.uax;*.ukx;*.u;*.upx;*.ka;*.ogg;*.int;"
+    "*.ut2mod;*.umod|All files (*.*)|*.*||";
 
 // A control's rectangle in the dialog's client pixels.
 ControlPlacement ClientPlacement(HWND dialog, int id) {
@@ -114,6 +120,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, ID_TOOLS_SELECT_INSTALLED, 0, &CCacheDialog::OnSelectAlreadyInstalled},
     {WM_COMMAND, ID_TOOLS_SELECT_NOT_INSTALLED, 0, &CCacheDialog::OnSelectNotInstalled},
     {WM_COMMAND, ID_FILE_EXPORT_REDIRECT, 0, &CCacheDialog::OnExportForRedirect},
+    {WM_COMMAND, ID_FILE_INSTALL_PACKAGES, 0, &CCacheDialog::OnInstallPackages},
     {WM_DRAWITEM, 0, 0, &CCacheDialog::OnDrawItem},
     {WM_NOTIFY, 0, 0, &CCacheDialog::OnNotify},
 };
@@ -322,6 +329,9 @@ void CCacheDialog::OnAbout() {
 void CCacheDialog::OnDropFiles(WPARAM drop, LPARAM) {
     const DroppedFiles dropped(reinterpret_cast<HDROP>(drop));
     if (dropped.paths().empty()) return;
+    // Downloads install; an index, or a folder that holds one, loads.
+    const std::string& first = dropped.paths().front();
+    if (files_.FileExists(first) && IsInstallable(first)) return InstallFiles(dropped.paths());
     // A folder dropped loads as the same folder given on the command line does.
     LoadCacheIndex(state_, platform_, IndexPathOfArgument(files_, dropped.paths().front()));
     if (dropped.paths().size() > 1)
@@ -368,4 +378,21 @@ void CCacheDialog::ReportNothingLoaded() {
 void CCacheDialog::OnExportForRedirect() {
     Win32ExportUi exportUi(*this, kProgressTemplate);
     ExportForRedirect(state_, platform_, exportUi, lastExportFolder_);
+}
+
+void CCacheDialog::OnInstallPackages() {
+    if (!state_.loaded()) return ReportNothingLoaded();
+    // Where the last install came from, else where the Open dialog was last.
+    OpenFileDialog dialog("", kInstallDialogFilter, lastInstallFolder_.c_str(), hwnd(), true);
+    if (dialog.DoModal() != IDOK) return;
+    const std::vector<std::string> chosen = dialog.GetPathNames();
+    if (!chosen.empty()) lastInstallFolder_ = FolderOf(chosen.front());
+    InstallFiles(chosen);
+}
+
+void CCacheDialog::InstallFiles(const std::vector<std::string>& paths) {
+    std::optional<InstallReport> report = InstallChosenFiles(state_, platform_, paths);
+    if (!report) return;
+    InstallReportDialog window(std::move(*report));
+    window.DoModal();
 }

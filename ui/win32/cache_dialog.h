@@ -55,6 +55,9 @@ class CCacheDialog : public Dialog {
     void OnSelectAlreadyInstalled();
     void OnSelectNotInstalled();
     void OnExportForRedirect();
+    void OnInstallPackages();
+    // Installs the files behind a progress window, then shows what became of each.
+    void InstallFiles(const std::vector<std::string>& paths);
     void OnDrawItem(WPARAM id, LPARAM item);
     void OnNotify(WPARAM, LPARAM notification);
     void SelectBySurvey(bool (*wanted)(const SurveyRow&));
@@ -88,5 +91,6 @@ class CCacheDialog : public Dialog {
     std::optional<std::string> startupReport_;
     // The folder the last export went to, offered by the next one.
     std::string lastExportFolder_;
+    std::string lastInstallFolder_;  // where the Open dialog of the last install was
     Platform platform_;
 };

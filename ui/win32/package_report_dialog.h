@@ -6,18 +6,18 @@
 
 #include "cache/cache_table.h"
 #include "packages/package_survey.h"
-#include "platform/win32/dialog.h"
 #include "platform/win32/message_map.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/win32_file_inspector.h"
 #include "platform/win32/win32_file_system.h"
+#include "ui/win32/report_list_dialog.h"
 
 // The survey of the cache against the installed game, run on a worker thread while a
 // progress bar fills. As the report (Tools > Check Installed Packages) it then lists every row,
 // sorts on a column click and copies the report as tab-separated text; for the selections it
 // closes as soon as the survey is done. Closing it stops the survey. Nothing here changes a
 // file.
-class PackageReportDialog : public Dialog {
+class PackageReportDialog : public ReportListDialog {
   public:
     enum class Mode { Report, SurveyOnly };
 
@@ -34,6 +34,11 @@ class PackageReportDialog : public Dialog {
     void OnCancel() override;
     std::optional<INT_PTR> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    size_t RowCount() const override { return rows_.size(); }
+    std::string CellText(size_t row, int column) const override;
+    void SortOn(int column, bool ascending) override;
+    std::string CopyText() const override;
+
   private:
     static DWORD WINAPI Work(void* self);
     static bool Progress(void* self, int done, int total);
@@ -41,12 +46,6 @@ class PackageReportDialog : public Dialog {
 
     void OnProgress(WPARAM done, LPARAM total);
     void OnSurveyDone(WPARAM, LPARAM);
-    void OnNotify(WPARAM, LPARAM header);
-    void OnCopy();
-    void OnSize(UINT type, int width, int height);
-    void OnGetMinMaxInfo(MINMAXINFO* info);
-    // Each column as wide as its widest cell or its title.
-    void FitColumns();
 
     static const MessageMapEntry<PackageReportDialog> kMessageMap[];
 
@@ -61,12 +60,5 @@ class PackageReportDialog : public Dialog {
     // while the worker still runs.
     std::vector<SurveyRow> working_;
     std::vector<SurveyRow> rows_;
-    // The template's client size and outer size, from which the controls follow a resize.
-    SIZE designedClient_{};
-    SIZE designedOuter_{};
-    std::vector<RECT> designed_;  // the controls that follow, as the template placed them
     bool finished_ = false;
-    int sortColumn_ = -1;
-    bool sortAscending_ = true;
-    std::wstring cell_;  // the text of the cell the list view asked for last
 };

@@ -110,8 +110,8 @@ HWND FileNameEdit(HWND dialog) {
     return control;
 }
 
-HWND WaitForOpenDialog(Driver& driver) {
-    PostMessageW(driver.Main(), WM_COMMAND, MAKEWPARAM(130, 0), 0);
+HWND WaitForOpenDialog(Driver& driver, int command = 130) {
+    PostMessageW(driver.Main(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
     HWND dialog = WaitForBox(driver);
     Say("open dialog '" + Printable(WindowText(dialog)) + "'");
     Expect(FileNameEdit(dialog) != nullptr,
@@ -132,6 +132,31 @@ void OpenIndexFile(Driver& driver, const Words& words) {
     QueryPerformanceCounter(&driver.timerStart);
 }
 
+// open-files ID FOLDER NAME...: the menu command ID opens an Open dialog for several files; the
+// folder is typed and opened first, then the names, each in quotes, then Open.
+void OpenFiles(Driver& driver, const Words& words) {
+    NeedWords(words, 4, "open-files ID FOLDER NAME...");
+    HWND dialog = WaitForOpenDialog(driver, ToInt(words[1]));
+    const auto press = [&] {
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    };
+    TypeText(FileNameEdit(dialog), words[2]);
+    press();
+    // The dialog goes into the folder and stays; it empties the field once it is there.
+    const DWORD start = GetTickCount();
+    while (IsWindow(dialog) && WindowText(FileNameEdit(dialog)) != "" &&
+           GetTickCount() - start < driver.timeoutMs)
+        Sleep(20);
+    Expect(IsWindow(dialog), "the Open dialog closed on the folder " + words[2]);
+    std::string names;
+    for (size_t i = 3; i < words.size(); ++i) names += (i > 3 ? " \"" : "\"") + words[i] + "\"";
+    TypeText(FileNameEdit(dialog), names);
+    press();
+    Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not take " + names);
+    Say("opened " + std::to_string(words.size() - 3) + " file(s)");
+}
+
 void CancelOpen(Driver& driver, const Words&) {
     HWND dialog = WaitForOpenDialog(driver);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -143,10 +168,15 @@ void CancelOpen(Driver& driver, const Words&) {
 // dialog-wait-enabled ID: the open dialog's control ID becomes enabled (work has finished).
 void DialogWaitEnabled(Driver& driver, const Words& words) {
     NeedWords(words, 2, "dialog-wait-enabled ID");
-    HWND dialog = WaitForBox(driver);
-    HWND control = GetDlgItem(dialog, ToInt(words[1]));
-    Expect(control != nullptr, "the dialog has no control " + words[1]);
+    // A progress window may come first: the dialog wanted is the one with the control.
     const DWORD start = GetTickCount();
+    HWND control = nullptr;
+    while (!control && GetTickCount() - start < driver.timeoutMs) {
+        for (HWND dialog : OwnedDialogs(driver.Main()))
+            if ((control = GetDlgItem(dialog, ToInt(words[1])))) break;
+        if (!control) Sleep(20);
+    }
+    Expect(control != nullptr, "no dialog with control " + words[1] + " appeared");
     while (!IsWindowEnabled(control) && GetTickCount() - start < driver.timeoutMs) Sleep(20);
     Expect(IsWindowEnabled(control), "control " + words[1] + " stayed disabled");
 }
@@ -224,5 +254,6 @@ void AddBoxCommands(CommandTable& table) {
     table["expect-no-box"] = ExpectNoBox;
     table["answer-boxes"] = AnswerBoxes;
     table["open-file"] = OpenIndexFile;
+    table["open-files"] = OpenFiles;
     table["cancel-open"] = CancelOpen;
 }

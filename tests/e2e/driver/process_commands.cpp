@@ -91,6 +91,17 @@ void Drop(Driver& driver, const Words& words) {
     Say("dropped " + std::to_string(words.size() - 1) + " file(s)");
 }
 
+// pause-program / resume-program: the main window's thread, which also runs its progress
+// window, stops where it is and goes on again, so that a screenshot catches work under way.
+void PauseProgram(Driver& driver, bool pause) {
+    const DWORD threadId = GetWindowThreadProcessId(driver.Main(), nullptr);
+    ScopedHandle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, threadId));
+    Expect(thread.get() != nullptr, "cannot open the program's window thread");
+    const DWORD before = pause ? SuspendThread(thread.get()) : ResumeThread(thread.get());
+    Expect(before != static_cast<DWORD>(-1), "cannot suspend or resume the program's thread");
+    Say(pause ? "program paused" : "program resumed");
+}
+
 void WaitExit(Driver& driver, const Words&) {
     Expect(driver.process.get() != nullptr, "no process to wait for");
     Expect(WaitForSingleObject(driver.process.get(), driver.timeoutMs) == WAIT_OBJECT_0,
@@ -161,6 +172,8 @@ void AddProcessCommands(CommandTable& table) {
     table["launch-in"] = LaunchIn;
     table["drop"] = Drop;
     table["wait-exit"] = WaitExit;
+    table["pause-program"] = [](Driver& d, const Words&) { PauseProgram(d, true); };
+    table["resume-program"] = [](Driver& d, const Words&) { PauseProgram(d, false); };
     table["expect-alive"] = ExpectAlive;
     table["hold"] = Hold;
     table["release"] = [](Driver& d, const Words&) { d.held.clear(); };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/dialog.h"
+#include "platform/win32/message_map.h"
+
+// A report window over the template IDD_PACKAGE_REPORT: a list view of rows whose cells the
+// subclass gives, sorted on a column click, a summary line, Copy for the tab-separated text,
+// and Close; it can be resized, and the list takes what it gains.
+class ReportListDialog : public Dialog {
+  public:
+    struct Column {
+        const char* title;
+        int width;  // pixels at the template's size, until the rows fit it
+        bool rightAligned;
+    };
+
+  protected:
+    explicit ReportListDialog(std::vector<Column> columns);
+
+    BOOL OnInitDialog() override;
+    std::optional<INT_PTR> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    virtual size_t RowCount() const = 0;
+    virtual std::string CellText(size_t row, int column) const = 0;
+    // Sorts the rows on a column, keeping the order of equal ones.
+    virtual void SortOn(int column, bool ascending) = 0;
+    virtual std::string CopyText() const = 0;
+
+    // The rows are ready: the list shows them, each column fits its cells, Copy is enabled.
+    void ShowRows();
+
+  private:
+    void OnNotify(WPARAM, LPARAM header);
+    void OnCopy();
+    void OnSize(UINT type, int width, int height);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    // Each column as wide as its widest cell or its title.
+    void FitColumns();
+
+    static const MessageMapEntry<ReportListDialog> kMessageMap[];
+
+    std::vector<Column> columns_;
+    // The template's client size and outer size, from which the controls follow a resize.
+    SIZE designedClient_{};
+    SIZE designedOuter_{};
+    std::vector<RECT> designed_;  // the controls that follow, as the template placed them
+    int sortColumn_ = -1;
+    bool sortAscending_ = true;
+    std::wstring cell_;  // the text of the cell the list view asked for last
+};
