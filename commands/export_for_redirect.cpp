@@ -17,7 +17,7 @@ namespace {
 constexpr char kUz2Extension[] = ".uz2";
 constexpr char kTemporaryExtension[] = ".part";
 // Whole chunks, so that the writer compresses straight from the buffer.
-constexpr size_t kReadBlock = 8 * kUz2ChunkSize;
+constexpr size_t kReadBlock = 32 * kUz2ChunkSize;
 
 constexpr char kUnusableName[] = "a name that cannot be used";
 
@@ -82,8 +82,9 @@ struct Sizes {
 };
 
 // Reads the cached file into a .uz2 stream in the open temporary file; throws FileError.
-Sizes Compress(ReadableFile& in, WritableFile& out, ExportProgress& progress) {
-    Uz2Writer writer(out);
+Sizes Compress(ReadableFile& in, WritableFile& out, ExportProgress& progress,
+               ParallelWork* parallel) {
+    Uz2Writer writer(out, parallel);
     std::vector<char> block(kReadBlock);
     for (size_t got; (got = in.Read(block.data(), block.size())) > 0;) {
         writer.Write(block.data(), got);
@@ -135,7 +136,7 @@ class PackageExport {
 
         Sizes sizes;
         try {
-            sizes = Compress(*in, *out, progress_);
+            sizes = Compress(*in, *out, progress_, platform_.parallel);
         } catch (const FileError& error) {
             out.reset();  // closed first: an open file cannot be removed
             const std::string what =

@@ -1,4 +1,5 @@
 #include "redirect/uz2_writer.h"
+#include "platform/posix/posix_parallel_work.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,9 @@ class MemoryWritableFile : public WritableFile {
     bool finished = false;
 };
 
-std::string WriteUz2(const std::string& input, size_t piece) {
+std::string WriteUz2(const std::string& input, size_t piece, ParallelWork* parallel = nullptr) {
     MemoryWritableFile file;
-    Uz2Writer writer(file);
+    Uz2Writer writer(file, parallel);
     for (size_t at = 0; at < input.size(); at += piece)
         writer.Write(input.data() + at, std::min(piece, input.size() - at));
     writer.Finish();
@@ -68,17 +69,27 @@ TEST_P(Uz2RoundTrip, DecodesChunkByChunkToTheInput) {
     for (size_t piece : {size_t{1}, size_t{4099}, size_t{32767}, size_t{32768}, size_t{40000}}) {
         EXPECT_TRUE(WriteUz2(input, piece) == file) << "in pieces of " << piece;
     }
+    // On several threads, in batches of chunks, the same bytes.
+    for (int threads : {2, 3}) {
+        PosixParallelWork parallel(threads);
+        for (size_t piece : {input.size() + 1, size_t{40000}})
+            EXPECT_TRUE(WriteUz2(input, piece, &parallel) == file)
+                << threads << " threads, pieces of " << piece;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, Uz2RoundTrip,
-    ::testing::Values(Input{"empty", 0, true}, Input{"one_byte", 1, true},
-                      Input{"chunk_less_one", 32767, true}, Input{"one_chunk", 32768, true},
-                      Input{"chunk_and_one", 32769, true}, Input{"large", 456789, true},
-                      Input{"one_byte_text", 1, false}, Input{"chunk_less_one_text", 32767, false},
-                      Input{"one_chunk_text", 32768, false},
-                      Input{"chunk_and_one_text", 32769, false},
-                      Input{"large_text", 456789, false}),
+    ::testing::Values(
+        Input{"empty", 0, true}, Input{"one_byte", 1, true}, Input{"chunk_less_one", 32767, true},
+        Input{"one_chunk", 32768, true}, Input{"chunk_and_one", 32769, true},
+        Input{"large", 456789, true},
+        // Around a batch of two threads (32 chunks) and of three (48 chunks).
+        Input{"batch_less_one", 32 * 32768 - 1, true}, Input{"batch", 32 * 32768, true},
+        Input{"batch_and_one", 32 * 32768 + 1, true}, Input{"batches", 48 * 32768 * 2 + 5, false},
+        Input{"one_byte_text", 1, false}, Input{"chunk_less_one_text", 32767, false},
+        Input{"one_chunk_text", 32768, false}, Input{"chunk_and_one_text", 32769, false},
+        Input{"large_text", 456789, false}),
     [](const ::testing::TestParamInfo<Input>& info) { return std::string(info.param.what); });
 
 TEST(Uz2Writer, RepetitiveBytesShrink) {

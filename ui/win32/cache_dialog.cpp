@@ -133,7 +133,7 @@ CCacheDialog::CCacheDialog(HWND parent)
           [this](const std::string& caption, int items) {
               return ShowExportProgress(hwnd(), kProgressTemplate, items, caption);
           }),
-      platform_{list_, ui_, files_, codePage_} {}
+      platform_{list_, ui_, files_, codePage_, &parallel_} {}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam);

@@ -10,6 +10,7 @@
 #include "platform/win32/win32_environment.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"
+#include "platform/win32/win32_parallel_work.h"
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_user_interface.h"
 #include "ui/window_layout.h"
@@ -83,6 +84,7 @@ class CCacheDialog : public Dialog {
     Win32UserInterface ui_;
     Win32FileSystem files_;
     Win32AnsiCodePage codePage_;
+    Win32ParallelWork parallel_;
     Win32Registry registry_;
     Win32Environment environment_;
     std::optional<std::string> argument_;
