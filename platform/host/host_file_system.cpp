@@ -1,5 +1,7 @@
 #include "platform/host/host_file_system.h"
 
+#include "platform/posix/name_folding.h"
+
 #include <locale.h>
 #include <clocale>
 #include <cwctype>
@@ -60,31 +62,8 @@ bool IsAsciiName(std::string_view name) {
     return true;
 }
 
-// A UTF-16 unit outside ASCII as NTFS's table of capitals folds it (the simple Unicode
-// mapping, unit by unit, surrogates as they are); one whose capital is an ASCII letter
-// (dotless i, long s) stays as it is, as it does there.
-char16_t FoldedUnit(char16_t unit) {
-    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    if (!unicode || (unit >= 0xD800 && unit <= 0xDFFF)) return unit;
-    const wint_t upper = towupper_l(static_cast<wint_t>(unit), unicode);
-    return upper < 0x80 || upper > 0xFFFF ? unit : static_cast<char16_t>(upper);
-}
-
-// Names as Windows compares them: letters without case, ASCII and the rest of Unicode alike.
-// A name whose bytes are no UTF-8 has only its ASCII letters folded.
 std::string Folded(std::string_view name) {
-    std::string out;
-    std::u16string wide;
-    if (!IsAsciiName(name) && Utf8ToUtf16(name, wide)) {
-        for (char16_t& unit : wide)
-            unit = unit < 0x80 ? static_cast<char16_t>(Lower(static_cast<char>(unit)))
-                               : FoldedUnit(unit);
-        Utf16ToUtf8(wide, out);
-        return out;
-    }
-    out.reserve(name.size());
-    for (const char c : name) out += Lower(c);
-    return out;
+    return FoldedName(name);
 }
 
 // The folder part of a host path that ends in a name, with its slash.

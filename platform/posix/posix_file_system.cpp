@@ -1,0 +1,413 @@
+#include "platform/posix/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/posix/name_folding.h"
+
+namespace {
+
+constexpr off_t kOpenLock = kPosixOpenLockByte;
+constexpr off_t kDeleteLock = kPosixDeleteLockByte;
+
+bool Lock(int fd, short type, off_t at) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = at;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// True when another open holds a lock on the byte that conflicts with `type`.
+bool Locked(const std::string& host, short type, off_t at) {
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = at;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+bool HeldAgainstChange(const std::string& host) {
+    return Locked(host, F_RDLCK, kDeleteLock);
+}
+
+bool ReadOnly(const struct stat& info) {
+    return (info.st_mode & 0222) == 0;
+}
+
+std::string FolderPart(const std::string& host) {
+    const size_t slash = host.rfind('/');
+    return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+FileFailure FailureOf(int error, const std::string& host) {
+    switch (error) {
+        case EEXIST:
+        case ENOTEMPTY:
+            return FileFailure::Exists;
+        case ENOENT: {
+            struct stat info {};
+            return ::stat(FolderPart(host).c_str(), &info) == 0 && S_ISDIR(info.st_mode)
+                       ? FileFailure::Missing
+                       : FileFailure::FolderMissing;
+        }
+        case ENOTDIR:
+            return FileFailure::FolderMissing;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+            return FileFailure::AccessDenied;
+        case EBUSY:
+        case ETXTBSY:
+            return FileFailure::InUse;
+        case ENOSPC:
+        case EDQUOT:
+            return FileFailure::DiskFull;
+        default:
+            return FileFailure::Other;
+    }
+}
+
+// The name in the folder that equals `name` without regard to letter case, if any.
+std::optional<std::string> NameInFolder(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::nullopt;
+    const std::string wanted = FoldedName(name);
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (FoldedName(entry->d_name) == wanted) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+class PosixReadableFile : public ReadableFile {
+  public:
+    explicit PosixReadableFile(int fd) : fd_(fd) {}
+    ~PosixReadableFile() override { ::close(fd_); }
+    PosixReadableFile(const PosixReadableFile&) = delete;
+    PosixReadableFile& operator=(const PosixReadableFile&) = delete;
+
+    size_t Read(char* buffer, size_t capacity) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, capacity);
+            if (got >= 0) return static_cast<size_t>(got);
+            if (errno != EINTR) throw FileError(FileError::Cause::Generic);
+        }
+    }
+    std::optional<uint64_t> Size() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return std::nullopt;
+        return static_cast<uint64_t>(info.st_size);
+    }
+    bool Seek(uint64_t offset) override {
+        return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+    }
+
+  private:
+    int fd_;
+};
+
+class PosixWritableFile : public WritableFile {
+  public:
+    explicit PosixWritableFile(int fd) : fd_(fd) {}
+    ~PosixWritableFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PosixWritableFile(const PosixWritableFile&) = delete;
+    PosixWritableFile& operator=(const PosixWritableFile&) = delete;
+
+    void Write(const char* data, size_t size) override {
+        while (size > 0) {
+            const ssize_t put = ::write(fd_, data, size);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) throw FileError(FileError::Cause::DiskFull);
+            data += put;
+            size -= static_cast<size_t>(put);
+        }
+    }
+    void Finish() override {
+        const bool flushed = ::fsync(fd_) == 0;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (!flushed || !closed) throw FileError(FileError::Cause::DiskFull);
+    }
+
+  private:
+    int fd_;
+};
+
+// Copies a file to a new one on another file system, removing the copy when it breaks off.
+bool CopyAcross(const std::string& from, const std::string& to, FileFailure& why) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        why = FailureOf(errno, from);
+        return false;
+    }
+    struct stat info {};
+    ::fstat(in, &info);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    if (out < 0) {
+        why = FailureOf(errno, to);
+        ::close(in);
+        return false;
+    }
+    std::vector<char> block(1 << 20);
+    bool ok = true;
+    for (ssize_t got; ok && (got = ::read(in, block.data(), block.size())) != 0;) {
+        if (got < 0) {
+            ok = errno == EINTR;
+            why = FileFailure::Other;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, block.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            ok = put > 0;
+            if (!ok) why = errno == ENOSPC ? FileFailure::DiskFull : FailureOf(errno, to);
+            done += put > 0 ? put : 0;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    if (ok && ::unlink(from.c_str()) != 0) {
+        why = FailureOf(errno, from);
+        ok = false;
+    }
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> PosixFileSystem::HostPath(const std::string& windowsPath) {
+    if (windowsPath.size() < 3 || (windowsPath[0] != 'Z' && windowsPath[0] != 'z') ||
+        windowsPath[1] != ':' || windowsPath[2] != '\\')
+        return std::nullopt;
+    std::vector<std::string> names;
+    size_t start = 3;
+    for (size_t i = 3; i <= windowsPath.size(); ++i) {
+        if (i < windowsPath.size() && windowsPath[i] == '/') return std::nullopt;
+        if (i == windowsPath.size() || windowsPath[i] == '\\') {
+            if (i > start) names.push_back(windowsPath.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    std::string host;
+    bool walking = true;  // the folders so far exist
+    for (const std::string& name : names) {
+        const std::string folder = host.empty() ? "/" : host;
+        std::string spelled = name;
+        if (walking) {
+            struct stat info {};
+            if (::lstat((host + "/" + name).c_str(), &info) != 0) {
+                if (const std::optional<std::string> other = NameInFolder(folder, name))
+                    spelled = *other;
+                else
+                    walking = false;
+            }
+        }
+        host += "/" + spelled;
+    }
+    return host.empty() ? "/" : host;
+}
+
+std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string& path,
+                                                             FileFailure& why) {
+    why = FileFailure::Other;
+    const std::optional<std::string> host = HostPath(path);
+    if (!host) return nullptr;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = FailureOf(errno, *host);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = FileFailure::AccessDenied;  // as CreateFileW answers for a folder
+        ::close(fd);
+        return nullptr;
+    }
+    if (!Lock(fd, F_RDLCK, kOpenLock)) {
+        why = FileFailure::InUse;
+        ::close(fd);
+        return nullptr;
+    }
+    why = FileFailure::None;
+    return std::make_unique<PosixReadableFile>(fd);
+}
+
+bool PosixFileSystem::FileExists(const std::string& path) {
+    const std::optional<std::string> host = HostPath(path);
+    struct stat info {};
+    return host && ::stat(host->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PosixFileSystem::ProbeExclusive(const std::string& path) {
+    const std::optional<std::string> host = HostPath(path);
+    if (!host) return false;
+    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    // A write lock needs no write access: F_OFD_SETLK checks the open's mode only for the
+    // lock's type, so the probe opens for reading and asks whether a write lock would be free.
+    bool free = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (free) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kOpenLock;
+        lock.l_len = 1;
+        free = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+    }
+    ::close(fd);
+    return free;
+}
+
+std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path) {
+    const std::optional<std::string> host = HostPath(path);
+    if (!host) return nullptr;
+    // A name taken in another letter case is taken: the host path is then the existing one.
+    const int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    Lock(fd, F_RDLCK, kOpenLock);
+    Lock(fd, F_WRLCK, kDeleteLock);
+    return std::make_unique<PosixWritableFile>(fd);
+}
+
+bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& to,
+                                    FileFailure& why) {
+    why = FileFailure::Other;
+    const std::optional<std::string> source = HostPath(from);
+    std::optional<std::string> target = HostPath(to);
+    if (!source || !target) return false;
+    struct stat sourceInfo {}, targetInfo {};
+    if (::lstat(source->c_str(), &sourceInfo) != 0) {
+        why = FailureOf(errno, *source);
+        return false;
+    }
+    if (HeldAgainstChange(*source)) {
+        why = FileFailure::InUse;
+        return false;
+    }
+    // The target's name as spelled, in its folder as found: a new spelling of the source's
+    // own name renames it; another file of that name in any case stops the move.
+    const std::string spelled = FolderPart(*target) + "/" + to.substr(to.rfind('\\') + 1);
+    if (::lstat(target->c_str(), &targetInfo) == 0) {
+        const bool same = targetInfo.st_dev == sourceInfo.st_dev &&
+                          targetInfo.st_ino == sourceInfo.st_ino;
+        if (!same) {
+            why = FileFailure::Exists;
+            return false;
+        }
+        target = spelled;
+    }
+    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) == 0) {
+        why = FileFailure::None;
+        return true;
+    }
+    if (errno == EXDEV) {
+        if (!CopyAcross(*source, *target, why)) return false;
+        why = FileFailure::None;
+        return true;
+    }
+    why = FailureOf(errno, *target);
+    return false;
+}
+
+bool PosixFileSystem::ReplaceWith(const std::string& from, const std::string& to) {
+    const std::optional<std::string> source = HostPath(from);
+    const std::optional<std::string> target = HostPath(to);
+    if (!source || !target) return false;
+    struct stat info {};
+    if (HeldAgainstChange(*source)) return false;
+    if (::lstat(target->c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode) || ReadOnly(info) || HeldAgainstChange(*target) ||
+            Locked(*target, F_WRLCK, kOpenLock))
+            return false;
+    }
+    if (::rename(source->c_str(), target->c_str()) != 0) return false;
+    // The file takes the name as given, also over one spelled otherwise, as MoveFileEx gives it.
+    const std::string spelled = FolderPart(*target) + "/" + to.substr(to.rfind('\\') + 1);
+    if (spelled != *target)
+        ::renameat2(AT_FDCWD, target->c_str(), AT_FDCWD, spelled.c_str(), RENAME_NOREPLACE);
+    // The rename itself reaches the disk with its folder.
+    const int folder = ::open(FolderPart(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+bool PosixFileSystem::RemoveFile(const std::string& path, FileFailure& why) {
+    why = FileFailure::Other;
+    const std::optional<std::string> host = HostPath(path);
+    if (!host) return false;
+    struct stat info {};
+    if (::lstat(host->c_str(), &info) != 0) {
+        why = FailureOf(errno, *host);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode) || ReadOnly(info)) {
+        why = FileFailure::AccessDenied;  // DeleteFileW refuses a folder and a read-only file
+        return false;
+    }
+    if (HeldAgainstChange(*host)) {
+        why = FileFailure::InUse;
+        return false;
+    }
+    if (::unlink(host->c_str()) != 0) {
+        why = FailureOf(errno, *host);
+        return false;
+    }
+    why = FileFailure::None;
+    return true;
+}
+
+std::string WindowsPathOf(const std::string& posixPath) {
+    std::string path = posixPath;
+    if (path.empty() || path[0] != '/') {
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here)) path = std::string(here) + "/" + path;
+    }
+    std::string out = "Z:";
+    for (char c : path) out += c == '/' ? '\\' : c;
+    if (out.size() == 2) out += '\\';
+    return out;
+}
+
+std::string PosixPathOf(const std::string& windowsPath) {
+    std::string out;
+    for (size_t i = 0; i < windowsPath.size(); ++i) {
+        const char c = windowsPath[i];
+        const bool drive = (c == 'Z' || c == 'z') && windowsPath.compare(i + 1, 2, ":\\") == 0 &&
+                           (i == 0 || windowsPath[i - 1] == ' ' || windowsPath[i - 1] == '(');
+        if (drive) {
+            ++i;  // the colon; the backslash after it becomes the root's slash
+            continue;
+        }
+        out += c == '\\' ? '/' : c;
+    }
+    return out;
+}

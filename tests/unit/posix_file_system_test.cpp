@@ -1,0 +1,121 @@
+// The file-system contract against the Linux service of the command line, in a temporary
+// folder of this machine, and its mapping of drive Z: to the root.
+#include "platform/posix/posix_file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "tests/contract/file_system_contract.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Another program that takes locks as the service does: sharing nothing, it holds both bytes.
+class PosixSide : public ContractSide {
+  public:
+    ~PosixSide() override {
+        for (auto& [path, fd] : held_) ::close(fd);
+    }
+    void MakeFolder(const std::string& path) override { fs::create_directories(Host(path)); }
+    void PutFile(const std::string& path, const std::string& bytes) override {
+        std::ofstream(Host(path), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::optional<std::string> FileBytes(const std::string& path) override {
+        std::ifstream in(Host(path), std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::vector<std::string> FilesUnder(const std::string& folder) override {
+        std::vector<std::string> out;
+        const std::string root = Host(folder);
+        for (const auto& item : fs::recursive_directory_iterator(root)) {
+            if (!item.is_regular_file()) continue;
+            std::string relative = fs::relative(item.path(), root).string();
+            for (char& c : relative)
+                if (c == '/') c = '\\';
+            out.push_back(relative);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void HoldOpen(const std::string& path) override {
+        const int fd = ::open(Host(path).c_str(), O_RDWR | O_CLOEXEC);
+        for (long long at : {kPosixOpenLockByte, kPosixDeleteLockByte}) {
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = at;
+            lock.l_len = 1;
+            if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) ADD_FAILURE() << "cannot hold " << path;
+        }
+        held_[Host(path)] = fd;
+    }
+    void Release(const std::string& path) override {
+        ::close(held_[Host(path)]);
+        held_.erase(Host(path));
+    }
+    void MarkReadOnly(const std::string& path) override { ::chmod(Host(path).c_str(), 0444); }
+    bool MakeSmallVolume(const std::string&, size_t) override { return false; }
+    void Fail(const char* file, int line, const std::string& what) override {
+        ADD_FAILURE_AT(file, line) << what;
+    }
+
+  private:
+    static std::string Host(const std::string& path) {
+        return *PosixFileSystem::HostPath(path);
+    }
+    std::map<std::string, int> held_;
+};
+
+class PosixContract : public ::testing::TestWithParam<FileSystemCase> {};
+
+TEST_P(PosixContract, HoldsForTheLinuxService) {
+    char folder[] = "/tmp/tarnbrook-posix-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    {
+        PosixFileSystem files;
+        PosixSide side;
+        GetParam().run(files, WindowsPathOf(folder), side);
+    }
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PosixContract, ::testing::ValuesIn(FileSystemCases()),
+                         [](const ::testing::TestParamInfo<FileSystemCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PosixPaths, DriveZIsTheRootAndNamesAreFoundInAnyCase) {
+    EXPECT_EQ(WindowsPathOf("/home/me/.ut2004"), "Z:\\home\\me\\.ut2004");
+    EXPECT_EQ(WindowsPathOf("/"), "Z:\\");
+    EXPECT_EQ(PosixPathOf("Move of Z:\\home\\me\\Maps\\A.ut2 failed (Z:\\x)."),
+              "Move of /home/me/Maps/A.ut2 failed (/x).");
+    EXPECT_EQ(PosixFileSystem::HostPath("C:\\UT2004"), std::nullopt);
+    EXPECT_EQ(PosixFileSystem::HostPath("Z:\\a/b"), std::nullopt);
+
+    char folder[] = "/tmp/tarnbrook-case-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    fs::create_directories(std::string(folder) + "/UT2004/maps");
+    const std::string game = WindowsPathOf(folder) + "\\ut2004";
+    EXPECT_EQ(PosixFileSystem::HostPath(game + "\\Maps\\DM-New.ut2"),
+              std::string(folder) + "/UT2004/maps/DM-New.ut2");
+    EXPECT_EQ(PosixFileSystem::HostPath(game + "\\Missing\\Deeper"),
+              std::string(folder) + "/UT2004/Missing/Deeper");
+    const char* relative = "relative/name";
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(PosixPathOf(WindowsPathOf(relative)), std::string(here) + "/" + relative);
+    fs::remove_all(folder);
+}
+
+}  // namespace
