@@ -20,8 +20,10 @@ std::string Ordinal(uint64_t chunk) {
 
 }  // namespace
 
-Uz2Reader::Uz2Reader(ReadableFile& in)
-    : in_(in), compressed_(compressBound(static_cast<uLong>(kUz2ChunkSize))) {}
+Uz2Reader::Uz2Reader(ReadableFile& in, bool emptyIsWhole)
+    : in_(in),
+      compressed_(compressBound(static_cast<uLong>(kUz2ChunkSize))),
+      emptyIsWhole_(emptyIsWhole) {}
 
 size_t Uz2Reader::Read(char* buffer, size_t capacity) {
     if (capacity == 0) return 0;
@@ -45,7 +47,7 @@ size_t Uz2Reader::NextChunk(char* into) {
     const size_t got = ReadFull(in_, header, sizeof header);
     if (got == 0) {
         ended_ = true;
-        if (chunks_ == 0) throw Uz2Damaged("the file is empty");
+        if (chunks_ == 0 && !emptyIsWhole_) throw Uz2Damaged("the file is empty");
         return 0;
     }
     const std::string chunk = Ordinal(chunks_);

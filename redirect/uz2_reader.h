@@ -20,7 +20,8 @@ class Uz2Damaged : public std::runtime_error {
 // FileError as the underlying file does.
 class Uz2Reader : public ReadableFile {
   public:
-    explicit Uz2Reader(ReadableFile& in);
+    // An empty file is the .uz2 of an empty file; an install takes it for a damaged one.
+    explicit Uz2Reader(ReadableFile& in, bool emptyIsWhole = false);
 
     size_t Read(char* buffer, size_t capacity) override;
 
@@ -39,4 +40,5 @@ class Uz2Reader : public ReadableFile {
     uint64_t bytesIn_ = 0;
     uint64_t chunks_ = 0;
     bool ended_ = false;
+    bool emptyIsWhole_;
 };

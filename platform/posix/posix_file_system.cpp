@@ -165,7 +165,8 @@ bool CopyAcross(const std::string& from, const std::string& to, FileFailure& why
     }
     struct stat info {};
     ::fstat(in, &info);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    const int out =
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
     if (out < 0) {
         why = FailureOf(errno, to);
         ::close(in);
@@ -233,7 +234,7 @@ std::optional<std::string> PosixFileSystem::HostPath(const std::string& windowsP
 }
 
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string& path,
-                                                             FileFailure& why) {
+                                                              FileFailure& why) {
     why = FileFailure::Other;
     const std::optional<std::string> host = HostPath(path);
     if (!host) return nullptr;
@@ -301,7 +302,8 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
     const std::optional<std::string> source = HostPath(from);
     std::optional<std::string> target = HostPath(to);
     if (!source || !target) return false;
-    struct stat sourceInfo {}, targetInfo {};
+    struct stat sourceInfo {
+    }, targetInfo{};
     if (::lstat(source->c_str(), &sourceInfo) != 0) {
         why = FailureOf(errno, *source);
         return false;
@@ -314,8 +316,8 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
     // own name renames it; another file of that name in any case stops the move.
     const std::string spelled = FolderPart(*target) + "/" + to.substr(to.rfind('\\') + 1);
     if (::lstat(target->c_str(), &targetInfo) == 0) {
-        const bool same = targetInfo.st_dev == sourceInfo.st_dev &&
-                          targetInfo.st_ino == sourceInfo.st_ino;
+        const bool same =
+            targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino;
         if (!same) {
             why = FileFailure::Exists;
             return false;

@@ -56,7 +56,8 @@ class PosixSide : public ContractSide {
             lock.l_whence = SEEK_SET;
             lock.l_start = at;
             lock.l_len = 1;
-            if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0) ADD_FAILURE() << "cannot hold " << path;
+            if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0)
+                ADD_FAILURE() << "cannot hold " << path;
         }
         held_[Host(path)] = fd;
     }
@@ -71,9 +72,7 @@ class PosixSide : public ContractSide {
     }
 
   private:
-    static std::string Host(const std::string& path) {
-        return *PosixFileSystem::HostPath(path);
-    }
+    static std::string Host(const std::string& path) { return *PosixFileSystem::HostPath(path); }
     std::map<std::string, int> held_;
 };
 

@@ -1,0 +1,164 @@
+#include "cli/cli_call.h"
+
+#include <map>
+
+#include "util/ascii_case.h"
+
+namespace {
+
+constexpr char kSelection[] = "SELECTION is --all, --kind KIND (repeatable) or real file names";
+
+const std::map<std::string, std::pair<CliCommand, const char*>>& Commands() {
+    static const std::map<std::string, std::pair<CliCommand, const char*>> commands{
+        {"list", {CliCommand::List, "list"}},
+        {"check", {CliCommand::Check, "check"}},
+        {"move", {CliCommand::Move, "move SELECTION"}},
+        {"delete", {CliCommand::Delete, "delete [--yes] SELECTION"}},
+        {"export", {CliCommand::Export, "export DIR SELECTION"}},
+        {"compress", {CliCommand::Compress, "compress FILE... -o DIR"}},
+        {"decompress", {CliCommand::Decompress, "decompress FILE.uz2... -o DIR"}},
+        {"install", {CliCommand::Install, "install FILE..."}},
+    };
+    return commands;
+}
+
+// The kinds' names as the game's folders spell them.
+std::optional<std::string> KindNamed(const std::string& word) {
+    for (const char* kind : {"Maps", "Textures", "StaticMeshes", "Sounds", "System", "Music",
+                             "Animations", "KarmaData", "Prefabs", "None"})
+        if (EqualsIgnoringCase(kind, word)) return std::string(kind);
+    return std::nullopt;
+}
+
+CliParse Wrong(const std::string& what, const std::string& command) {
+    return {std::nullopt, what + "\n" + UsageOf(command)};
+}
+
+CliParse Only(CliCommand command) {
+    CliCall call;
+    call.command = command;
+    return {call, ""};
+}
+
+bool EndsWithUz2(const std::string& name) {
+    return name.size() > 4 && EqualsIgnoringCase(name.substr(name.size() - 4), ".uz2");
+}
+
+}  // namespace
+
+std::string UsageOf(const std::string& command) {
+    const auto it = Commands().find(command);
+    if (it == Commands().end())
+        return "usage: tarnbrook [--game DIR] COMMAND [ARGS] (tarnbrook --help lists the commands)";
+    return std::string("usage: tarnbrook [--game DIR] ") + it->second.second;
+}
+
+std::string HelpText() {
+    std::string text =
+        "Tarnbrook tidies the download cache of Unreal Tournament 2004.\n\n"
+        "usage: tarnbrook [--game DIR] COMMAND [ARGS]\n\n"
+        "  --game DIR   the game folder, its Cache folder or its cache.ini; without it the\n"
+        "               game is looked for where it is usually installed\n\n";
+    for (const auto& [name, command] : Commands())
+        text += std::string("  ") + command.second + "\n";
+    text += std::string("\n") + kSelection +
+            ".\nKIND is Maps, Textures, StaticMeshes, Sounds, System, Music, Animations, "
+            "KarmaData, Prefabs or None.\n"
+            "Messages go to standard error. Exit status: 0 when everything was done, 1 when "
+            "something failed, 2 for a wrong call.\n";
+    return text;
+}
+
+CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
+    CliCall call;
+    size_t at = 0;
+    // Options before the command.
+    for (; at < arguments.size() && arguments[at].rfind("--", 0) == 0; ++at) {
+        const std::string& word = arguments[at];
+        if (word == "--help" || word == "-h") return Only(CliCommand::Help);
+        if (word == "--version") return Only(CliCommand::Version);
+        if (word == "--game") {
+            if (++at == arguments.size() || arguments[at].empty())
+                return Wrong("--game needs a folder", "");
+            call.game = arguments[at];
+            continue;
+        }
+        return Wrong("unknown option " + word, "");
+    }
+    if (at == arguments.size()) return Wrong("no command given", "");
+    const std::string name = arguments[at++];
+    const auto known = Commands().find(name);
+    if (known == Commands().end()) return Wrong("unknown command " + name, "");
+    call.command = known->second.first;
+
+    std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(at),
+                                   arguments.end());
+    switch (call.command) {
+        case CliCommand::List:
+        case CliCommand::Check:
+            if (!words.empty()) return Wrong("unexpected " + words[0], name);
+            return {call, ""};
+        case CliCommand::Export:
+            if (words.empty() || words[0].rfind("--", 0) == 0)
+                return Wrong("export needs a folder", name);
+            call.folder = words[0];
+            words.erase(words.begin());
+            [[fallthrough]];
+        case CliCommand::Move:
+        case CliCommand::Delete: {
+            bool afterOptions = false;
+            for (size_t i = 0; i < words.size(); ++i) {
+                const std::string& word = words[i];
+                if (!afterOptions && word == "--") {
+                    afterOptions = true;
+                } else if (!afterOptions && word == "--all") {
+                    call.selection.all = true;
+                } else if (!afterOptions && word == "--kind") {
+                    if (i + 1 == words.size()) return Wrong("--kind needs a kind", name);
+                    const std::optional<std::string> kind = KindNamed(words[++i]);
+                    if (!kind) return Wrong("unknown kind " + words[i], name);
+                    call.selection.kinds.push_back(*kind);
+                } else if (!afterOptions && word == "--yes" && call.command == CliCommand::Delete) {
+                    call.yes = true;
+                } else if (!afterOptions && word.rfind("--", 0) == 0) {
+                    return Wrong("unknown option " + word, name);
+                } else {
+                    call.selection.names.push_back(word);
+                }
+            }
+            const int ways = (call.selection.all ? 1 : 0) + (call.selection.kinds.empty() ? 0 : 1) +
+                             (call.selection.names.empty() ? 0 : 1);
+            if (ways == 0) return Wrong(std::string("nothing selected: ") + kSelection, name);
+            if (ways > 1) return Wrong("give one of --all, --kind or names", name);
+            return {call, ""};
+        }
+        case CliCommand::Compress:
+        case CliCommand::Decompress:
+            for (size_t i = 0; i < words.size(); ++i) {
+                if (words[i] == "-o") {
+                    if (i + 1 == words.size()) return Wrong("-o needs a folder", name);
+                    call.folder = words[++i];
+                } else if (words[i].rfind("-", 0) == 0 && words[i].size() > 1) {
+                    return Wrong("unknown option " + words[i], name);
+                } else {
+                    if (call.command == CliCommand::Decompress && !EndsWithUz2(words[i]))
+                        return Wrong(words[i] + " is no .uz2 file", name);
+                    call.files.push_back(words[i]);
+                }
+            }
+            if (call.files.empty()) return Wrong("no file given", name);
+            if (call.folder.empty()) return Wrong("no folder given with -o", name);
+            return {call, ""};
+        case CliCommand::Install:
+            for (const std::string& word : words)
+                if (word.rfind("-", 0) == 0 && word.size() > 1)
+                    return Wrong("unknown option " + word, name);
+            if (words.empty()) return Wrong("no file given", name);
+            call.files = words;
+            return {call, ""};
+        case CliCommand::Help:
+        case CliCommand::Version:
+            break;
+    }
+    return {call, ""};
+}

@@ -1,0 +1,310 @@
+#include "cli/cli_run.h"
+
+#include <set>
+
+#include "cache/cache_paths.h"
+#include "cache/package_classifier.h"
+#include "cli/cli_call.h"
+#include "cli/console_user_interface.h"
+#include "commands/delete_from_cache.h"
+#include "commands/export_for_redirect.h"
+#include "commands/failure_boxes.h"
+#include "commands/index_loader.h"
+#include "commands/install_packages.h"
+#include "commands/install_report.h"
+#include "commands/move_to_folders.h"
+#include "commands/selection_commands.h"
+#include "commands/startup.h"
+#include "commands/uz2_files.h"
+#include "install/game_locator.h"
+#include "packages/package_survey.h"
+#include "packages/survey_report.h"
+#include "util/ascii_case.h"
+
+#ifndef TARNBROOK_VERSION
+#define TARNBROOK_VERSION "0"
+#endif
+
+namespace {
+
+constexpr char kNoIndex[] =
+    "No cache index was found where the game is usually installed. Give the game folder with "
+    "--game DIR.";
+
+// The export's folder chooser answered with the folder given, and progress on the console.
+class GivenFolder : public ExportUi {
+  public:
+    GivenFolder(std::string folder, UserInterface& ui) : folder_(std::move(folder)), ui_(ui) {}
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
+        return folder_;
+    }
+    std::unique_ptr<ExportProgress> ShowProgress(int packages) override {
+        return ui_.ShowProgress("Exporting", packages);
+    }
+
+  private:
+    std::string folder_;
+    UserInterface& ui_;
+};
+
+class Session {
+  public:
+    Session(const CliCall& call, Console& console)
+        : call_(call),
+          console_(console),
+          ui_(console, [this](const std::string& question) { return Confirm(question); }),
+          platform_{list_, ui_, console.files(), console.codePage(), &console.parallel()} {}
+
+    int Run() {
+        switch (call_.command) {
+            case CliCommand::List:
+                return WithIndex([this] { return List(); });
+            case CliCommand::Check:
+                return WithIndex([this] { return Check(); });
+            case CliCommand::Move:
+                return WithIndex([this] { return Remove(false); });
+            case CliCommand::Delete:
+                if (!call_.yes && !console_.InputIsTerminal()) {
+                    Error("delete asks before it deletes: give --yes when no one can answer.");
+                    return kCliWrongCall;
+                }
+                return WithIndex([this] { return Remove(true); });
+            case CliCommand::Export:
+                return WithIndex([this] { return Export(); });
+            case CliCommand::Compress:
+            case CliCommand::Decompress:
+                return Convert();
+            case CliCommand::Install:
+                return Install();
+            case CliCommand::Help:
+            case CliCommand::Version:
+                break;
+        }
+        return kCliWrongCall;
+    }
+
+  private:
+    void Error(const std::string& text) { console_.WriteError(console_.TextForUser(text) + "\n"); }
+
+    bool Confirm(const std::string& question) {
+        if (call_.yes) return true;
+        console_.WriteError(question + " [y/N] ");
+        const std::optional<std::string> answer = console_.ReadLine();
+        return answer && (*answer == "y" || *answer == "Y" || EqualsIgnoringCase(*answer, "yes"));
+    }
+
+    // The index to work on: the one of --game, else the first found where the game is usually
+    // installed.
+    std::optional<std::string> IndexPath() {
+        FileSystem& files = console_.files();
+        if (call_.game) return IndexPathOfArgument(files, console_.PathFromUser(*call_.game));
+        for (const std::string& path : Candidates())
+            if (files.FileExists(path)) return path;
+        return std::nullopt;
+    }
+
+    // Where the game usually is: the console's own places, then, on Windows, where the window
+    // looks at start-up.
+    std::vector<std::string> Candidates() {
+        std::vector<std::string> paths = console_.UsualIndexPaths();
+        Registry* registry = console_.registry();
+        Environment* environment = console_.environment();
+        if (!registry || !environment) return paths;
+        paths.push_back(kDefaultIndexPath);
+        // The x86 build is virtualized under Program Files as the game is; the x64 one is not.
+        GameSearch search{console_.files(), *registry, *environment, sizeof(void*) == 8};
+        for (const std::string& folder : InstalledGameFolders(search))
+            for (const std::string& path : IndexPathsOfGameFolder(search, folder))
+                paths.push_back(path);
+        return paths;
+    }
+
+    template <class Work>
+    int WithIndex(Work work) {
+        const std::optional<std::string> path = IndexPath();
+        if (!path) {
+            Error(kNoIndex);
+            return kCliFailed;
+        }
+        LoadCacheIndex(state_, platform_, *path);
+        if (!state_.loaded()) return kCliFailed;
+        return work();
+    }
+
+    int List() {
+        std::string out;
+        for (const CacheEntry& entry : state_.table.entries()) {
+            const std::string_view kind = FolderForPackage(entry.fileName);
+            out += entry.fileName + "\t" + entry.guid + "\t" +
+                   (kind == kNoFolder ? std::string("none") : std::string(kind)) + "\n";
+        }
+        console_.WriteOut(out);
+        return kCliDone;
+    }
+
+    int Check() {
+        SurveySources sources{console_.files(), console_.inspector()};
+        const std::vector<SurveyRow> rows = SurveyCache(sources, state_.gameFolder, state_.table);
+        std::string text = ReportText(rows);
+        // The report's lines end in CR LF for the clipboard; a terminal wants LF.
+        std::string out;
+        for (char c : text)
+            if (c != '\r') out += c;
+        console_.WriteOut(console_.TextForUser(out));
+        console_.WriteError(SummaryLine(rows) + "\n");
+        return kCliDone;
+    }
+
+    // Selects the entries of the call in the list; false, with a message, for a name no entry
+    // has.
+    bool Select() {
+        const CacheTable& table = state_.table;
+        const CliSelection& selection = call_.selection;
+        if (selection.all) {
+            SelectAll(table, list_);
+            return true;
+        }
+        for (const std::string& kind : selection.kinds) {
+            for (int i = 0; i < table.count(); ++i) {
+                const std::string_view folder = FolderForPackage(table.entries()[i].fileName);
+                if (folder == kind) list_.SetSel(true, i);
+            }
+        }
+        bool known = true;
+        for (const std::string& name : selection.names) {
+            bool found = false;
+            for (int i = 0; i < table.count(); ++i) {
+                if (EqualsIgnoringCase(table.entries()[i].fileName, name)) {
+                    list_.SetSel(true, i);
+                    found = true;
+                }
+            }
+            if (!found) {
+                Error("No entry of the cache index is named " + name + ".");
+                known = false;
+            }
+        }
+        return known;
+    }
+
+    std::vector<CacheEntry> Selected() {
+        std::vector<CacheEntry> selected;
+        for (int i = 0; i < state_.table.count(); ++i)
+            if (list_.GetSel(i) > 0) selected.push_back(state_.table.entries()[i]);
+        return selected;
+    }
+
+    int Remove(bool deleting) {
+        if (!Select()) return kCliFailed;
+        const std::vector<CacheEntry> selected = Selected();
+        if (deleting)
+            DeleteFromCache(state_, platform_);
+        else
+            MoveToFolders(state_, platform_);
+        // Done when every selected entry left the index and its rewrite landed.
+        std::multiset<std::pair<std::string, std::string>> left;
+        for (const CacheEntry& entry : state_.table.entries())
+            left.insert({entry.guid, entry.fileName});
+        for (const CacheEntry& entry : selected)
+            if (left.count({entry.guid, entry.fileName}) > 0) return kCliFailed;
+        return ui_.errors() > 0 || !state_.unwrittenRemovals.empty() ? kCliFailed : kCliDone;
+    }
+
+    int Export() {
+        if (!Select()) return kCliFailed;
+        GivenFolder folder(AsFolder(console_.PathFromUser(call_.folder)), ui_);
+        std::string last;
+        const ExportSummary summary = ExportForRedirect(state_, platform_, folder, last);
+        const bool done = summary.failed == 0 && summary.notReached == 0 && ui_.errors() == 0 &&
+                          summary.written + summary.skipped > 0;
+        return done ? kCliDone : kCliFailed;
+    }
+
+    int Convert() {
+        const bool compress = call_.command == CliCommand::Compress;
+        FailureBoxes failures(ui_, compress ? "compressions" : "decompressions");
+        const std::string folder = console_.PathFromUser(call_.folder);
+        for (const std::string& file : call_.files) {
+            const std::string source = console_.PathFromUser(file);
+            std::string why;
+            const bool done = compress ? CompressToFolder(console_.files(), &console_.parallel(),
+                                                          source, folder, why)
+                                       : DecompressToFolder(console_.files(), source, folder, why);
+            if (!done) failures.Report(why, "other");
+        }
+        failures.Finish();
+        return failures.count() > 0 ? kCliFailed : kCliDone;
+    }
+
+    // The game folder for installs: that of --game, else of the first usual place that holds
+    // a game folder, with or without its index.
+    std::optional<std::string> GameFolder() {
+        if (call_.game) {
+            const std::string given = console_.PathFromUser(*call_.game);
+            if (const std::optional<std::string> folder =
+                    DeriveGameFolder(IndexPathOfArgument(console_.files(), given)))
+                return folder;
+            return AsFolder(given);
+        }
+        for (const std::string& path : Candidates()) {
+            const std::optional<std::string> folder = DeriveGameFolder(path);
+            if (folder && console_.inspector().KindOf(*folder) == FileInspector::Kind::Folder)
+                return folder;
+        }
+        return std::nullopt;
+    }
+
+    int Install() {
+        const std::optional<std::string> game = GameFolder();
+        if (!game) {
+            Error(
+                "No game folder was found where the game is usually installed. Give it with "
+                "--game DIR.");
+            return kCliFailed;
+        }
+        std::vector<std::string> chosen;
+        for (const std::string& file : call_.files) chosen.push_back(console_.PathFromUser(file));
+        InstallReport report;
+        {
+            const std::unique_ptr<ExportProgress> progress =
+                ui_.ShowProgress("Installing Packages", static_cast<int>(chosen.size()));
+            report = InstallPackages(chosen, *game, console_.files(), *progress);
+        }
+        std::string out;
+        for (char c : InstallReportText(report))
+            if (c != '\r') out += c;
+        console_.WriteOut(console_.TextForUser(out));
+        console_.WriteError(InstallSummaryLine(report) + "\n");
+        for (const InstallRow& row : report.rows)
+            if (row.outcome != InstallOutcome::Installed &&
+                row.outcome != InstallOutcome::AlreadyInstalled)
+                return kCliFailed;
+        return kCliDone;
+    }
+
+    const CliCall& call_;
+    Console& console_;
+    MemoryListBox list_;
+    ConsoleUserInterface ui_;
+    Platform platform_;
+    CacheState state_;
+};
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, Console& console) {
+    const CliParse parse = ParseCliArguments(arguments);
+    if (!parse.call) {
+        console.WriteError("tarnbrook: " + parse.error + "\n");
+        return kCliWrongCall;
+    }
+    if (parse.call->command == CliCommand::Help) {
+        console.WriteOut(HelpText());
+        return kCliDone;
+    }
+    if (parse.call->command == CliCommand::Version) {
+        console.WriteOut(std::string("tarnbrook ") + TARNBROOK_VERSION + "\n");
+        return kCliDone;
+    }
+    return Session(*parse.call, console).Run();
+}

@@ -1,0 +1,115 @@
+#include "cli/console_user_interface.h"
+
+#include <chrono>
+
+namespace {
+
+// Progress on a terminal: a line rewritten in place, at most ten times a second.
+class ConsoleProgress : public ExportProgress {
+  public:
+    ConsoleProgress(Console& console, std::string caption, int items)
+        : console_(console), caption_(std::move(caption)), items_(items) {}
+    ~ConsoleProgress() override {
+        if (shown_) console_.WriteError("\r\033[K");
+    }
+
+    void BeginPackage(const std::string& name, int index) override {
+        name_ = name;
+        index_ = index;
+        Show(true);
+    }
+    void Advance(uint64_t) override { Show(false); }
+    bool CancelRequested() override { return false; }
+
+  private:
+    void Show(bool always) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!always && now - last_ < std::chrono::milliseconds(100)) return;
+        if (always && shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        shown_ = true;
+        console_.WriteError("\r\033[K" + caption_ + ": " + std::to_string(index_ + 1) + " of " +
+                            std::to_string(items_) + ": " + console_.TextForUser(name_));
+    }
+
+    Console& console_;
+    std::string caption_;
+    int items_;
+    std::string name_;
+    int index_ = 0;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+class SilentProgress : public ExportProgress {
+  public:
+    void BeginPackage(const std::string&, int) override {}
+    void Advance(uint64_t) override {}
+    bool CancelRequested() override { return false; }
+};
+
+}  // namespace
+
+std::string OneLine(const std::string& text) {
+    std::string line;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string part = text.substr(at, end - at);
+        while (!part.empty() && (part.back() == '\r' || part.back() == ' ')) part.pop_back();
+        if (!part.empty()) {
+            if (!line.empty()) {
+                const char last = line.back();
+                line += last == '.' || last == ':' || last == '?' ? " " : "; ";
+            }
+            line += part;
+        }
+        at = end + 1;
+    }
+    return line;
+}
+
+int ConsoleUserInterface::ShowMessage(const std::string& text, const char*, BoxStyle style) {
+    if (style == BoxStyle::OkCancel) return answer_(text) ? kIdOk : kIdCancel;
+    if (style == BoxStyle::Error) ++errors_;
+    console_.WriteError(console_.TextForUser(OneLine(text)) + "\n");
+    return kIdOk;
+}
+
+std::unique_ptr<ExportProgress> ConsoleUserInterface::ShowProgress(const std::string& caption,
+                                                                   int items) {
+    if (!console_.ErrorIsTerminal()) return std::make_unique<SilentProgress>();
+    return std::make_unique<ConsoleProgress>(console_, caption, items);
+}
+
+void MemoryListBox::DeleteString(int row) {
+    if (row >= 0 && row < GetCount()) rows_.erase(rows_.begin() + row);
+}
+
+int MemoryListBox::GetSel(int row) {
+    if (row < 0 || row >= GetCount()) return kError;
+    return rows_[static_cast<size_t>(row)] ? 1 : 0;
+}
+
+void MemoryListBox::SetSel(bool select, int row) {
+    if (row == -1) {
+        rows_.assign(rows_.size(), select);
+    } else if (row >= 0 && row < GetCount()) {
+        rows_[static_cast<size_t>(row)] = select;
+    }
+}
+
+void MemoryListBox::DeleteRows(const std::vector<int>& ascendingRows) {
+    std::vector<bool> kept;
+    kept.reserve(rows_.size());
+    size_t next = 0;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (next < ascendingRows.size() && static_cast<size_t>(ascendingRows[next]) == row) {
+            ++next;
+            continue;
+        }
+        kept.push_back(rows_[row]);
+    }
+    rows_ = std::move(kept);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/list_box.h"
+#include "platform/user_interface.h"
+
+// The window's boxes as lines on standard error, one each, with the same words; a question is
+// answered by the caller's rule; progress shows on standard error only when it is a terminal.
+class ConsoleUserInterface : public UserInterface {
+  public:
+    // `answer` decides a question (OK or Cancel) from its text.
+    ConsoleUserInterface(Console& console, std::function<bool(const std::string&)> answer)
+        : console_(console), answer_(std::move(answer)) {}
+
+    int ShowMessage(const std::string& text, const char* caption, BoxStyle style) override;
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void SetGameFolderLabel(const std::string&) override {}
+    void SetListHint(const std::string&) override {}
+    std::unique_ptr<ExportProgress> ShowProgress(const std::string& caption, int items) override;
+    bool UpdateData(bool) override { return true; }
+
+    // Failure reports (the stop icon) shown so far.
+    int errors() const { return errors_; }
+
+  private:
+    Console& console_;
+    std::function<bool(const std::string&)> answer_;
+    int errors_ = 0;
+};
+
+// A box's text as one line: its lines joined, "; " between them unless one ends a sentence.
+std::string OneLine(const std::string& text);
+
+// The rows of the list without a window: what the commands select and remove.
+class MemoryListBox : public ListBox {
+  public:
+    int GetCount() override { return static_cast<int>(rows_.size()); }
+    void DeleteString(int row) override;
+    void AddString(const std::string&) override { rows_.push_back(false); }
+    int GetSel(int row) override;
+    void SetSel(bool select, int row) override;
+    void DeleteAll() override { rows_.clear(); }
+    void DeleteRows(const std::vector<int>& ascendingRows) override;
+
+  private:
+    std::vector<bool> rows_;  // selected or not
+};

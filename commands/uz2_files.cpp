@@ -1,0 +1,99 @@
+#include "commands/uz2_files.h"
+
+#include <functional>
+#include <vector>
+
+#include "cache/cache_paths.h"
+#include "platform/file_error.h"
+#include "redirect/uz2_reader.h"
+#include "redirect/uz2_writer.h"
+#include "util/temporary_file.h"
+
+namespace {
+
+constexpr char kTemporaryExtension[] = ".part";
+constexpr size_t kBlock = 32 * kUz2ChunkSize;
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes `target` from `source` through `write`, never over an existing file.
+bool WriteBeside(FileSystem& files, const std::string& source, const std::string& target,
+                 const std::function<void(ReadableFile&, WritableFile&)>& write, std::string& why) {
+    std::unique_ptr<ReadableFile> in = files.OpenForReading(source);
+    if (!in) {
+        why = source + " cannot be read.";
+        return false;
+    }
+    if (files.FileExists(target)) {
+        why = target + " exists already and was not replaced.";
+        return false;
+    }
+    std::string temporary;
+    std::unique_ptr<WritableFile> out =
+        CreateTemporaryBeside(files, target, kTemporaryExtension, temporary);
+    if (!out) {
+        why = "no new file can be made in " + FolderOf(target) + ".";
+        return false;
+    }
+    try {
+        write(*in, *out);
+    } catch (const Uz2Damaged& damage) {
+        why = source + " is no whole .uz2 file: " + damage.what() + ".";
+    } catch (const FileError& error) {
+        why = error.cause() == FileError::Cause::DiskFull
+                  ? target + " could not be written in full (the disk may be full)."
+                  : source + " could not be read to the end.";
+    }
+    out.reset();  // closed first: an open file cannot be removed
+    if (!why.empty()) {
+        files.RemoveFile(temporary);
+        return false;
+    }
+    if (files.MoveNoReplace(temporary, target)) return true;
+    files.RemoveFile(temporary);
+    why = files.FileExists(target) ? target + " came meanwhile and stays."
+                                   : temporary + " could not be renamed to " + target + ".";
+    return false;
+}
+
+}  // namespace
+
+bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
+                      const std::string& folder, std::string& why) {
+    why.clear();
+    const std::string target = AsFolder(folder) + NameOf(source) + ".uz2";
+    return WriteBeside(
+        files, source, target,
+        [&](ReadableFile& in, WritableFile& out) {
+            Uz2Writer writer(out, parallel);
+            std::vector<char> block(kBlock);
+            for (size_t got; (got = in.Read(block.data(), block.size())) > 0;)
+                writer.Write(block.data(), got);
+            writer.Finish();
+        },
+        why);
+}
+
+bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,
+                        std::string& why) {
+    why.clear();
+    const std::string name = NameOf(source);
+    const std::string package = name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+    if (!IsUsableAsFileName(package)) {
+        why = "the name of " + source + " less .uz2 cannot be used as a file name.";
+        return false;
+    }
+    return WriteBeside(
+        files, source, AsFolder(folder) + package,
+        [&](ReadableFile& in, WritableFile& out) {
+            Uz2Reader reader(in, true);
+            std::vector<char> block(kBlock);
+            for (size_t got; (got = reader.Read(block.data(), block.size())) > 0;)
+                out.Write(block.data(), got);
+            out.Finish();
+        },
+        why);
+}

@@ -1,0 +1,91 @@
+#include "platform/win32/windows_headers.h"
+
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/win32/command_line.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_ansi_code_page.h"
+#include "platform/win32/win32_environment.h"
+#include "platform/win32/win32_file_inspector.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_parallel_work.h"
+#include "platform/win32/win32_registry.h"
+
+namespace {
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+}
+
+// UTF-8 to a console as UTF-16, whatever its code page; to a file or a pipe as it is.
+void WriteTo(DWORD stream, const std::string& text) {
+    const HANDLE handle = GetStdHandle(stream);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || text.empty()) return;
+    DWORD written = 0;
+    if (IsConsole(handle)) {
+        const std::wstring wide = WideOf(text);
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    } else {
+        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+}
+
+class Win32Console : public Console {
+  public:
+    std::vector<std::string> Arguments() override { return CommandLineArguments(); }
+    FileSystem& files() override { return files_; }
+    FileInspector& inspector() override { return inspector_; }
+    AnsiCodePage& codePage() override { return codePage_; }
+    ParallelWork& parallel() override { return parallel_; }
+
+    void WriteOut(const std::string& text) override { WriteTo(STD_OUTPUT_HANDLE, text); }
+    void WriteError(const std::string& text) override { WriteTo(STD_ERROR_HANDLE, text); }
+    bool ErrorIsTerminal() override { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+    bool InputIsTerminal() override { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+    std::optional<std::string> ReadLine() override {
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        std::wstring line;
+        wchar_t c;
+        DWORD read = 0;
+        const bool console = IsConsole(input);
+        std::string bytes;
+        for (;;) {
+            if (console ? !ReadConsoleW(input, &c, 1, &read, nullptr) || read == 0
+                        : !ReadFile(input, &c, 1, &read, nullptr) || read == 0)
+                break;
+            if (console) {
+                if (c == L'\n') return Utf8OfWide(line);
+                if (c != L'\r') line += c;
+            } else {
+                const char byte = static_cast<char>(c & 0xFF);
+                if (byte == '\n') return bytes;
+                if (byte != '\r') bytes += byte;
+            }
+        }
+        if (console ? line.empty() : bytes.empty()) return std::nullopt;
+        return console ? Utf8OfWide(line) : bytes;
+    }
+
+    // The window's search: the default installation, the installer's registry value, Steam.
+    std::vector<std::string> UsualIndexPaths() override { return {}; }
+    Registry* registry() override { return &registry_; }
+    Environment* environment() override { return &environment_; }
+    std::string PathFromUser(const std::string& path) override { return FullPathOf(path); }
+    std::string TextForUser(const std::string& text) override { return text; }
+
+  private:
+    Win32FileSystem files_;
+    Win32FileInspector inspector_;
+    Win32AnsiCodePage codePage_;
+    Win32ParallelWork parallel_;
+    Win32Registry registry_;
+    Win32Environment environment_;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> MakeConsole(int, char**) {
+    return std::make_unique<Win32Console>();
+}
