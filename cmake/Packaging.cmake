@@ -1,4 +1,5 @@
-# The download: Tarnbrook-<version>.zip with x86/Quillfen.exe, x64/Quillfen.exe and the README,
+# The download: Tarnbrook-<version>.zip with x86/Quillfen.exe, x64/Quillfen.exe, the command
+# line tarnbrook.exe beside each, and the README,
 # made by the package target of the win32 build. Both exes keep the name Quillfen.exe, as the
 # program takes its name from its file. The x64 exe comes from the win64 preset's build folder,
 # which the packaging configures and builds first when needed.
@@ -15,12 +16,13 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86")
       endif()
     endif()
     execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${TB_WIN64_BUILD}\" --target Quillfen
-                    RESULT_VARIABLE failed)
+                            tarnbrook RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR \"cannot build the x64 Quillfen.exe in ${TB_WIN64_BUILD}\")
     endif()
   ")
-  install(PROGRAMS ${TB_WIN64_BUILD}/app/Quillfen.exe DESTINATION x64)
+  install(PROGRAMS ${TB_WIN64_BUILD}/app/Quillfen.exe ${TB_WIN64_BUILD}/cli/tarnbrook.exe
+          DESTINATION x64)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME Tarnbrook)

@@ -23,7 +23,7 @@ cmake --build --preset win64
 stage "win64 build"
 # The x86 build's tests cannot run here (this kernel runs no 32-bit code), so it builds the
 # program alone; benchmarks are tools/bench.sh's own.
-cmake --build --preset win32 --target Quillfen
+cmake --build --preset win32 --target Quillfen tarnbrook
 stage "win32 build"
 
 ctest --preset host --parallel 2

@@ -1,4 +1,4 @@
-#include "platform/posix/windows_1252.h"
+#include "util/windows_1252.h"
 
 namespace {
 

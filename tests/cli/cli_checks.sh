@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The command line end to end on real files: cli_checks.sh RUN GAME WORK, where RUN is the
+# command that starts tarnbrook (the Linux program, or tarnbrook.exe under Wine), GAME the
+# game folder as tarnbrook is given it and WORK the same folder's path here. A game folder with
+# a cache and an index is made in WORK; list, check, move, delete --yes, export, compress,
+# decompress and the exit statuses are checked against the files on disk.
+set -u
+run=$1 game=$2 work=$3
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# expect STATUS ARGS...: tarnbrook's exit status for the call; its output in out.txt, err.txt.
+expect() {
+    local want=$1
+    shift
+    $run "$@" >"$work/out.txt" 2>"$work/err.txt" </dev/null
+    local got=$?
+    tr -d '\r' <"$work/out.txt" >"$work/out.lf" && mv "$work/out.lf" "$work/out.txt"
+    tr -d '\r' <"$work/err.txt" >"$work/err.lf" && mv "$work/err.lf" "$work/err.txt"
+    [[ $got == "$want" ]] || {
+        cat "$work/err.txt" >&2
+        fail "tarnbrook $* gave $got, not $want"
+    }
+    echo "ok $got: tarnbrook $*"
+}
+
+rm -rf "$work/UT2004" "$work/redirect" "$work/out"
+mkdir -p "$work/UT2004/Cache" "$work/UT2004/maps" "$work/UT2004/Textures" "$work/UT2004/System" \
+    "$work/redirect" "$work/out"
+python3 - "$work/UT2004" <<'PY'
+import os, struct, sys
+game = sys.argv[1]
+def pkg(guid, body):
+    head = struct.pack("<IHHI6I", 0x9E2A83C1, 128, 29, 1, 10, 64, 5, 400, 3, 300)
+    return head + bytes.fromhex(guid) + body
+files = {"A1": pkg("A1" * 16, os.urandom(300000)), "B2": pkg("B2" * 16, b"texture" * 9000),
+         "C3": b"odd", "D4": pkg("D4" * 16, b"code" * 100)}
+for guid, data in files.items():
+    open(f"{game}/Cache/{guid}.uxx", "wb").write(data)
+open(f"{game}/Cache/cache.ini", "wb").write(
+    b"[Cache]\r\nA1=DM-Tarn.ut2\r\nB2=Tarn.utx\r\nC3=Odd.zzz\r\nD4=Tarn.u\r\n")
+PY
+
+expect 0 --game "$game" list
+[[ "$(cat "$work/out.txt")" == "$(printf 'DM-Tarn.ut2\tA1\tMaps\nTarn.utx\tB2\tTextures\nOdd.zzz\tC3\tnone\nTarn.u\tD4\tSystem')" ]] ||
+    fail "list printed: $(cat "$work/out.txt")"
+expect 0 --game "$game" check
+head -1 "$work/out.txt" | grep -q "^Name	Kind	Size	State	Note$" || fail "check's header line"
+grep -q "^DM-Tarn.ut2	Maps	300052	Not installed" "$work/out.txt" || fail "check's rows"
+expect 2 --game "$game" move
+grep -q "usage: tarnbrook" "$work/err.txt" || fail "no usage line for a wrong call"
+expect 2 --game "$game" frobnicate
+expect 0 --game "$game" export "$game/../redirect" --kind Maps --kind Textures
+for name in DM-Tarn.ut2 Tarn.utx; do [[ -s "$work/redirect/$name.uz2" ]] || fail "no $name.uz2"; done
+grep -q "done. Written: 2" "$work/err.txt" || fail "the export's summary: $(cat "$work/err.txt")"
+expect 0 --game "$game" move --kind maps
+cmp "$work/UT2004/Cache/A1.uxx" /dev/null 2>/dev/null && fail "the cached map stayed"
+[[ -f "$work/UT2004/maps/DM-Tarn.ut2" ]] || fail "the map did not land in the existing maps folder"
+expect 1 --game "$game" move Odd.zzz
+grep -q "^No known directory for file Odd.zzz$" "$work/err.txt" || fail "the failed move's line"
+expect 2 --game "$game" delete Tarn.u
+[[ -f "$work/UT2004/Cache/D4.uxx" ]] || fail "delete without --yes deleted"
+expect 0 --game "$game" delete --yes Tarn.u
+[[ ! -e "$work/UT2004/Cache/D4.uxx" ]] || fail "delete --yes left the file"
+[[ "$(tr -d '\r' <"$work/UT2004/Cache/cache.ini")" == "$(printf '[Cache]\nB2=Tarn.utx\nC3=Odd.zzz')" ]] ||
+    fail "the index: $(cat "$work/UT2004/Cache/cache.ini")"
+expect 0 decompress "$game/../redirect/DM-Tarn.ut2.uz2" -o "$game/../out"
+cmp "$work/out/DM-Tarn.ut2" "$work/UT2004/maps/DM-Tarn.ut2" || fail "decompress differs"
+expect 0 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
+cmp "$work/out/DM-Tarn.ut2.uz2" "$work/redirect/DM-Tarn.ut2.uz2" || fail "compress differs from the export"
+expect 1 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
+grep -q "exists already and was not replaced" "$work/err.txt" || fail "compress replaced a file"
+expect 0 --version
+grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
+echo "PASS cli_checks"

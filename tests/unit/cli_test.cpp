@@ -1,0 +1,204 @@
+// The command line: its calls as a table of arguments and outcomes, and each command on the
+// host model through a console that records what it wrote.
+#include <gtest/gtest.h>
+
+#include "cli/cli_call.h"
+#include "cli/cli_run.h"
+#include "cli/console_user_interface.h"
+#include "platform/host/host_ansi_code_page.h"
+#include "platform/host/host_file_inspector.h"
+#include "platform/host/host_file_system.h"
+#include "platform/posix/posix_parallel_work.h"
+#include "test_support.h"
+#include "uz2_decoder.h"
+
+namespace {
+
+TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* outcome;  // "ok" or a word of the error
+    } cases[] = {
+        {{"list"}, "ok"},
+        {{"--game", "/games/ut2004", "check"}, "ok"},
+        {{"move", "--all"}, "ok"},
+        {{"move", "--kind", "maps", "--kind", "Textures"}, "ok"},
+        {{"move", "DM-A.ut2", "T.utx"}, "ok"},
+        {{"delete", "--yes", "--", "--odd-name.u"}, "ok"},
+        {{"export", "/srv/redirect", "--all"}, "ok"},
+        {{"compress", "a.ut2", "b.utx", "-o", "out"}, "ok"},
+        {{"decompress", "a.ut2.uz2", "-o", "out"}, "ok"},
+        {{"install", "a.ut2.uz2", "pack.ut2mod"}, "ok"},
+        {{"--help"}, "ok"},
+        {{"--version"}, "ok"},
+        {{}, "no command"},
+        {{"tidy"}, "unknown command"},
+        {{"--game"}, "needs a folder"},
+        {{"--fast", "list"}, "unknown option"},
+        {{"list", "extra"}, "unexpected"},
+        {{"move"}, "nothing selected"},
+        {{"move", "--all", "DM-A.ut2"}, "one of"},
+        {{"move", "--kind"}, "needs a kind"},
+        {{"move", "--kind", "Levels"}, "unknown kind"},
+        {{"move", "--yes", "--all"}, "unknown option"},
+        {{"export", "--all"}, "needs a folder"},
+        {{"compress", "a.ut2"}, "-o"},
+        {{"compress", "-o", "out"}, "no file"},
+        {{"decompress", "a.ut2", "-o", "out"}, "no .uz2"},
+        {{"install"}, "no file"},
+    };
+    for (const auto& c : cases) {
+        const CliParse parse = ParseCliArguments(c.arguments);
+        std::string call;
+        for (const std::string& word : c.arguments) call += word + " ";
+        if (std::string(c.outcome) == "ok") {
+            EXPECT_TRUE(parse.call) << call << ": " << parse.error;
+        } else {
+            EXPECT_FALSE(parse.call) << call;
+            EXPECT_NE(parse.error.find(c.outcome), std::string::npos)
+                << call << ": " << parse.error;
+            EXPECT_NE(parse.error.find("usage: tarnbrook"), std::string::npos) << call;
+        }
+    }
+    const CliParse kinds = ParseCliArguments({"move", "--kind", "maps", "--kind", "SOUNDS"});
+    EXPECT_EQ(kinds.call->selection.kinds, (std::vector<std::string>{"Maps", "Sounds"}));
+}
+
+TEST(CliLines, ABoxIsOneLine) {
+    EXPECT_EQ(OneLine("Export to D:\\r\\ done.\nWritten: 2\nSkipped (already there): 0"),
+              "Export to D:\\r\\ done. Written: 2; Skipped (already there): 0");
+    EXPECT_EQ(OneLine("The cache index is held.\r\n\r\nQuit the game."),
+              "The cache index is held. Quit the game.");
+}
+
+// The console of a test: the host model's files under drive C:, what was written kept.
+class TestConsole : public Console {
+  public:
+    std::vector<std::string> Arguments() override { return {}; }
+    FileSystem& files() override { return files_; }
+    FileInspector& inspector() override { return inspector_; }
+    AnsiCodePage& codePage() override { return codePage_; }
+    ParallelWork& parallel() override { return parallel_; }
+    void WriteOut(const std::string& text) override { out += text; }
+    void WriteError(const std::string& text) override { err += text; }
+    bool ErrorIsTerminal() override { return false; }
+    bool InputIsTerminal() override { return terminal; }
+    std::optional<std::string> ReadLine() override { return answer; }
+    std::vector<std::string> UsualIndexPaths() override {
+        return {"C:\\Games\\UT2004\\Cache\\cache.ini"};
+    }
+    std::string PathFromUser(const std::string& path) override { return path; }
+    std::string TextForUser(const std::string& text) override { return text; }
+
+    HostFileSystem files_;
+    HostFileInspector inspector_{files_};
+    HostAnsiCodePage codePage_;
+    PosixParallelWork parallel_{2};
+    std::string out, err;
+    bool terminal = false;
+    std::optional<std::string> answer;
+};
+
+constexpr char kGame[] = "C:\\Games\\UT2004\\";
+constexpr char kIndex[] = "C:\\Games\\UT2004\\Cache\\cache.ini";
+
+struct CliRig {
+    TestConsole console;
+    CliRig() {
+        for (const char* folder : {"Maps", "Textures", "System"})
+            console.files_.MakeFolder(std::string(kGame) + folder);
+        console.files_.PutFile(kIndex, IndexBytes({"[Cache]", "G1=DM-A.ut2", "G2=T.utx",
+                                                   "G3=Odd.zzz", "G4=DM-B.ut2"}));
+        for (const char* guid : {"G1", "G2", "G3", "G4"})
+            console.files_.PutFile(std::string(kGame) + "Cache\\" + guid + ".uxx",
+                                   std::string("bytes of ") + guid + RandomBytes(70000));
+    }
+    int Run(std::vector<std::string> arguments) {
+        console.out.clear();
+        console.err.clear();
+        return RunCli(arguments, console);
+    }
+    std::string Index() { return *console.files_.FileBytes(kIndex); }
+};
+
+TEST(Cli, ListsAndMovesByKindAndByName) {
+    CliRig rig;
+    EXPECT_EQ(rig.Run({"list"}), kCliDone);
+    EXPECT_EQ(rig.console.out,
+              "DM-A.ut2\tG1\tMaps\nT.utx\tG2\tTextures\nOdd.zzz\tG3\tnone\nDM-B.ut2\tG4\tMaps\n");
+    EXPECT_EQ(rig.Run({"--game", "C:\\Games\\UT2004\\Cache", "move", "--kind", "Maps"}), kCliDone);
+    EXPECT_TRUE(rig.console.files_.Exists("C:\\Games\\UT2004\\Maps\\DM-B.ut2"));
+    EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G2=T.utx", "G3=Odd.zzz"}));
+    // A name no entry has: nothing is done.
+    EXPECT_EQ(rig.Run({"move", "T.utx", "Gone.u"}), kCliFailed);
+    EXPECT_NE(rig.console.err.find("No entry of the cache index is named Gone.u."),
+              std::string::npos);
+    EXPECT_TRUE(rig.console.files_.Exists("C:\\Games\\UT2004\\Cache\\G2.uxx"));
+    // A failed move is a line of the window's words, and the status says so.
+    EXPECT_EQ(rig.Run({"move", "--all"}), kCliFailed);
+    EXPECT_EQ(rig.console.err, "No known directory for file Odd.zzz\n");
+    EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G3=Odd.zzz"}));
+}
+
+TEST(Cli, DeletesOnlyWhenToldOrAnswered) {
+    CliRig rig;
+    EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliWrongCall);
+    EXPECT_NE(rig.console.err.find("--yes"), std::string::npos);
+    rig.console.terminal = true;
+    rig.console.answer = "n";
+    EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliFailed);
+    EXPECT_EQ(rig.console.err, "Really Delete From Cache? [y/N] ");
+    EXPECT_TRUE(rig.console.files_.Exists("C:\\Games\\UT2004\\Cache\\G2.uxx"));
+    rig.console.answer = "y";
+    EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliDone);
+    rig.console.terminal = false;
+    EXPECT_EQ(rig.Run({"delete", "--yes", "--kind", "maps"}), kCliDone);
+    EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G3=Odd.zzz"}));
+    EXPECT_FALSE(rig.console.files_.Exists("C:\\Games\\UT2004\\Cache\\G1.uxx"));
+}
+
+TEST(Cli, ExportsCompressesAndDecompressesWithoutReplacing) {
+    CliRig rig;
+    rig.console.files_.MakeFolder("D:\\Redirect");
+    EXPECT_EQ(rig.Run({"export", "D:\\Redirect", "--kind", "Maps"}), kCliDone);
+    EXPECT_NE(rig.console.err.find("Export to D:\\Redirect\\ done. Written: 2;"), std::string::npos)
+        << rig.console.err;
+    const std::string uz2 = *rig.console.files_.FileBytes("D:\\Redirect\\DM-A.ut2.uz2");
+    EXPECT_TRUE(DecodeUz2(uz2).bytes ==
+                *rig.console.files_.FileBytes(std::string(kGame) + "Cache\\G1.uxx"));
+
+    rig.console.files_.MakeFolder("D:\\Out");
+    EXPECT_EQ(rig.Run({"decompress", "D:\\Redirect\\DM-A.ut2.uz2", "-o", "D:\\Out"}), kCliDone);
+    EXPECT_TRUE(rig.console.files_.FileBytes("D:\\Out\\DM-A.ut2") ==
+                rig.console.files_.FileBytes(std::string(kGame) + "Cache\\G1.uxx"));
+    EXPECT_EQ(rig.Run({"compress", "D:\\Out\\DM-A.ut2", "-o", "D:\\Out"}), kCliDone);
+    EXPECT_TRUE(rig.console.files_.FileBytes("D:\\Out\\DM-A.ut2.uz2") == uz2);
+    // Never over an existing file.
+    EXPECT_EQ(rig.Run({"decompress", "D:\\Redirect\\DM-A.ut2.uz2", "-o", "D:\\Out"}), kCliFailed);
+    EXPECT_EQ(rig.console.err, "D:\\Out\\DM-A.ut2 exists already and was not replaced.\n");
+    rig.console.files_.PutFile("D:\\Out\\Bad.ut2.uz2", "junk bytes");
+    EXPECT_EQ(rig.Run({"decompress", "D:\\Out\\Bad.ut2.uz2", "-o", "D:\\Out"}), kCliFailed);
+    EXPECT_FALSE(rig.console.files_.Exists("D:\\Out\\Bad.ut2"));
+}
+
+TEST(Cli, InstallsAndTellsWhatBecameOfEachFile) {
+    CliRig rig;
+    rig.console.files_.PutFile("D:\\Get\\Skin.utx", PackageBytes(128, {1, 2, 3, 4}));
+    EXPECT_EQ(rig.Run({"install", "D:\\Get\\Skin.utx"}), kCliDone);
+    EXPECT_EQ(rig.console.out,
+              "File\tResult\tIn the game folder\tNote\n"
+              "Skin.utx\tinstalled\tC:\\Games\\UT2004\\Textures\\Skin.utx\t\n");
+    EXPECT_EQ(rig.Run({"install", "D:\\Get\\Skin.utx", "D:\\Get\\Missing.utx"}), kCliFailed);
+    EXPECT_EQ(rig.console.err, "0 installed; 1 already installed; 1 failed.\n");
+}
+
+TEST(Cli, SaysWhenNoGameIsFound) {
+    TestConsole console;
+    EXPECT_EQ(RunCli({"list"}, console), kCliFailed);
+    EXPECT_NE(console.err.find("--game DIR"), std::string::npos);
+    console.err.clear();
+    EXPECT_EQ(RunCli({"--version"}, console), kCliDone);
+    EXPECT_EQ(console.out.rfind("tarnbrook ", 0), 0u);
+}
+
+}  // namespace
