@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on a fresh Debian 12 machine: one
 # apt-get update, then only the packages that are missing. Nothing to do when all are there.
+# pigz is the benchmarks' anchor of parallel deflate.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     wine64 xvfb x11-utils imagemagick
     clang libclang-rt-14-dev
     python3
+    pigz
 )
 
 missing=()
