@@ -30,13 +30,14 @@ std::string_view LastPart(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
+// The game's folder of this name ("maps" gives "Maps"); none for another name.
 std::optional<std::string_view> GameFolderNamed(std::string_view name) {
     for (std::string_view folder : kGameFolders)
         if (EqualsIgnoringCase(folder, name)) return folder;
     return std::nullopt;
 }
+
+}  // namespace
 
 GameRelativePath CheckGameRelativePath(std::string_view path) {
     GameRelativePath result;

@@ -16,8 +16,5 @@ struct GameRelativePath {
 
 GameRelativePath CheckGameRelativePath(std::string_view path);
 
-// The game's folder of this name ("maps" gives "Maps"); none for another name.
-std::optional<std::string_view> GameFolderNamed(std::string_view name);
-
 // The installer's own description of the mod, which is never installed.
 bool IsInstallerManifest(std::string_view path);

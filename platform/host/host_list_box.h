@@ -26,10 +26,9 @@ class HostListBox : public ListBox {
     const std::vector<Row>& rows() const { return rows_; }
     std::vector<std::string> texts() const;
     std::vector<int> selectedRows() const;
-    // Every message sent since construction or the last ResetCounts.
+    // Every message sent since construction.
     int messagesSent() const { return messages_; }
     bool updating() const { return updating_; }
-    void ResetCounts() { messages_ = 0; }
 
   private:
     std::vector<Row> rows_;

@@ -112,9 +112,3 @@ Rect OuterRect(HWND window) {
     GetWindowRect(window, &r);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
-
-POINT ClientOrigin(HWND window) {
-    POINT p{0, 0};
-    ClientToScreen(window, &p);
-    return p;
-}

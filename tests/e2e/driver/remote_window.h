@@ -46,4 +46,3 @@ std::string ClassName(HWND window);
 // The control's rectangle in the client coordinates of its parent.
 Rect ClientRectOf(HWND control);
 Rect OuterRect(HWND window);
-POINT ClientOrigin(HWND window);

@@ -136,7 +136,7 @@ expect("DM-Other.ut2", "another version installed", r"c:\ut2004\Maps\DM-Other.ut
        "Another version is installed (GUID 0123456789ABCDEF0F1E2D3C4B5A6978")
 expect("Broken.ut2.uz2", "damaged", r"c:\ut2004\Maps\Broken.ut2", "cut-off")
 expect(r"TarnPack.ut2mod: Maps\DM-Pack.ut2", "installed", r"c:\ut2004\Maps\DM-Pack.ut2")
-expect(r"TarnPack.ut2mod: ..\..\Evil1.txt", "refused", "", "It climbs out")
+expect(r"TarnPack.ut2mod: ..\..\Evil1.txt", "refused", "", "Its path cannot be used: it climbs out")
 expect(r"TarnPack.ut2mod: \\localhost\c$\Evil4.txt", "refused", "", "")
 expect(r"TarnPack.ut2mod: System\CON.u", "refused", "", "cannot be used")
 assert len(rows) == 14, len(rows)
