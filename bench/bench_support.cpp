@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include <random>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,4 +51,17 @@ void CreateEmptyFiles(const std::vector<std::string>& hostPaths) {
 void RemoveFiles(const std::vector<std::string>& hostPaths) {
     for (const std::string& path : hostPaths)
         if (::unlink(path.c_str()) != 0) throw std::runtime_error("cannot remove " + path);
+}
+
+std::string PackageLikeBytes(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size) {
+        for (int i = 0; i < 8192; ++i) bytes += static_cast<char>(random() & 0xFF);
+        for (int i = 0; bytes.size() < size && i < 256; ++i)
+            bytes += "Texture" + std::to_string(i % 37) + ".Mip" + std::to_string(i % 5) + ";";
+    }
+    bytes.resize(size);
+    return bytes;
 }

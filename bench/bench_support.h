@@ -16,6 +16,10 @@ std::string GenerateIndex(int entries);
 std::string GeneratedGuid(int i);
 std::string GeneratedFileName(int i);
 
+// Bytes as packages compress, about half their size: stretches of random bytes between runs
+// of repeated records; the same for the same seed.
+std::string PackageLikeBytes(size_t size, unsigned seed = 2004);
+
 // Bytes in memory read in the chunks the reader asks for, without a copy of its own:
 // MemoryFile takes a copy, which would put a copy of the whole index in every timed read.
 class ViewFile : public ReadableFile {

@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <random>
-
 #include "bench_support.h"
 #include "commands/install_packages.h"
 #include "packages/umod_archive.h"
@@ -26,22 +24,8 @@ class StringFile : public WritableFile {
     std::string bytes;
 };
 
-// About half random bytes and half repeated records, as packages compress.
-std::string PackageLike(size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes;
-    bytes.reserve(size);
-    while (bytes.size() < size) {
-        for (int i = 0; i < 4096; ++i) bytes += static_cast<char>(random() & 0xFF);
-        for (int i = 0; bytes.size() < size && i < 128; ++i)
-            bytes += "StaticMesh" + std::to_string(i % 41) + ".LOD;";
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
 struct Compressed {
-    std::string package = PackageLike(kPackageSize, 2004);
+    std::string package = PackageLikeBytes(kPackageSize, 2004);
     std::string uz2;
     Compressed() {
         StringFile file;
@@ -94,7 +78,7 @@ void BM_InstallerFiles(benchmark::State& state) {
     std::vector<std::pair<std::string, std::string>> members;
     for (size_t i = 0; i < count; ++i)
         members.emplace_back("Textures\\T" + std::to_string(i) + ".int",
-                             PackageLike(4096, static_cast<unsigned>(i)));
+                             PackageLikeBytes(4096, static_cast<unsigned>(i)));
     const std::string installer = UmodBytes(members);
     for (auto _ : state) {
         state.PauseTiming();

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 
 #include "bench_support.h"
 #include "commands/uz2_files.h"
@@ -19,20 +18,8 @@ namespace {
 
 constexpr size_t kSize = size_t{64} << 20;
 
-// As packages compress: stretches of random bytes between runs of repeated records.
-std::string Input() {
-    static const std::string bytes = [] {
-        std::mt19937 random(2004);
-        std::string out;
-        out.reserve(kSize);
-        while (out.size() < kSize) {
-            for (int i = 0; i < 8192; ++i) out += static_cast<char>(random() & 0xFF);
-            for (int i = 0; out.size() < kSize && i < 256; ++i)
-                out += "Texture" + std::to_string(i % 37) + ".Mip" + std::to_string(i % 5) + ";";
-        }
-        out.resize(kSize);
-        return out;
-    }();
+const std::string& Input() {
+    static const std::string bytes = PackageLikeBytes(kSize);
     return bytes;
 }
 
@@ -44,7 +31,7 @@ class CountingFile : public WritableFile {
 };
 
 void Compress(benchmark::State& state, ParallelWork* parallel) {
-    const std::string input = Input();
+    const std::string& input = Input();
     for (auto _ : state) {
         CountingFile file;
         Uz2Writer writer(file, parallel);
@@ -73,7 +60,7 @@ struct OnDisk {
         char name[] = "/tmp/tarnbrook-pigz-XXXXXX";
         folder = ::mkdtemp(name) ? name : "/tmp";
         file = folder + "/Big.utx";
-        const std::string input = Input();
+        const std::string& input = Input();
         std::ofstream(file, std::ios::binary)
             .write(input.data(), static_cast<std::streamsize>(input.size()));
     }

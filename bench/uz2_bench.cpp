@@ -7,7 +7,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -15,8 +14,8 @@
 #include "cache/cache_paths.h"
 #include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
-#include "platform/host/host_export_ui.h"
 #include "platform/host/host_ansi_code_page.h"
+#include "platform/host/host_export_ui.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
@@ -29,21 +28,6 @@ constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kTo[] = "D:\\Redirect";
 constexpr char kTarget[] = "D:\\Redirect\\Big.utx.uz2";
 constexpr char kTemporary[] = "D:\\Redirect\\Big.utx.uz2.part";
-
-// Package-like bytes: stretches that do not compress between stretches of repeated records,
-// so that the output is about half the input.
-std::string PackageBytes(size_t size) {
-    std::mt19937 random(2004);
-    std::string bytes;
-    bytes.reserve(size);
-    while (bytes.size() < size) {
-        for (int i = 0; i < 8192; ++i) bytes += static_cast<char>(random() & 0xFF);
-        for (int i = 0; bytes.size() < size && i < 256; ++i)
-            bytes += "Texture" + std::to_string(i % 37) + ".Mip" + std::to_string(i % 5) + ";";
-    }
-    bytes.resize(size);
-    return bytes;
-}
 
 // Keeps what the writer hands to the file, and where each of its writes ended.
 class RecordingFile : public WritableFile {
@@ -67,7 +51,7 @@ class NullFile : public WritableFile {
 };
 
 struct Uz2Setup {
-    std::string input = PackageBytes(kInputSize);
+    std::string input = PackageLikeBytes(kInputSize);
     RecordingFile stream;
     HostFileSystem files;
     Uz2Setup() {

@@ -52,16 +52,6 @@ void ForEachName(std::string_view names, Visit visit) {
     }
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsAsciiName(std::string_view name) {
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 std::string Folded(std::string_view name) {
     return FoldedName(name);
 }
@@ -166,7 +156,7 @@ size_t HostFileSystem::FoldedHash::operator()(const std::string& name) const {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     const std::string folded = IsAsciiName(name) ? std::string() : Folded(name);
     for (const char c : folded.empty() ? name : folded) {
-        hash ^= static_cast<unsigned char>(Lower(c));
+        hash ^= static_cast<unsigned char>(AsciiLower(c));
         hash *= 1099511628211ull;
     }
     return static_cast<size_t>(hash);
@@ -176,7 +166,7 @@ bool HostFileSystem::FoldedEqual::operator()(const std::string& a, const std::st
     if (!IsAsciiName(a) || !IsAsciiName(b)) return Folded(a) == Folded(b);
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
 }
 

@@ -7,16 +7,6 @@
 
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsAsciiName(std::string_view name) {
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // A UTF-16 unit outside ASCII as NTFS's table of capitals folds it, surrogates as they are; one
 // whose capital is an ASCII letter (dotless i, long s) stays as it is, as it does there.
 char16_t FoldedUnit(char16_t unit) {
@@ -33,12 +23,22 @@ std::string FoldedName(std::string_view name) {
     std::u16string wide;
     if (!IsAsciiName(name) && Utf8ToUtf16(name, wide)) {
         for (char16_t& unit : wide)
-            unit = unit < 0x80 ? static_cast<char16_t>(Lower(static_cast<char>(unit)))
+            unit = unit < 0x80 ? static_cast<char16_t>(AsciiLower(static_cast<char>(unit)))
                                : FoldedUnit(unit);
         Utf16ToUtf8(wide, out);
         return out;
     }
     out.reserve(name.size());
-    for (const char c : name) out += Lower(c);
+    for (const char c : name) out += AsciiLower(c);
     return out;
+}
+
+bool IsAsciiName(std::string_view name) {
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

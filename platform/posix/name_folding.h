@@ -8,3 +8,8 @@
 // are no UTF-8 has only its ASCII letters folded. Two names are the same file there when their
 // folded forms are equal.
 std::string FoldedName(std::string_view name);
+
+// True for a name of ASCII characters alone, which FoldedName folds letter by letter.
+bool IsAsciiName(std::string_view name);
+// An ASCII capital as its small letter; every other byte as it is.
+char AsciiLower(char c);
