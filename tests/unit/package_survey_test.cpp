@@ -4,6 +4,7 @@
 
 #include "commands/index_loader.h"
 #include "commands/package_selection.h"
+#include "commands/survey_run.h"
 #include "packages/package_header.h"
 #include "packages/survey_report.h"
 #include "platform/host/host_file_inspector.h"
@@ -284,6 +285,23 @@ TEST_F(SurveyTest, ASurveyStopsWhenAsked) {
         &seen);
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(seen, 2);
+}
+
+TEST_F(SurveyTest, TheWindowsSurveyRunsBehindTheProgressWindowAndCancels) {
+    for (int i = 0; i < 3; ++i) Cached("G" + std::to_string(i), Package(128, kA));
+    Load({"G0=A.u", "G1=B.u", "G2=C.u"});
+    const std::optional<std::vector<SurveyRow>> rows = RunSurvey(state, platform, inspector);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 3u);
+    EXPECT_EQ(ui.progressCaptions(), (std::vector<std::string>{"Checking Installed Packages"}));
+    EXPECT_EQ(ui.progress().begun(), (std::vector<std::string>{"A.u", "B.u", "C.u"}));
+    ui.progress().CancelDuring(1);
+    EXPECT_FALSE(RunSurvey(state, platform, inspector));
+
+    Fixture nothing;
+    HostFileInspector none{nothing.files};
+    EXPECT_FALSE(RunSurvey(nothing.state, nothing.platform, none));
+    EXPECT_EQ(nothing.ui.boxes().back().text, kNothingLoadedMessage);
 }
 
 }  // namespace

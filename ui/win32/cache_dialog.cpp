@@ -14,6 +14,7 @@
 #include "commands/package_selection.h"
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
+#include "commands/survey_run.h"
 #include "platform/win32/dropped_files.h"
 #include "platform/win32/open_file_dialog.h"
 #include "platform/win32/paint_context.h"
@@ -349,8 +350,9 @@ void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {
 }
 
 void CCacheDialog::OnCheckInstalledPackages() {
-    if (!state_.loaded()) return ReportNothingLoaded();
-    PackageReportDialog report(state_.table, state_.gameFolder, PackageReportDialog::Mode::Report);
+    std::optional<std::vector<SurveyRow>> rows = RunSurvey(state_, platform_, inspector_);
+    if (!rows) return;
+    PackageReportDialog report(std::move(*rows));
     report.DoModal();
 }
 
@@ -363,12 +365,9 @@ void CCacheDialog::OnSelectNotInstalled() {
 }
 
 void CCacheDialog::SelectBySurvey(bool (*wanted)(const SurveyRow&)) {
-    if (!state_.loaded()) return ReportNothingLoaded();
-    PackageReportDialog survey(state_.table, state_.gameFolder,
-                               PackageReportDialog::Mode::SurveyOnly);
-    survey.DoModal();
-    // A survey that was stopped leaves the selection as it was.
-    if (survey.finished()) SelectEntriesWhere(state_.table, list_, survey.rows(), wanted);
+    // A survey that was cancelled leaves the selection as it was.
+    if (const std::optional<std::vector<SurveyRow>> rows = RunSurvey(state_, platform_, inspector_))
+        SelectEntriesWhere(state_.table, list_, *rows, wanted);
 }
 
 void CCacheDialog::ReportNothingLoaded() {

@@ -8,6 +8,7 @@
 #include "platform/win32/owned_brush.h"
 #include "platform/win32/win32_ansi_code_page.h"
 #include "platform/win32/win32_environment.h"
+#include "platform/win32/win32_file_inspector.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"
 #include "platform/win32/win32_parallel_work.h"
@@ -85,6 +86,7 @@ class CCacheDialog : public Dialog {
     Win32FileSystem files_;
     Win32AnsiCodePage codePage_;
     Win32ParallelWork parallel_;
+    Win32FileInspector inspector_;
     Win32Registry registry_;
     Win32Environment environment_;
     std::optional<std::string> argument_;

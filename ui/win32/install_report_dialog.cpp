@@ -25,7 +25,6 @@ InstallReportDialog::InstallReportDialog(InstallReport report)
 BOOL InstallReportDialog::OnInitDialog() {
     ReportListDialog::OnInitDialog();
     SetWindowTextW(hwnd(), L"Installed Files");
-    ShowWindow(GetDlgItem(hwnd(), IDC_REPORT_PROGRESS), SW_HIDE);
     SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY, WideOf(InstallSummaryLine(report_)).c_str());
     ShowRows();
     return TRUE;

@@ -44,6 +44,8 @@ BOOL ReportListDialog::OnInitDialog() {
         SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
     }
     EnableWindow(GetDlgItem(hwnd(), IDC_REPORT_COPY), FALSE);
+    // The work was done behind the progress window of long work, before this window.
+    ShowWindow(GetDlgItem(hwnd(), IDC_REPORT_PROGRESS), SW_HIDE);
     return TRUE;
 }
 
