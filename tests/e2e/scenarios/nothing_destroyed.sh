@@ -95,12 +95,16 @@ expect_file "$GAME/Maps/DM-Карта.ut2" 'package B1'
 
 # A long Move: thousands of small maps, each a rename.
 many() {
-    local n="$1"
-    {
-        printf '[Cache]\r\n'
-        for ((i = 0; i < n; i++)); do printf 'L%05d=DM-Long%05d.ut2\r\n' "$i" "$i"; done
-    } >"$idx"
-    for ((i = 0; i < n; i++)); do printf 'package L%05d\n' "$i" >"$GAME/Cache/L$(printf %05d "$i").uxx"; done
+    # One process for thousands of files: a fork per file took seconds.
+    python3 - "$1" "$idx" "$GAME/Cache" <<'PY'
+import sys
+n, index, cache = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+with open(index, "wb") as out:
+    out.write(b"[Cache]\r\n" + b"".join(b"L%05d=DM-Long%05d.ut2\r\n" % (i, i) for i in range(n)))
+for i in range(n):
+    with open(f"{cache}/L{i:05d}.uxx", "wb") as out:
+        out.write(b"package L%05d\n" % i)
+PY
 }
 # Every entry of the index has its cached file, and every cached file its entry.
 index_agrees_with_files() {
