@@ -49,6 +49,10 @@ std::string FolderOf(const std::string& path) {
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
+std::string FileNameOf(const std::string& path) {
+    return path.substr(path.find_last_of("\\/") + 1);
+}
+
 std::string IndexPathFor(const std::string& gameFolder) {
     return gameFolder + "Cache\\cache.ini";
 }

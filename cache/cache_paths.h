@@ -21,6 +21,10 @@ std::string AsFolder(std::string folder);
 // for a bare name.
 std::string FolderOf(const std::string& path);
 
+// The last name of a path: what follows its last backslash or slash; the path itself when it
+// has none.
+std::string FileNameOf(const std::string& path);
+
 // The index file of a game folder: its "Cache\cache.ini".
 std::string IndexPathFor(const std::string& gameFolder);
 

@@ -7,13 +7,6 @@
 
 namespace {
 
-// The game opens "Big.UT2" as it opens "Big.ut2": the ending is compared as Windows compares
-// file names.
-bool EndsWith(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() &&
-           EqualsIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
-}
-
 // Tried in order; the first suffix that ends the name wins.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kFolders{{
     {"ukx", "Animations"},
@@ -32,6 +25,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kFolders
 
 std::string_view FolderForPackage(std::string_view fileName) {
     for (const auto& [suffix, folder] : kFolders)
-        if (EndsWith(fileName, suffix)) return folder;
+        // The game opens "Big.UT2" as it opens "Big.ut2": the ending is compared as Windows
+        // compares file names.
+        if (EndsWithIgnoringCase(fileName, suffix)) return folder;
     return kNoFolder;
 }

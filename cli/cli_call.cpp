@@ -41,7 +41,7 @@ CliParse Only(CliCommand command) {
 }
 
 bool EndsWithUz2(const std::string& name) {
-    return name.size() > 4 && EqualsIgnoringCase(name.substr(name.size() - 4), ".uz2");
+    return name.size() > 4 && EndsWithIgnoringCase(name, ".uz2");
 }
 
 }  // namespace

@@ -22,22 +22,12 @@ constexpr size_t kBlock = 256 * 1024;
 // Manifests are a few lines; one past this is read no further.
 constexpr uint64_t kLongestManifest = 64 * 1024;
 
-bool EndsWith(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() &&
-           EqualsIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsUz2(const std::string& name) {
-    return EndsWith(name, ".uz2");
+    return EndsWithIgnoringCase(name, ".uz2");
 }
 
 bool IsInstaller(const std::string& name) {
-    return EndsWith(name, ".ut2mod") || EndsWith(name, ".umod");
+    return EndsWithIgnoringCase(name, ".ut2mod") || EndsWithIgnoringCase(name, ".umod");
 }
 
 // The file's kind by its extension itself: "Stu" has no kind here, though it ends as ".u" does.
@@ -54,7 +44,7 @@ bool HasKnownExtension(const std::string& name) {
 // The kinds that are Unreal packages, which carry a header; music and text files do not.
 bool IsPackageKind(std::string_view name) {
     for (std::string_view suffix : {".ukx", ".ut2", ".uax", ".usx", ".u", ".utx", ".upx"})
-        if (EndsWith(name, suffix)) return true;
+        if (EndsWithIgnoringCase(name, suffix)) return true;
     return false;
 }
 
@@ -164,7 +154,7 @@ class Installation {
         : gameFolder_(gameFolder), files_(files) {}
 
     void Plan(const std::string& chosen) {
-        const std::string name = NameOf(chosen);
+        const std::string name = FileNameOf(chosen);
         Job job;
         job.row.file = name;
         job.path = chosen;
@@ -236,7 +226,7 @@ class Installation {
         std::string product, localProduct;
         for (const UmodMember& member : directory.members) {
             if (!IsInstallerManifest(member.path)) continue;
-            const bool localized = EndsWith(member.path, ".int");
+            const bool localized = EndsWithIgnoringCase(member.path, ".int");
             std::string bytes(static_cast<size_t>(std::min(member.size, kLongestManifest)), '\0');
             if (!file->Seek(member.offset)) continue;
             try {
@@ -261,7 +251,7 @@ class Installation {
             if (!relative.why.empty()) {
                 Refuse(job, "its path cannot be used: " + relative.why);
             } else {
-                job.name = NameOf(relative.path);
+                job.name = FileNameOf(relative.path);
                 job.row.where = gameFolder_ + relative.path;
             }
             jobs_.push_back(std::move(job));
@@ -438,7 +428,7 @@ const char* OutcomeText(InstallOutcome outcome) {
 }
 
 bool IsInstallable(const std::string& path) {
-    const std::string name = NameOf(path);
+    const std::string name = FileNameOf(path);
     return IsUz2(name) || IsInstaller(name) || HasKnownExtension(name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cache/cache_paths.h"
 #include "commands/index_loader.h"
+#include "util/ascii_case.h"
 
 const char kNoIndexFoundHint[] =
     "No cache index was found: not at c:\\ut2004\\cache\\cache.ini, nor where the game's "
@@ -28,15 +29,14 @@ void LoadIfFree(CacheState& state, Platform& platform, const std::string& path) 
 
 std::string IndexPathOfArgument(FileSystem& files, const std::string& argument) {
     // A missing file that is named like an index is reported as that file.
-    const std::string name = argument.substr(argument.find_last_of("\\/") + 1);
-    const bool namedLikeIndex =
-        name.size() > 4 && SamePathIgnoringCase(name.substr(name.size() - 4), ".ini");
+    const std::string name = FileNameOf(argument);
+    const bool namedLikeIndex = name.size() > 4 && EndsWithIgnoringCase(name, ".ini");
     if (namedLikeIndex || files.FileExists(argument)) return argument;
     std::string folder = argument;
     while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     const std::string inGameFolder = IndexPathFor(AsFolder(folder));
     // The Cache folder itself holds the index, unless it is a game folder of that name.
-    const std::string last = folder.substr(folder.find_last_of("\\/") + 1);
+    const std::string last = FileNameOf(folder);
     const std::string inFolder = AsFolder(folder) + "cache.ini";
     if (SamePathIgnoringCase(last, "Cache") && !files.FileExists(inGameFolder) &&
         files.FileExists(inFolder))

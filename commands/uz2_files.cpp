@@ -14,11 +14,6 @@ namespace {
 constexpr char kTemporaryExtension[] = ".part";
 constexpr size_t kBlock = 32 * kUz2ChunkSize;
 
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Writes `target` from `source` through `write`, never over an existing file.
 bool WriteBeside(FileSystem& files, const std::string& source, const std::string& target,
                  const std::function<void(ReadableFile&, WritableFile&)>& write, std::string& why) {
@@ -64,7 +59,7 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
                       const std::string& folder, std::string& why) {
     why.clear();
-    const std::string target = AsFolder(folder) + NameOf(source) + ".uz2";
+    const std::string target = AsFolder(folder) + FileNameOf(source) + ".uz2";
     return WriteBeside(
         files, source, target,
         [&](ReadableFile& in, WritableFile& out) {
@@ -80,7 +75,7 @@ bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::stri
 bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,
                         std::string& why) {
     why.clear();
-    const std::string name = NameOf(source);
+    const std::string name = FileNameOf(source);
     const std::string package = name.size() > 4 ? name.substr(0, name.size() - 4) : "";
     if (!IsUsableAsFileName(package)) {
         why = "the name of " + source + " less .uz2 cannot be used as a file name.";

@@ -25,11 +25,6 @@ std::vector<std::string_view> Parts(std::string_view path) {
     return parts;
 }
 
-std::string_view LastPart(std::string_view path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The game's folder of this name ("maps" gives "Maps"); none for another name.
 std::optional<std::string_view> GameFolderNamed(std::string_view name) {
     for (std::string_view folder : kGameFolders)
@@ -75,6 +70,6 @@ GameRelativePath CheckGameRelativePath(std::string_view path) {
 }
 
 bool IsInstallerManifest(std::string_view path) {
-    const std::string_view name = LastPart(path);
+    const std::string name = FileNameOf(std::string(path));
     return EqualsIgnoringCase(name, "Manifest.ini") || EqualsIgnoringCase(name, "Manifest.int");
 }

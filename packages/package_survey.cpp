@@ -40,8 +40,7 @@ std::optional<bool> SameBytes(SurveySources& sources, const std::string& cached,
 }
 
 bool EndsWithUxx(const std::string& name) {
-    return name.size() > 4 &&
-           SamePathIgnoringCase(std::string_view(name).substr(name.size() - 4), ".uxx");
+    return name.size() > 4 && EndsWithIgnoringCase(name, ".uxx");
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+// True when `name` ends in `suffix`, letters compared without case (".UT2" ends "x.ut2").
+inline bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix) {
+    return name.size() >= suffix.size() &&
+           EqualsIgnoringCase(name.substr(name.size() - suffix.size()), suffix);
+}
+
 inline std::string AsciiUppercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), AsciiUpper);
     return text;
