@@ -1,6 +1,5 @@
 #include "commands/install_packages.h"
 
-#include <cstring>
 #include <memory>
 
 #include "cache/cache_paths.h"
@@ -108,16 +107,6 @@ std::unique_ptr<ReadableFile> OpenContent(FileSystem& files, const Job& job) {
             return std::make_unique<RangeFile>(std::move(file), job.size);
     }
     return nullptr;
-}
-
-bool SameBytes(ReadableFile& a, ReadableFile& b) {
-    std::vector<char> left(kBlock), right(kBlock);
-    for (;;) {
-        const size_t got = ReadFull(a, left.data(), left.size());
-        if (ReadFull(b, right.data(), got + 1) != got) return false;
-        if (std::memcmp(left.data(), right.data(), got) != 0) return false;
-        if (got < left.size()) return true;
-    }
 }
 
 // The product's name in an installer's Manifest.int (LocalProduct=) or Manifest.ini

@@ -1,7 +1,6 @@
 #include "packages/package_survey.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <unordered_set>
 
@@ -18,22 +17,16 @@ constexpr char kMusicFolder[] = "Music";
 
 // Whether two files hold the same bytes: sizes first, then the bytes, a chunk at a time.
 // None when either cannot be read.
-std::optional<bool> SameBytes(SurveySources& sources, const std::string& cached,
-                              const std::string& installed, std::optional<uint64_t> cachedSize) {
+std::optional<bool> SameFileBytes(SurveySources& sources, const std::string& cached,
+                                  const std::string& installed,
+                                  std::optional<uint64_t> cachedSize) {
     const std::optional<uint64_t> installedSize = sources.inspector.FileSize(installed);
     if (cachedSize && installedSize && *cachedSize != *installedSize) return false;
     std::unique_ptr<ReadableFile> a = sources.files.OpenForReading(cached);
     std::unique_ptr<ReadableFile> b = sources.files.OpenForReading(installed);
     if (!a || !b) return std::nullopt;
-    constexpr size_t kChunk = 64 * 1024;
-    std::vector<char> x(kChunk), y(kChunk);
     try {
-        for (;;) {
-            const size_t got = ReadFull(*a, x.data(), kChunk);
-            if (ReadFull(*b, y.data(), kChunk) != got) return false;
-            if (std::memcmp(x.data(), y.data(), got) != 0) return false;
-            if (got < kChunk) return true;
-        }
+        return SameBytes(*a, *b);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -147,7 +140,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     }
     // A file without GUID (music, an old package) is known by its bytes.
     if (!package || !header.guid) {
-        const std::optional<bool> same = SameBytes(sources, cached, installed, row.size);
+        const std::optional<bool> same = SameFileBytes(sources, cached, installed, row.size);
         if (!same) {
             row.state = PackageState::Unreadable;
             row.note = "The installed file cannot be read.";

@@ -1,7 +1,9 @@
 #include "util/first_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/file_error.h"
 
@@ -13,6 +15,17 @@ size_t ReadFull(ReadableFile& file, char* buffer, size_t size) {
         got += read;
     }
     return got;
+}
+
+bool SameBytes(ReadableFile& a, ReadableFile& b) {
+    constexpr size_t kChunk = 64 * 1024;
+    std::vector<char> x(kChunk), y(kChunk);
+    for (;;) {
+        const size_t got = ReadFull(a, x.data(), kChunk);
+        if (ReadFull(b, y.data(), kChunk) != got) return false;
+        if (std::memcmp(x.data(), y.data(), got) != 0) return false;
+        if (got < kChunk) return true;
+    }
 }
 
 std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most) {

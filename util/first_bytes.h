@@ -10,6 +10,10 @@
 // as ReadableFile::Read does.
 size_t ReadFull(ReadableFile& file, char* buffer, size_t size);
 
+// Whether the two open files hold the same bytes from where each stands to its end, read a
+// chunk at a time. Throws FileError as ReadableFile::Read does.
+bool SameBytes(ReadableFile& a, ReadableFile& b);
+
 // Up to `most` bytes from the start of the file, fewer when it is shorter; none when it cannot
 // be opened or read.
 std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most);
