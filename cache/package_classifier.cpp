@@ -23,6 +23,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kFolders
 
 }  // namespace
 
+std::string_view FolderForExtension(std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return kNoFolder;
+    for (const auto& [suffix, folder] : kFolders)
+        if (EqualsIgnoringCase(fileName.substr(dot + 1), suffix)) return folder;
+    return kNoFolder;
+}
+
 std::string_view FolderForPackage(std::string_view fileName) {
     for (const auto& [suffix, folder] : kFolders)
         // The game opens "Big.UT2" as it opens "Big.ut2": the ending is compared as Windows

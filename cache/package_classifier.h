@@ -7,4 +7,8 @@
 // "Sounds", "StaticMeshes", "System", "Textures", "Prefabs", or "None" for no known folder.
 std::string_view FolderForPackage(std::string_view fileName);
 
+// The same folders by the extension after the file name's last dot, compared whole: for
+// files from elsewhere, where "Stu" or "x.iu" ending as ".u" does is no sign of a package.
+std::string_view FolderForExtension(std::string_view fileName);
+
 constexpr std::string_view kNoFolder = "None";

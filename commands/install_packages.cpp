@@ -29,17 +29,6 @@ bool IsInstaller(const std::string& name) {
     return EndsWithIgnoringCase(name, ".ut2mod") || EndsWithIgnoringCase(name, ".umod");
 }
 
-// The file's kind by its extension itself: "Stu" has no kind here, though it ends as ".u" does.
-bool HasKnownExtension(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return false;
-    const std::string_view extension = std::string_view(name).substr(dot + 1);
-    for (std::string_view known :
-         {"ukx", "ka", "ut2", "ogg", "uax", "usx", "u", "int", "utx", "upx"})
-        if (EqualsIgnoringCase(extension, known)) return true;
-    return false;
-}
-
 // The kinds that are Unreal packages, which carry a header; music and text files do not.
 bool IsPackageKind(std::string_view name) {
     for (std::string_view suffix : {".ukx", ".ut2", ".uax", ".usx", ".u", ".utx", ".upx"})
@@ -154,10 +143,11 @@ class Installation {
         } else {
             job.name = name;
         }
-        const std::string_view folder = FolderForPackage(job.name);
+        // By the extension itself: a download "Stu" is no System file.
+        const std::string_view folder = FolderForExtension(job.name);
         if (!IsUsableAsFileName(job.name))
             Refuse(job, "the name cannot be used as a file name");
-        else if (folder == kNoFolder || !HasKnownExtension(job.name))
+        else if (folder == kNoFolder)
             Refuse(job, "it is of no kind that the game's folders hold");
         else
             job.row.where = DestinationPath(gameFolder_, folder, job.name);
@@ -418,7 +408,7 @@ const char* OutcomeText(InstallOutcome outcome) {
 
 bool IsInstallable(const std::string& path) {
     const std::string name = FileNameOf(path);
-    return IsUz2(name) || IsInstaller(name) || HasKnownExtension(name);
+    return IsUz2(name) || IsInstaller(name) || FolderForExtension(name) != kNoFolder;
 }
 
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,
