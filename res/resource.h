@@ -50,7 +50,6 @@
 // Controls of the package report
 #define IDC_REPORT_LIST 251
 #define IDC_REPORT_SUMMARY 252
-#define IDC_REPORT_PROGRESS 253
 #define IDC_REPORT_COPY 254
 
 // Texts shown in more than one place

@@ -44,8 +44,6 @@ BOOL ReportListDialog::OnInitDialog() {
         SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
     }
     EnableWindow(GetDlgItem(hwnd(), IDC_REPORT_COPY), FALSE);
-    // The work was done behind the progress window of long work, before this window.
-    ShowWindow(GetDlgItem(hwnd(), IDC_REPORT_PROGRESS), SW_HIDE);
     return TRUE;
 }
 
@@ -86,8 +84,8 @@ void ReportListDialog::FitColumns() {
     }
 }
 
-// The list takes what the window gains; the summary and the bar follow the bottom edge and
-// the width, the buttons the bottom right corner.
+// The list takes what the window gains; the summary follows the bottom edge and the width,
+// the buttons the bottom right corner.
 void ReportListDialog::OnSize(UINT type, int width, int height) {
     if (type == SIZE_MINIMIZED || designedClient_.cx == 0) return;
     const int dx = width - designedClient_.cx;
@@ -100,7 +98,6 @@ void ReportListDialog::OnSize(UINT type, int width, int height) {
     const Follow follows[] = {
         {IDC_REPORT_LIST, true, false},
         {IDC_REPORT_SUMMARY, false, false},
-        {IDC_REPORT_PROGRESS, false, false},
         {IDC_REPORT_COPY, false, true},
         {IDCANCEL, false, true},
     };
