@@ -84,6 +84,15 @@ class Session {
     }
 
   private:
+    // A report's tab-separated text on standard output: its lines end in CR LF for the
+    // clipboard, where a terminal and a script want LF.
+    void WriteReport(const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\r') out += c;
+        console_.WriteOut(console_.TextForUser(out));
+    }
+
     void Error(const std::string& text) { console_.WriteError(console_.TextForUser(text) + "\n"); }
 
     bool Confirm(const std::string& question) {
@@ -145,12 +154,7 @@ class Session {
     int Check() {
         SurveySources sources{console_.files(), console_.inspector()};
         const std::vector<SurveyRow> rows = SurveyCache(sources, state_.gameFolder, state_.table);
-        std::string text = ReportText(rows);
-        // The report's lines end in CR LF for the clipboard; a terminal wants LF.
-        std::string out;
-        for (char c : text)
-            if (c != '\r') out += c;
-        console_.WriteOut(console_.TextForUser(out));
+        WriteReport(ReportText(rows));
         console_.WriteError(SummaryLine(rows) + "\n");
         return kCliDone;
     }
@@ -270,10 +274,7 @@ class Session {
                 ui_.ShowProgress("Installing Packages", static_cast<int>(chosen.size()));
             report = InstallPackages(chosen, *game, console_.files(), *progress);
         }
-        std::string out;
-        for (char c : InstallReportText(report))
-            if (c != '\r') out += c;
-        console_.WriteOut(console_.TextForUser(out));
+        WriteReport(InstallReportText(report));
         console_.WriteError(InstallSummaryLine(report) + "\n");
         for (const InstallRow& row : report.rows)
             if (row.outcome != InstallOutcome::Installed &&

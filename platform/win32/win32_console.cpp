@@ -32,6 +32,32 @@ void WriteTo(DWORD stream, const std::string& text) {
     }
 }
 
+// A line typed in a console, read in UTF-16; none at the end of input.
+std::optional<std::string> ReadConsoleLine(HANDLE input) {
+    std::wstring line;
+    wchar_t c;
+    DWORD read = 0;
+    while (ReadConsoleW(input, &c, 1, &read, nullptr) && read == 1) {
+        if (c == L'\n') return Utf8OfWide(line);
+        if (c != L'\r') line += c;
+    }
+    if (line.empty()) return std::nullopt;
+    return Utf8OfWide(line);
+}
+
+// A line of a file or pipe, its bytes as they are.
+std::optional<std::string> ReadPipeLine(HANDLE input) {
+    std::string line;
+    char c;
+    DWORD read = 0;
+    while (ReadFile(input, &c, 1, &read, nullptr) && read == 1) {
+        if (c == '\n') return line;
+        if (c != '\r') line += c;
+    }
+    if (line.empty()) return std::nullopt;
+    return line;
+}
+
 class Win32Console : public Console {
   public:
     std::vector<std::string> Arguments() override { return CommandLineArguments(); }
@@ -46,26 +72,7 @@ class Win32Console : public Console {
     bool InputIsTerminal() override { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
     std::optional<std::string> ReadLine() override {
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-        std::wstring line;
-        wchar_t c;
-        DWORD read = 0;
-        const bool console = IsConsole(input);
-        std::string bytes;
-        for (;;) {
-            if (console ? !ReadConsoleW(input, &c, 1, &read, nullptr) || read == 0
-                        : !ReadFile(input, &c, 1, &read, nullptr) || read == 0)
-                break;
-            if (console) {
-                if (c == L'\n') return Utf8OfWide(line);
-                if (c != L'\r') line += c;
-            } else {
-                const char byte = static_cast<char>(c & 0xFF);
-                if (byte == '\n') return bytes;
-                if (byte != '\r') bytes += byte;
-            }
-        }
-        if (console ? line.empty() : bytes.empty()) return std::nullopt;
-        return console ? Utf8OfWide(line) : bytes;
+        return IsConsole(input) ? ReadConsoleLine(input) : ReadPipeLine(input);
     }
 
     // The window's search: the default installation, the installer's registry value, Steam.
