@@ -1,5 +1,6 @@
 #include "platform/host/host_file_system.h"
 
+#include "platform/posix/fd_readable_file.h"
 #include "platform/posix/name_folding.h"
 
 #include <locale.h>
@@ -69,35 +70,20 @@ void MoveMark(std::set<std::string>& marks, const std::string& from, const std::
     marks.insert(std::move(mark));
 }
 
-class HostReadableFile : public ReadableFile {
+// A reader that the model can make fail and that tells the model when it closes.
+class HostReadableFile : public FdReadableFile {
   public:
     HostReadableFile(HostFileSystem& owner, int fd, std::string key)
-        : owner_(owner), fd_(fd), key_(std::move(key)) {}
-    ~HostReadableFile() override {
-        ::close(fd_);
-        owner_.Closed(HostFileSystem::Handle::Reader, key_);
-    }
+        : FdReadableFile(fd), owner_(owner), key_(std::move(key)) {}
+    ~HostReadableFile() override { owner_.Closed(HostFileSystem::Handle::Reader, key_); }
 
     size_t Read(char* buffer, size_t capacity) override {
         if (owner_.ShouldFail(HostFileSystem::Op::Read)) throw FileError(FileError::Cause::Generic);
-        const ssize_t got = ::read(fd_, buffer, capacity);
-        if (got < 0) throw FileError(FileError::Cause::Generic);
-        return static_cast<size_t>(got);
-    }
-
-    std::optional<uint64_t> Size() override {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0) return std::nullopt;
-        return static_cast<uint64_t>(info.st_size);
-    }
-
-    bool Seek(uint64_t offset) override {
-        return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+        return FdReadableFile::Read(buffer, capacity);
     }
 
   private:
     HostFileSystem& owner_;
-    int fd_;
     std::string key_;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/posix/fd_readable_file.h"
 #include "platform/posix/name_folding.h"
 
 namespace {
@@ -99,33 +100,6 @@ std::optional<std::string> NameInFolder(const std::string& folder, const std::st
     ::closedir(dir);
     return found;
 }
-
-class PosixReadableFile : public ReadableFile {
-  public:
-    explicit PosixReadableFile(int fd) : fd_(fd) {}
-    ~PosixReadableFile() override { ::close(fd_); }
-    PosixReadableFile(const PosixReadableFile&) = delete;
-    PosixReadableFile& operator=(const PosixReadableFile&) = delete;
-
-    size_t Read(char* buffer, size_t capacity) override {
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, capacity);
-            if (got >= 0) return static_cast<size_t>(got);
-            if (errno != EINTR) throw FileError(FileError::Cause::Generic);
-        }
-    }
-    std::optional<uint64_t> Size() override {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0) return std::nullopt;
-        return static_cast<uint64_t>(info.st_size);
-    }
-    bool Seek(uint64_t offset) override {
-        return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
-    }
-
-  private:
-    int fd_;
-};
 
 class PosixWritableFile : public WritableFile {
   public:
@@ -255,7 +229,7 @@ std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string&
         return nullptr;
     }
     why = FileFailure::None;
-    return std::make_unique<PosixReadableFile>(fd);
+    return std::make_unique<FdReadableFile>(fd);
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) {

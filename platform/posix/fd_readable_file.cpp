@@ -1,0 +1,30 @@
+#include "platform/posix/fd_readable_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_error.h"
+
+FdReadableFile::~FdReadableFile() {
+    ::close(fd_);
+}
+
+size_t FdReadableFile::Read(char* buffer, size_t capacity) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, capacity);
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno != EINTR) throw FileError(FileError::Cause::Generic);
+    }
+}
+
+std::optional<uint64_t> FdReadableFile::Size() {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+bool FdReadableFile::Seek(uint64_t offset) {
+    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
+}
