@@ -106,6 +106,22 @@ for i in range(n):
         out.write(b"package L%05d\n" % i)
 PY
 }
+# long_move NAME [COMMAND...]: the driver run NAME loads the 3,000 entries, selects all and
+# starts Move To Folders, waits for its progress window, then gives the commands.
+long_move() {
+    local name="$1"
+    shift
+    drive "$name" <<DRIVE
+timeout 120000
+wait-window
+open-file 'c:\ut2004\Cache\cache.ini'
+wait-count 3000
+press 1003
+press 1001
+wait-progress
+$(printf '%s\n' "$@")
+DRIVE
+}
 # Every entry of the index has its cached file, and every cached file its entry.
 index_agrees_with_files() {
     local listed cached
@@ -118,17 +134,7 @@ index_agrees_with_files() {
 echo "-- a long Move cancelled: the index and the files agree"
 rm -f "$GAME"/Cache/*.uxx "$GAME"/Maps/*
 many 3000
-drive cancel <<'DRIVE'
-timeout 120000
-wait-window
-open-file 'c:\ut2004\Cache\cache.ini'
-wait-count 3000
-press 1003
-press 1001
-wait-progress
-cancel-progress
-wait-no-box
-DRIVE
+long_move cancel cancel-progress wait-no-box
 moved="$(ls "$GAME/Maps" | wc -l)"
 echo "moved before the Cancel: $moved of 3000"
 ((moved > 0 && moved < 3000)) || fail "the Cancel did not stop the Move part way ($moved moved)"
@@ -137,15 +143,7 @@ index_agrees_with_files
 echo "-- an entry the game appends while a long Move goes on stays in the index"
 rm -f "$GAME"/Cache/*.uxx "$GAME"/Maps/*
 many 3000
-drive appended-start <<'DRIVE'
-timeout 120000
-wait-window
-open-file 'c:\ut2004\Cache\cache.ini'
-wait-count 3000
-press 1003
-press 1001
-wait-progress
-DRIVE
+long_move appended-start
 printf 'N1=DM-New.ut2\r\n' >>"$idx"
 printf 'package N1\n' >"$GAME/Cache/N1.uxx"
 drive appended-end <<'DRIVE'
