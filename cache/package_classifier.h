@@ -11,4 +11,10 @@ std::string_view FolderForPackage(std::string_view fileName);
 // files from elsewhere, where "Stu" or "x.iu" ending as ".u" does is no sign of a package.
 std::string_view FolderForExtension(std::string_view fileName);
 
+// Whether a file of that kind is an Unreal package with a header, by the same endings as
+// FolderForPackage; music, Karma data and .int files are not.
+bool CarriesPackageHeader(std::string_view fileName);
+// The same by the extension compared whole, as FolderForExtension.
+bool ExtensionCarriesPackageHeader(std::string_view fileName);
+
 constexpr std::string_view kNoFolder = "None";

@@ -154,7 +154,8 @@ class Session {
     int Check() {
         SurveySources sources{console_.files(), console_.inspector()};
         const std::vector<SurveyRow> rows = SurveyCache(sources, state_.gameFolder, state_.table);
-        WriteReport(ReportText(rows));
+        // One word for no kind, as list prints it: a script splits on blanks.
+        WriteReport(ReportText(rows, "none"));
         console_.WriteError(SummaryLine(rows) + "\n");
         return kCliDone;
     }

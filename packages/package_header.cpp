@@ -7,8 +7,19 @@ namespace {
 constexpr uint32_t kTag = 0x9E2A83C1;
 constexpr uint16_t kFirstVersionWithGuid = 68;
 constexpr size_t kGuidOffset = 36;
+constexpr size_t kGenerationsOffset = 52;
 // Tag, versions, flags and the six counts and offsets.
 constexpr size_t kFixedPart = 36;
+
+// The fewest bytes an entry of each table takes. A name: a one-byte length (or an empty
+// NUL-ended string in old packages) and 32-bit flags. An import: class package and class
+// name (compact indices), the package (32 bits) and the object's name (compact index). An
+// export: class, super (compact), package (32 bits), name (compact), flags (32 bits) and the
+// serial size (compact). A generation: export count and name count, 32 bits each.
+constexpr uint64_t kLeastName = 5;
+constexpr uint64_t kLeastImport = 7;
+constexpr uint64_t kLeastExport = 12;
+constexpr uint64_t kGenerationBytes = 8;
 
 uint32_t Little32(std::string_view bytes, size_t at) {
     uint32_t value = 0;
@@ -20,6 +31,10 @@ uint32_t Little32(std::string_view bytes, size_t at) {
 uint16_t Little16(std::string_view bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                  static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+std::string Bytes(uint64_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
 }  // namespace
@@ -37,15 +52,19 @@ PackageHeader ParsePackageHeader(std::string_view firstBytes) {
     }
     header.fileVersion = Little16(firstBytes, 4);
     header.licenseeVersion = Little16(firstBytes, 6);
+    header.names = {Little32(firstBytes, 12), Little32(firstBytes, 16)};
+    header.exports = {Little32(firstBytes, 20), Little32(firstBytes, 24)};
+    header.imports = {Little32(firstBytes, 28), Little32(firstBytes, 32)};
     header.kind = PackageHeader::Kind::Package;
     if (header.fileVersion < kFirstVersionWithGuid) return header;
-    if (firstBytes.size() < kGuidOffset + 16) {
+    if (firstBytes.size() < kGenerationsOffset + 4) {
         header.kind = PackageHeader::Kind::TooShort;
         return header;
     }
     header.guid = std::array<uint32_t, 4>{
         Little32(firstBytes, kGuidOffset), Little32(firstBytes, kGuidOffset + 4),
         Little32(firstBytes, kGuidOffset + 8), Little32(firstBytes, kGuidOffset + 12)};
+    header.generations = Little32(firstBytes, kGenerationsOffset);
     return header;
 }
 
@@ -55,4 +74,27 @@ std::string GuidText(const std::array<uint32_t, 4>& guid) {
                   static_cast<unsigned>(guid[1]), static_cast<unsigned>(guid[2]),
                   static_cast<unsigned>(guid[3]));
     return text;
+}
+
+std::optional<std::string> PackageDamage(const PackageHeader& header, uint64_t fileSize) {
+    if (header.kind != PackageHeader::Kind::Package) return std::nullopt;
+    struct Reach {
+        const char* what;
+        uint64_t end;
+    };
+    const auto table = [](const PackageHeader::Table& t, uint64_t least) {
+        return t.count == 0 ? 0 : t.offset + t.count * least;
+    };
+    const Reach reaches[] = {
+        {"list of generations",
+         header.generations ? kGenerationsOffset + 4 + *header.generations * kGenerationBytes : 0},
+        {"name table", table(header.names, kLeastName)},
+        {"import table", table(header.imports, kLeastImport)},
+        {"export table", table(header.exports, kLeastExport)},
+    };
+    for (const Reach& reach : reaches)
+        if (reach.end > fileSize)
+            return std::string("its ") + reach.what + " reaches past its end: it needs at least " +
+                   Bytes(reach.end) + ", the file has " + Bytes(fileSize);
+    return std::nullopt;
 }

@@ -10,7 +10,8 @@
 // (little-endian), a 16-bit file version and a 16-bit licensee version, the package flags,
 // the name, export and import counts and offsets (six 32-bit values), and from file version 68
 // on the package's GUID at offset 36, which is how the game tells two versions of a package
-// apart. Only these bytes are read.
+// apart, and its generation count at offset 52: how many times it was saved with new exports
+// or names, the N of a cache key "GUID-N". Only these bytes are read.
 struct PackageHeader {
     enum class Kind {
         NotPackage,  // another tag
@@ -20,15 +21,27 @@ struct PackageHeader {
     Kind kind = Kind::NotPackage;
     uint16_t fileVersion = 0;
     uint16_t licenseeVersion = 0;
+    struct Table {
+        uint32_t count = 0;
+        uint32_t offset = 0;
+    };
+    Table names, exports, imports;
     // From file version 68 on; an older package has none.
     std::optional<std::array<uint32_t, 4>> guid;
+    std::optional<uint32_t> generations;
 };
 
-// Bytes a header needs at most: up to the end of the GUID.
-constexpr size_t kPackageHeaderBytes = 52;
+// Bytes a header needs at most: up to the generation count.
+constexpr size_t kPackageHeaderBytes = 56;
 
 PackageHeader ParsePackageHeader(std::string_view firstBytes);
 
 // The GUID as the cache names its files: 32 upper-case hex digits, each of its four 32-bit
 // parts in turn.
 std::string GuidText(const std::array<uint32_t, 4>& guid);
+
+// Why a package of `fileSize` bytes with this header cannot be whole: a table (or the list of
+// generations) that by the header reaches past the end of the file, as in a download cut
+// short. Each entry of a table is taken at the fewest bytes the format allows, so a whole
+// package is never called damaged. None when nothing reaches past the end.
+std::optional<std::string> PackageDamage(const PackageHeader& header, uint64_t fileSize);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "cache/cache_key.h"
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 #include "packages/package_header.h"
@@ -13,14 +15,11 @@
 
 namespace {
 
-constexpr char kMusicFolder[] = "Music";
-
 // Whether two files hold the same bytes: sizes first, then the bytes, a chunk at a time.
 // None when either cannot be read.
 std::optional<bool> SameFileBytes(SurveySources& sources, const std::string& cached,
-                                  const std::string& installed,
-                                  std::optional<uint64_t> cachedSize) {
-    const std::optional<uint64_t> installedSize = sources.inspector.FileSize(installed);
+                                  const std::string& installed, std::optional<uint64_t> cachedSize,
+                                  std::optional<uint64_t> installedSize) {
     if (cachedSize && installedSize && *cachedSize != *installedSize) return false;
     std::unique_ptr<ReadableFile> a = sources.files.OpenForReading(cached);
     std::unique_ptr<ReadableFile> b = sources.files.OpenForReading(installed);
@@ -44,6 +43,8 @@ const char* StateText(PackageState state) {
             return "Installed, same version";
         case PackageState::SameFile:
             return "Installed, same file";
+        case PackageState::SameGuidOtherFile:
+            return "Installed, same GUID, other file";
         case PackageState::OtherInstalled:
             return "Another version installed";
         case PackageState::OtherFile:
@@ -52,6 +53,8 @@ const char* StateText(PackageState state) {
             return "Not installed";
         case PackageState::FolderInTheWay:
             return "A folder in its place";
+        case PackageState::Damaged:
+            return "Damaged";
         case PackageState::CachedMissing:
             return "Cached file missing";
         case PackageState::NotPackage:
@@ -64,11 +67,44 @@ const char* StateText(PackageState state) {
     return "";
 }
 
+namespace {
+
+void AddNote(SurveyRow& row, const std::string& note) {
+    row.note += (row.note.empty() ? "" : " ") + note;
+}
+
+std::string Count(uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What differs between a cached package and an installed one of the same GUID whose bytes
+// are not the same.
+std::string Difference(const PackageHeader& cached, std::optional<uint64_t> cachedSize,
+                       const PackageHeader& installed, std::optional<uint64_t> installedSize) {
+    if (installedSize)
+        if (const std::optional<std::string> damage = PackageDamage(installed, *installedSize))
+            return "The installed copy is damaged: " + *damage + ".";
+    if (cached.generations && installed.generations &&
+        *cached.generations != *installed.generations)
+        return "The installed copy has " +
+               Count(*installed.generations, "generation", "generations") + ", the cached one " +
+               std::to_string(*cached.generations) + ": the " +
+               (*installed.generations < *cached.generations ? "cached" : "installed") +
+               " one is newer.";
+    if (installedSize && cachedSize && *installedSize != *cachedSize)
+        return "The installed copy is " + Count(*installedSize, "byte", "bytes") +
+               ", the cached one " + Count(*cachedSize, "byte", "bytes") + ".";
+    return "The installed copy is as large but holds other bytes.";
+}
+
+}  // namespace
+
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
                       const CacheTable& table, int i) {
     const CacheEntry& entry = table.entry(i);
     SurveyRow row;
     row.name = entry.fileName;
+    row.key = entry.guid;
     row.kind = std::string(FolderForPackage(entry.fileName));
     row.entry = i;
     if (!IsUsableInPath(entry.guid)) {
@@ -93,21 +129,34 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     const bool package = header.kind == PackageHeader::Kind::Package;
     if (header.kind == PackageHeader::Kind::TooShort) row.note = "Too short for a header.";
     const bool placeable = row.kind != kNoFolder && IsUsableAsFileName(entry.fileName);
-    // Music is Ogg Vorbis, no Unreal package, and carries no GUID: it is known by its bytes.
-    // A file of another kind that is no package is damaged, or no file of the game.
-    const bool music = SamePathIgnoringCase(row.kind, kMusicFolder);
-    if (!package && (!placeable || !music)) {
+    // Music, Karma data and .int files are no Unreal packages and carry no GUID: they are
+    // known by their bytes. A file of a package kind that is no package is damaged, or no
+    // file of the game.
+    if (!package && (!placeable || CarriesPackageHeader(entry.fileName))) {
         row.state = PackageState::NotPackage;
         return row;
     }
-    // The cache names the file after the package's GUID; the header is what the game trusts.
-    std::string identity = entry.guid;
+    if (package && row.size) {
+        if (const std::optional<std::string> damage = PackageDamage(header, *row.size)) {
+            row.state = PackageState::Damaged;
+            row.note = "The cached package is damaged: " + *damage + ".";
+            return row;
+        }
+    }
+    // The cache names the file after the package's GUID and generation count; the header is
+    // what the game trusts.
+    const CacheKey key = ParseCacheKey(entry.guid);
+    row.generations = header.generations;
     if (package && header.guid) {
-        identity = GuidText(*header.guid);
-        if (!SamePathIgnoringCase(identity, entry.guid))
-            row.note = "The header's GUID " + identity + " is not the file's name.";
+        const std::string identity = GuidText(*header.guid);
+        if (!SamePathIgnoringCase(identity, key.guid))
+            AddNote(row, "The header's GUID " + identity + " is not the file's name.");
+        else if (key.generations && header.generations && *key.generations != *header.generations)
+            AddNote(row, "The header counts " +
+                             Count(*header.generations, "generation", "generations") +
+                             ", the file's name " + std::to_string(*key.generations) + ".");
     } else if (package) {
-        row.note = "Package version " + std::to_string(header.fileVersion) + " has no GUID.";
+        AddNote(row, "Package version " + std::to_string(header.fileVersion) + " has no GUID.");
     }
     if (!placeable) {
         row.state = PackageState::NotInstalled;
@@ -138,9 +187,12 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         }
         return row;
     }
+    const std::optional<uint64_t> installedSize =
+        installedFirst.size ? installedFirst.size : sources.inspector.FileSize(installed);
     // A file without GUID (music, an old package) is known by its bytes.
     if (!package || !header.guid) {
-        const std::optional<bool> same = SameFileBytes(sources, cached, installed, row.size);
+        const std::optional<bool> same =
+            SameFileBytes(sources, cached, installed, row.size, installedSize);
         if (!same) {
             row.state = PackageState::Unreadable;
             row.note = "The installed file cannot be read.";
@@ -150,14 +202,32 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         return row;
     }
     const PackageHeader installedHeader = ParsePackageHeader(*installedBytes);
-    const bool same = installedHeader.kind == PackageHeader::Kind::Package &&
-                      installedHeader.guid &&
-                      SamePathIgnoringCase(GuidText(*installedHeader.guid), identity);
-    row.state = same ? PackageState::SameInstalled : PackageState::OtherInstalled;
-    if (!same && installedHeader.kind != PackageHeader::Kind::Package)
-        row.note = "The installed file is not a package.";
-    else if (!same && installedHeader.guid)
+    if (installedHeader.kind != PackageHeader::Kind::Package || !installedHeader.guid) {
+        row.state = PackageState::OtherInstalled;
+        row.note = installedHeader.kind != PackageHeader::Kind::Package
+                       ? "The installed file is not a package."
+                       : "The installed package has no GUID.";
+        return row;
+    }
+    if (*installedHeader.guid != *header.guid) {
+        row.state = PackageState::OtherInstalled;
         row.note = "The installed package's GUID is " + GuidText(*installedHeader.guid) + ".";
+        return row;
+    }
+    // The same GUID is not the same file: a copy cut short, a server's stripped version or
+    // another generation keeps it. Only the same bytes make the cached copy redundant; the
+    // sizes tell most apart without reading further.
+    const std::optional<bool> same =
+        SameFileBytes(sources, cached, installed, row.size, installedSize);
+    if (!same) {
+        row.state = PackageState::Unreadable;
+        row.note = "The installed file cannot be read.";
+    } else if (*same) {
+        row.state = PackageState::SameInstalled;
+    } else {
+        row.state = PackageState::SameGuidOtherFile;
+        row.note = Difference(header, row.size, installedHeader, installedSize);
+    }
     return row;
 }
 
@@ -193,10 +263,56 @@ std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& ga
         rows.push_back(SurveyEntry(sources, gameFolder, table, i));
         if (progress && !progress(context, i + 1, table.count())) return rows;
     }
+    MarkCachedVersions(rows);
     std::vector<SurveyRow> unlisted = SurveyUnlisted(sources, gameFolder, table);
     rows.insert(rows.end(), std::make_move_iterator(unlisted.begin()),
                 std::make_move_iterator(unlisted.end()));
     return rows;
+}
+
+namespace {
+
+bool Installable(const SurveyRow& row) {
+    return row.entry >= 0 && row.state == PackageState::NotInstalled && row.kind != kNoFolder &&
+           IsUsableAsFileName(row.name);
+}
+
+}  // namespace
+
+void MarkCachedVersions(std::vector<SurveyRow>& rows) {
+    struct Name {
+        std::vector<size_t> rows;
+        std::unordered_set<std::string> keys;
+    };
+    // By name as Windows compares names: "DM-X.ut2" and "dm-x.UT2" go to one file.
+    std::unordered_map<std::string, Name> names;
+    std::vector<std::string> order;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].entry < 0) continue;
+        const std::string folded = AsciiUppercased(rows[r].name);
+        Name& name = names[folded];
+        if (name.rows.empty()) order.push_back(folded);
+        name.rows.push_back(r);
+        name.keys.insert(AsciiUppercased(rows[r].key));
+    }
+    for (const std::string& folded : order) {
+        const Name& name = names[folded];
+        const int versions = static_cast<int>(name.keys.size());
+        if (versions < 2) continue;
+        // The most generations, else the one listed last: the latest download.
+        std::optional<size_t> chosen;
+        for (size_t r : name.rows)
+            if (Installable(rows[r]) && (!chosen || rows[r].generations.value_or(0) >=
+                                                        rows[*chosen].generations.value_or(0)))
+                chosen = r;
+        for (size_t r : name.rows) {
+            SurveyRow& row = rows[r];
+            row.versions = versions;
+            row.chosenVersion = chosen && *chosen == r;
+            AddNote(row, "One of " + std::to_string(versions) + " cached versions of this name" +
+                             (row.chosenVersion ? "; Select Not Installed takes this one." : "."));
+        }
+    }
 }
 
 bool IsRedundantCopy(const SurveyRow& row) {
@@ -205,6 +321,5 @@ bool IsRedundantCopy(const SurveyRow& row) {
 }
 
 bool CanBeInstalled(const SurveyRow& row) {
-    return row.entry >= 0 && row.state == PackageState::NotInstalled && row.kind != kNoFolder &&
-           IsUsableAsFileName(row.name);
+    return Installable(row) && row.chosenVersion;
 }

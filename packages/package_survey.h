@@ -11,17 +11,20 @@
 
 // What a cached package is to the installed game.
 enum class PackageState {
-    SameInstalled,   // the game folder holds the same package (same GUID): the copy is redundant
-    SameFile,        // a file without GUID (music, an old package), installed byte for byte
-    OtherInstalled,  // it holds another file of that name: a move is refused, and a server
-                     // that needs this version may refuse the player
-    OtherFile,       // a file without GUID, and another file of that name is installed
-    NotInstalled,    // nothing of that name is installed
-    FolderInTheWay,  // a folder stands where the installed file would: a move is refused
-    CachedMissing,   // the entry's cached file is gone
-    NotPackage,      // the cached file is no Unreal package, of no kind that is installed
-    Unreadable,      // the cached file, or the installed one, cannot be read
-    Unlisted,        // a .uxx in the Cache folder that no entry lists
+    SameInstalled,      // the game folder holds this package byte for byte: the copy is redundant
+    SameFile,           // a file without GUID (music, an old package), installed byte for byte
+    SameGuidOtherFile,  // the installed package has the GUID but other bytes: cut short, a
+                        // server's stripped copy or another generation; never redundant
+    OtherInstalled,     // it holds another file of that name: a move is refused, and a server
+                        // that needs this version may refuse the player
+    OtherFile,          // a file without GUID, and another file of that name is installed
+    NotInstalled,       // nothing of that name is installed
+    FolderInTheWay,     // a folder stands where the installed file would: a move is refused
+    Damaged,            // the cached package's tables reach past its end: a download cut short
+    CachedMissing,      // the entry's cached file is gone
+    NotPackage,         // the cached file is no Unreal package, of no kind that is installed
+    Unreadable,         // the cached file, or the installed one, cannot be read
+    Unlisted,           // a .uxx in the Cache folder that no entry lists
 };
 
 // How the report names a state.
@@ -30,11 +33,17 @@ const char* StateText(PackageState state);
 // One row of the report: an entry of the table, or an unlisted cached file.
 struct SurveyRow {
     std::string name;              // the entry's file name, or the unlisted file's name
+    std::string key;               // the entry's key ("GUID-N"); empty when unlisted
     std::string kind;              // the folder of its kind; "None"; empty when unlisted
     std::optional<uint64_t> size;  // of the cached file
     PackageState state = PackageState::NotInstalled;
     std::string note;  // what else the headers say, such as a GUID that disagrees
     int entry = -1;    // the entry's index in the table; -1 when unlisted
+    std::optional<uint32_t> generations;  // the cached package's generation count
+    // How many versions (entries of other keys) of this name are cached; when more than one,
+    // whether this is the one Select Not Installed takes.
+    int versions = 1;
+    bool chosenVersion = true;
 };
 
 struct SurveySources {
@@ -51,6 +60,12 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
 std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string& gameFolder,
                                       const CacheTable& table);
 
+// Marks the rows of names cached in more than one version (entries of one file name under
+// other keys): each row counts the versions, and of those Move To Folders can install only
+// one is chosen, the one with the most generations, else the one listed last (the latest
+// download). Rows must be SurveyEntry's, in table order.
+void MarkCachedVersions(std::vector<SurveyRow>& rows);
+
 // Every entry of the table in table order, then the unlisted files. `progress` hears of each
 // entry done (done, total) and stops the survey by answering false; the rows so far are then
 // returned without the unlisted files.
@@ -62,5 +77,6 @@ std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& ga
 // A row whose entry is a redundant copy: the same package or file is installed.
 bool IsRedundantCopy(const SurveyRow& row);
 
-// A row whose entry Move To Folders can install: not installed, of a known kind.
+// A row whose entry Move To Folders can install: not installed, of a known kind, and of a
+// name cached in several versions the one chosen.
 bool CanBeInstalled(const SurveyRow& row);

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <set>
+
+#include "util/ascii_case.h"
 
 namespace {
 
@@ -60,9 +63,8 @@ std::string SizeText(uint64_t bytes) {
 
 namespace {
 
-// No kind shows as a dash, which no folder is named.
-std::string KindText(const std::string& kind) {
-    return kind == kNoFolder ? "\xE2\x80\x94" : kind;
+std::string KindText(const std::string& kind, const std::string& noKind = kNoKindDash) {
+    return kind == kNoFolder ? noKind : kind;
 }
 
 // How the summary counts a state: in words that hold no comma, as the parts are listed.
@@ -72,6 +74,8 @@ const char* SummaryWords(PackageState state) {
             return "already installed (same version)";
         case PackageState::SameFile:
             return "already installed (same file)";
+        case PackageState::SameGuidOtherFile:
+            return "installed with the same GUID but other bytes";
         case PackageState::OtherInstalled:
             return "other version installed";
         case PackageState::OtherFile:
@@ -80,6 +84,8 @@ const char* SummaryWords(PackageState state) {
             return "not installed";
         case PackageState::FolderInTheWay:
             return "with a folder in its place";
+        case PackageState::Damaged:
+            return "damaged";
         case PackageState::CachedMissing:
             return "cached file missing";
         case PackageState::NotPackage:
@@ -110,13 +116,13 @@ std::string CellText(const SurveyRow& row, SurveyColumn column) {
     return {};
 }
 
-std::string ReportText(const std::vector<SurveyRow>& rows) {
+std::string ReportText(const std::vector<SurveyRow>& rows, const std::string& noKind) {
     std::string text;
     for (int c = 0; c < kSurveyColumns; ++c)
         text += std::string(c ? "\t" : "") + ColumnTitle(static_cast<SurveyColumn>(c));
     text += "\r\n";
     for (const SurveyRow& row : rows) {
-        text += Cell(row.name) + "\t" + Cell(KindText(row.kind)) + "\t" +
+        text += Cell(row.name) + "\t" + Cell(KindText(row.kind, noKind)) + "\t" +
                 (row.size ? std::to_string(*row.size) : std::string()) + "\t" +
                 StateText(row.state) + "\t" + Cell(row.note) + "\r\n";
     }
@@ -127,10 +133,12 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     std::map<PackageState, int> counts;
     uint64_t total = 0;
     int entries = 0;
+    std::set<std::string> several;
     for (const SurveyRow& row : rows) {
         ++counts[row.state];
         if (row.size) total += *row.size;
         if (row.entry >= 0) ++entries;
+        if (row.versions > 1) several.insert(AsciiUppercased(row.name));
     }
     std::string line = std::to_string(entries) + (entries == 1 ? " entry" : " entries");
     const char* separator = ": ";
@@ -142,6 +150,9 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     if (const auto unlisted = counts.find(PackageState::Unlisted); unlisted != counts.end())
         line += "; " + std::to_string(unlisted->second) + " cached " +
                 (unlisted->second == 1 ? "file" : "files") + " not listed";
+    if (!several.empty())
+        line += "; " + std::to_string(several.size()) + (several.size() == 1 ? " name" : " names") +
+                " cached in more than one version";
     return line + "; " + SizeText(total) + " in the cache.";
 }
 

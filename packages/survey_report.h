@@ -13,9 +13,12 @@ const char* ColumnTitle(SurveyColumn column);
 // A cell as the report window shows it: sizes as "1.5 MB".
 std::string CellText(const SurveyRow& row, SurveyColumn column);
 
+// How the window shows no kind: a dash, which no folder is named.
+constexpr char kNoKindDash[] = "\xE2\x80\x94";
+
 // Tab-separated text with a header line and one line per row, CR LF ends, sizes in bytes:
-// for pasting into a forum post or a spreadsheet.
-std::string ReportText(const std::vector<SurveyRow>& rows);
+// for pasting into a forum post or a spreadsheet. No kind shows as `noKind`.
+std::string ReportText(const std::vector<SurveyRow>& rows, const std::string& noKind = kNoKindDash);
 
 // The counts of each state and the total size of the cached files, in one line.
 std::string SummaryLine(const std::vector<SurveyRow>& rows);

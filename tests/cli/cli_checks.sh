@@ -25,29 +25,33 @@ expect() {
     echo "ok $got: tarnbrook $*"
 }
 
+A=A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1 B=B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2-3
+C=C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3-1 D=D4D4D4D4D4D4D4D4D4D4D4D4D4D4D4D4-1
 rm -rf "$work/UT2004" "$work/redirect" "$work/out"
 mkdir -p "$work/UT2004/Cache" "$work/UT2004/maps" "$work/UT2004/Textures" "$work/UT2004/System" \
     "$work/redirect" "$work/out"
-python3 - "$work/UT2004" <<'PY'
-import os, struct, sys
+python3 - "$work/UT2004" "$(dirname "$0")/../e2e/lib" <<'PY'
+import os, sys
 game = sys.argv[1]
-def pkg(guid, body):
-    head = struct.pack("<IHHI6I", 0x9E2A83C1, 128, 29, 1, 10, 64, 5, 400, 3, 300)
-    return head + bytes.fromhex(guid) + body
-files = {"A1": pkg("A1" * 16, os.urandom(300000)), "B2": pkg("B2" * 16, b"texture" * 9000),
-         "C3": b"odd", "D4": pkg("D4" * 16, b"code" * 100)}
-for guid, data in files.items():
-    open(f"{game}/Cache/{guid}.uxx", "wb").write(data)
+sys.path.insert(0, sys.argv[2])
+from make_package import package as pkg
+# Keys as the game writes them: the GUID, a hyphen and the package's generation count.
+files = {"A1" * 16 + "-1": pkg("A1" * 16, os.urandom(300000)),
+         "B2" * 16 + "-3": pkg("B2" * 16, b"texture" * 9000, 3),
+         "C3" * 16 + "-1": b"odd", "D4" * 16 + "-1": pkg("D4" * 16, b"code" * 100)}
+for key, data in files.items():
+    open(f"{game}/Cache/{key}.uxx", "wb").write(data)
+names = ["DM-Tarn.ut2", "Tarn.utx", "Odd.zzz", "Tarn.u"]
 open(f"{game}/Cache/cache.ini", "wb").write(
-    b"[Cache]\r\nA1=DM-Tarn.ut2\r\nB2=Tarn.utx\r\nC3=Odd.zzz\r\nD4=Tarn.u\r\n")
+    b"[Cache]\r\n" + b"".join(f"{k}={n}\r\n".encode() for k, n in zip(files, names)))
 PY
 
 expect 0 --game "$game" list
-[[ "$(cat "$work/out.txt")" == "$(printf 'DM-Tarn.ut2\tA1\tMaps\nTarn.utx\tB2\tTextures\nOdd.zzz\tC3\tnone\nTarn.u\tD4\tSystem')" ]] ||
+[[ "$(cat "$work/out.txt")" == "$(printf "DM-Tarn.ut2\t$A\tMaps\nTarn.utx\t$B\tTextures\nOdd.zzz\t$C\tnone\nTarn.u\t$D\tSystem")" ]] ||
     fail "list printed: $(cat "$work/out.txt")"
 expect 0 --game "$game" check
 head -1 "$work/out.txt" | grep -q "^Name	Kind	Size	State	Note$" || fail "check's header line"
-grep -q "^DM-Tarn.ut2	Maps	300052	Not installed" "$work/out.txt" || fail "check's rows"
+grep -q "^DM-Tarn.ut2	Maps	300123	Not installed" "$work/out.txt" || fail "check's rows"
 expect 2 --game "$game" move
 grep -q "usage: tarnbrook" "$work/err.txt" || fail "no usage line for a wrong call"
 expect 2 --game "$game" frobnicate
@@ -55,15 +59,15 @@ expect 0 --game "$game" export "$game/../redirect" --kind Maps --kind Textures
 for name in DM-Tarn.ut2 Tarn.utx; do [[ -s "$work/redirect/$name.uz2" ]] || fail "no $name.uz2"; done
 grep -q "done. Written: 2" "$work/err.txt" || fail "the export's summary: $(cat "$work/err.txt")"
 expect 0 --game "$game" move --kind maps
-cmp "$work/UT2004/Cache/A1.uxx" /dev/null 2>/dev/null && fail "the cached map stayed"
+cmp "$work/UT2004/Cache/$A.uxx" /dev/null 2>/dev/null && fail "the cached map stayed"
 [[ -f "$work/UT2004/maps/DM-Tarn.ut2" ]] || fail "the map did not land in the existing maps folder"
 expect 1 --game "$game" move Odd.zzz
 grep -q "^No known directory for file Odd.zzz$" "$work/err.txt" || fail "the failed move's line"
 expect 2 --game "$game" delete Tarn.u
-[[ -f "$work/UT2004/Cache/D4.uxx" ]] || fail "delete without --yes deleted"
+[[ -f "$work/UT2004/Cache/$D.uxx" ]] || fail "delete without --yes deleted"
 expect 0 --game "$game" delete --yes Tarn.u
-[[ ! -e "$work/UT2004/Cache/D4.uxx" ]] || fail "delete --yes left the file"
-[[ "$(tr -d '\r' <"$work/UT2004/Cache/cache.ini")" == "$(printf '[Cache]\nB2=Tarn.utx\nC3=Odd.zzz')" ]] ||
+[[ ! -e "$work/UT2004/Cache/$D.uxx" ]] || fail "delete --yes left the file"
+[[ "$(tr -d '\r' <"$work/UT2004/Cache/cache.ini")" == "$(printf "[Cache]\n$B=Tarn.utx\n$C=Odd.zzz")" ]] ||
     fail "the index: $(cat "$work/UT2004/Cache/cache.ini")"
 expect 0 decompress "$game/../redirect/DM-Tarn.ut2.uz2" -o "$game/../out"
 cmp "$work/out/DM-Tarn.ut2" "$work/UT2004/maps/DM-Tarn.ut2" || fail "decompress differs"

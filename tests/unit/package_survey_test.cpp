@@ -2,6 +2,7 @@
 // and the selections built on it. Packages are a few dozen synthetic bytes.
 #include <gtest/gtest.h>
 
+#include "cache/cache_key.h"
 #include "commands/index_loader.h"
 #include "commands/package_selection.h"
 #include "commands/survey_run.h"
@@ -14,13 +15,25 @@ namespace {
 
 using Guid = std::array<uint32_t, 4>;
 
-std::string Package(uint16_t version, const Guid& guid = {}) {
-    return PackageBytes(version, guid);
+std::string Package(uint16_t version, const Guid& guid = {},
+                    const std::string& body = std::string(20, 'x'), uint32_t generations = 1) {
+    return PackageBytes(version, guid, body, generations);
 }
 
 const Guid kA{0x01234567, 0x89ABCDEF, 0x0F1E2D3C, 0x4B5A6978};
 const Guid kB{0xDEADBEEF, 0x00000001, 0x00000002, 0x00000003};
 const Guid kC{0x11111111, 0x22222222, 0x33333333, 0x44444444};
+
+std::string AsciiLowercased(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The cache key of a package as the game writes it: GUID, hyphen, generation count.
+std::string Key(const Guid& guid, uint32_t generations = 1) {
+    return GuidText(guid) + "-" + std::to_string(generations);
+}
 
 TEST(PackageHeader, ReadsTheIdentityFromTheFirstBytes) {
     EXPECT_EQ(GuidText(kA), "0123456789ABCDEF0F1E2D3C4B5A6978");
@@ -30,32 +43,42 @@ TEST(PackageHeader, ReadsTheIdentityFromTheFirstBytes) {
         PackageHeader::Kind kind;
         uint16_t version;
         std::optional<Guid> guid;
+        std::optional<uint32_t> generations;
     };
-    const std::string current = Package(128, kA);
+    const std::string current = PackageBytes(128, kA, "body", 7);
     const Case cases[] = {
-        {"a current package", current, PackageHeader::Kind::Package, 128, kA},
-        {"exactly the header", current.substr(0, 52), PackageHeader::Kind::Package, 128, kA},
-        {"cut inside the GUID", current.substr(0, 51), PackageHeader::Kind::TooShort, 0, {}},
-        {"cut before the GUID", current.substr(0, 36), PackageHeader::Kind::TooShort, 0, {}},
-        {"an old package without GUID", Package(61), PackageHeader::Kind::Package, 61, {}},
+        {"a current package", current, PackageHeader::Kind::Package, 128, kA, 7},
+        {"exactly the header", current.substr(0, 56), PackageHeader::Kind::Package, 128, kA, 7},
+        {"cut inside the generation count",
+         current.substr(0, 55),
+         PackageHeader::Kind::TooShort,
+         0,
+         {},
+         {}},
+        {"cut inside the GUID", current.substr(0, 51), PackageHeader::Kind::TooShort, 0, {}, {}},
+        {"cut before the GUID", current.substr(0, 36), PackageHeader::Kind::TooShort, 0, {}, {}},
+        {"an old package without GUID", Package(61), PackageHeader::Kind::Package, 61, {}, {}},
         {"the last version without GUID",
          Package(67).substr(0, 36),
          PackageHeader::Kind::Package,
          67,
+         {},
          {}},
-        {"the first version with GUID", Package(68, kB), PackageHeader::Kind::Package, 68, kB},
-        {"the tag alone", current.substr(0, 4), PackageHeader::Kind::TooShort, 0, {}},
-        {"three bytes", current.substr(0, 3), PackageHeader::Kind::TooShort, 0, {}},
-        {"empty", "", PackageHeader::Kind::TooShort, 0, {}},
+        {"the first version with GUID", Package(68, kB), PackageHeader::Kind::Package, 68, kB, 1},
+        {"the tag alone", current.substr(0, 4), PackageHeader::Kind::TooShort, 0, {}, {}},
+        {"three bytes", current.substr(0, 3), PackageHeader::Kind::TooShort, 0, {}, {}},
+        {"empty", "", PackageHeader::Kind::TooShort, 0, {}, {}},
         {"a text file",
          "[Cache]\r\nA=B\r\n" + std::string(60, ' '),
          PackageHeader::Kind::NotPackage,
          0,
+         {},
          {}},
         {"the tag big-endian",
          "\x9E\x2A\x83\xC1" + current.substr(4),
          PackageHeader::Kind::NotPackage,
          0,
+         {},
          {}},
     };
     for (const Case& c : cases) {
@@ -66,6 +89,65 @@ TEST(PackageHeader, ReadsTheIdentityFromTheFirstBytes) {
         EXPECT_EQ(header.fileVersion, c.version);
         EXPECT_EQ(header.licenseeVersion, 29);
         EXPECT_EQ(header.guid, c.guid);
+        EXPECT_EQ(header.generations, c.generations);
+    }
+}
+
+// A package is damaged when by its header a table lies past its end: every prefix of a whole
+// package that cuts into its tables, and none that is whole.
+TEST(PackageHeader, TablesPastTheEndAreDamage) {
+    const std::string whole = PackageBytes(128, kA, std::string(500, 'b'), 3);
+    const PackageHeader header = ParsePackageHeader(whole);
+    EXPECT_EQ(PackageDamage(header, whole.size()), std::nullopt);
+    EXPECT_EQ(PackageDamage(ParsePackageHeader(Package(61)), Package(61).size()), std::nullopt);
+    struct Case {
+        const char* name;
+        size_t size;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"the last byte gone", whole.size() - 1, "export table"},
+        {"cut in the body", 300, "import table"},
+        {"cut in the names", 85, "name table"},
+        {"cut in the generations", 60, "list of generations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> damage =
+            PackageDamage(ParsePackageHeader(whole.substr(0, c.size)), c.size);
+        ASSERT_TRUE(damage);
+        EXPECT_NE(damage->find(c.table), std::string::npos) << *damage;
+        EXPECT_NE(damage->find("the file has " + std::to_string(c.size) + " bytes"),
+                  std::string::npos)
+            << *damage;
+    }
+    // A count far past any file, as a stray header gives: no overflow, damage.
+    std::string huge = whole;
+    huge[20] = huge[21] = huge[22] = huge[23] = '\xFF';
+    EXPECT_TRUE(PackageDamage(ParsePackageHeader(huge), huge.size()));
+}
+
+TEST(CacheKey, GuidAndGenerationCount) {
+    struct Case {
+        const char* key;
+        const char* guid;
+        std::optional<uint32_t> generations;
+    };
+    const Case cases[] = {
+        {"77C5FE37436E3AA55D7AA28CF9F82818-2", "77C5FE37436E3AA55D7AA28CF9F82818", 2},
+        {"77c5fe37436e3aa55d7aa28cf9f82818-42", "77c5fe37436e3aa55d7aa28cf9f82818", 42},
+        {"77C5FE37436E3AA55D7AA28CF9F82818", "77C5FE37436E3AA55D7AA28CF9F82818", {}},
+        {"77C5FE37436E3AA55D7AA28CF9F82818-", "77C5FE37436E3AA55D7AA28CF9F82818-", {}},
+        {"77C5FE37436E3AA55D7AA28CF9F82818-2x", "77C5FE37436E3AA55D7AA28CF9F82818-2x", {}},
+        {"77C5FE37436E3AA55D7AA28CF9F8281-22", "77C5FE37436E3AA55D7AA28CF9F8281-22", {}},
+        {"GONE", "GONE", {}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const CacheKey key = ParseCacheKey(c.key);
+        EXPECT_EQ(key.guid, c.guid);
+        EXPECT_EQ(key.generations, c.generations);
     }
 }
 
@@ -95,27 +177,50 @@ class SurveyTest : public ::testing::Test, protected Fixture {
     }
 };
 
+Guid G(uint32_t n) {
+    return {n, n + 1, n + 2, n + 3};
+}
+
 TEST_F(SurveyTest, EveryStateOfACachedPackage) {
-    const std::string a = GuidText(kA), b = GuidText(kB), c = GuidText(kC);
-    Cached(a, Package(128, kA));
-    Installed("Maps\\DM-Same.ut2", Package(128, kA));
-    Cached(b, Package(128, kB));
+    const std::string body(3000, 'b');
+    const std::string same = Package(128, kA, body, 2);
+    Cached(Key(kA, 2), same);
+    Installed("Maps\\DM-Same.ut2", same);
+    Cached(Key(kB), Package(128, kB));
     Installed("Maps\\DM-Other.ut2", Package(128, kC));
-    Cached(c, Package(128, kC));
-    Cached("NOTAPACKAGE", "just some text, long enough to be read as a header at all");
-    Cached("SHORT", Package(128, kA).substr(0, 40));
-    Cached("OLDPACKAGE", Package(61));
-    Cached("RENAMED", Package(128, kB));
-    Cached("CASE", Package(128, kC));
-    Installed("maps\\dm-case.UT2", Package(128, kC));  // Windows finds it whatever the case
-    Cached("TEXTINSTALLED", Package(128, kA));
+    Cached(Key(kC), Package(128, kC));
+    Cached(Key(G(4)), "just some text, long enough to be read as a header at all, and more");
+    Cached(Key(G(5)), Package(128, G(5)).substr(0, 40));
+    Cached(Key(G(6)), Package(61));
+    Cached(Key(G(7)), Package(128, kB));  // a key that is not its header's
+    const std::string cased = Package(128, G(8));
+    Cached(AsciiLowercased(Key(G(8))), cased);
+    Installed("maps\\dm-case.UT2", cased);  // Windows finds it whatever the case
+    Cached(Key(G(9)), Package(128, G(9)));
     Installed("System\\Notes.u", "a text file under a package's name");
+    // The same GUID is not the same file: an installed copy cut short, a server's stripped
+    // copy, one of fewer generations, and one as large with other bytes.
+    const std::string whole = Package(128, G(10), body);
+    Cached(Key(G(10)), whole);
+    Installed("Maps\\DM-Cut.ut2", whole.substr(0, 2000));
+    Cached(Key(G(11)), Package(128, G(11), body));
+    Installed("Maps\\DM-Stripped.ut2", Package(128, G(11), "stripped"));
+    Cached(Key(G(12), 42), Package(128, G(12), body, 42));
+    Installed("Maps\\DM-Older.ut2", Package(128, G(12), body + "0123456789012345", 40));
+    Cached(Key(G(13)), Package(128, G(13), body));
+    Installed("Maps\\DM-Twin.ut2", Package(128, G(13), std::string(3000, 'c')));
+    Cached(Key(G(14)), whole.substr(0, 2500));  // a download cut short
+    Cached(Key(G(15), 2), Package(128, G(15), body, 3));
     Cached("0000STRAY", Package(128, kB));
     files.PutFile(std::string(kGame) + "Cache\\lower.UXX", "x");
     files.PutFile(std::string(kGame) + "Cache\\notes.txt", "not a cached file");
-    Load({a + "=DM-Same.ut2", b + "=DM-Other.ut2", c + "=Skin.utx", "GONE=Gone.u",
-          "NOTAPACKAGE=Odd.u", "SHORT=Short.u", "OLDPACKAGE=Old.utx", "RENAMED=Renamed.u",
-          "CASE=DM-Case.ut2", "TEXTINSTALLED=Notes.u", a + "=Readme.txt"});
+    Load({Key(kA, 2) + "=DM-Same.ut2", Key(kB) + "=DM-Other.ut2", Key(kC) + "=Skin.utx",
+          Key(G(3)) + "=Gone.u", Key(G(4)) + "=Odd.u", Key(G(5)) + "=Short.u",
+          Key(G(6)) + "=Old.utx", Key(G(7)) + "=Renamed.u",
+          AsciiLowercased(Key(G(8))) + "=DM-Case.ut2", Key(G(9)) + "=Notes.u",
+          Key(kA, 2) + "=Readme.txt", Key(G(10)) + "=DM-Cut.ut2", Key(G(11)) + "=DM-Stripped.ut2",
+          Key(G(12), 42) + "=DM-Older.ut2", Key(G(13)) + "=DM-Twin.ut2",
+          Key(G(14)) + "=DM-Broken.ut2", Key(G(15), 2) + "=DM-Count.ut2"});
     const std::vector<std::string> before = files.FilesUnder("C:\\");
 
     const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
@@ -124,7 +229,7 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
         const char* name;
         const char* kind;
         PackageState state;
-        const char* note;
+        std::string note;
     };
     const Expected expected[] = {
         {"DM-Same.ut2", "Maps", PackageState::SameInstalled, ""},
@@ -137,13 +242,30 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
         {"Old.utx", "Textures", PackageState::NotInstalled, "Package version 61 has no GUID."},
         {"Renamed.u", "System", PackageState::NotInstalled,
          "The header's GUID DEADBEEF000000010000000200000003 is not the file's name."},
-        {"DM-Case.ut2", "Maps", PackageState::SameInstalled,
-         "The header's GUID 11111111222222223333333344444444 is not the file's name."},
+        {"DM-Case.ut2", "Maps", PackageState::SameInstalled, ""},
         {"Notes.u", "System", PackageState::OtherInstalled, "The installed file is not a package."},
         {"Readme.txt", "None", PackageState::NotInstalled, ""},
+        {"DM-Cut.ut2", "Maps", PackageState::SameGuidOtherFile,
+         "The installed copy is damaged: its import table reaches past its end: it needs at "
+         "least " +
+             std::to_string(whole.size() - 12) + " bytes, the file has 2000 bytes."},
+        {"DM-Stripped.ut2", "Maps", PackageState::SameGuidOtherFile,
+         "The installed copy is " + std::to_string(Package(128, G(11), "stripped").size()) +
+             " bytes, the cached one " + std::to_string(whole.size()) + " bytes."},
+        {"DM-Older.ut2", "Maps", PackageState::SameGuidOtherFile,
+         "The installed copy has 40 generations, the cached one 42: the cached one is newer."},
+        {"DM-Twin.ut2", "Maps", PackageState::SameGuidOtherFile,
+         "The installed copy is as large but holds other bytes."},
+        {"DM-Broken.ut2", "Maps", PackageState::Damaged,
+         "The cached package is damaged: its import table reaches past its end: it needs at "
+         "least " +
+             std::to_string(whole.size() - 12) + " bytes, the file has 2500 bytes."},
+        {"DM-Count.ut2", "Maps", PackageState::NotInstalled,
+         "The header counts 3 generations, the file's name 2."},
         {"0000STRAY.uxx", "", PackageState::Unlisted, ""},
         {"lower.UXX", "", PackageState::Unlisted, ""},
     };
+    constexpr size_t kEntries = 17;
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -151,23 +273,55 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
         EXPECT_EQ(rows[i].kind, expected[i].kind);
         EXPECT_EQ(StateText(rows[i].state), std::string(StateText(expected[i].state)));
         EXPECT_EQ(rows[i].note, expected[i].note);
-        EXPECT_EQ(rows[i].entry, i < 11 ? static_cast<int>(i) : -1);
+        EXPECT_EQ(rows[i].entry, i < kEntries ? static_cast<int>(i) : -1);
     }
-    EXPECT_EQ(rows[0].size, Package(128, kA).size());
+    EXPECT_EQ(rows[0].size, same.size());
+    EXPECT_EQ(rows[0].generations, 2u);
     EXPECT_EQ(rows[3].size, std::nullopt);
-    EXPECT_EQ(rows[12].size, 1u);
+    EXPECT_EQ(rows[kEntries + 1].size, 1u);
 
     EXPECT_EQ(files.FilesUnder("C:\\"), before);  // nothing was changed
     EXPECT_EQ(files.changes().size(), 0u);
 
-    // Select Already Installed: exactly the redundant copies; Select Not Installed: what Move
-    // can put in place, not an unknown kind, and nothing else stays selected.
+    // Select Already Installed: exactly the copies installed byte for byte, never one whose
+    // installed twin is cut short, stripped or older; Select Not Installed: what Move can put
+    // in place, not an unknown kind or a damaged download, and nothing else stays selected.
     list.SetSel(true, 2);
     list.SetSel(true, 4);
     SelectEntriesWhere(state.table, list, rows, IsAlreadyInstalled);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 8}));
     SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
-    EXPECT_EQ(list.selectedRows(), (std::vector<int>{2, 6, 7}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{2, 6, 7, 16}));
+}
+
+// A name cached in several versions is marked on each of its rows, and Select Not Installed
+// takes one: the one with the most generations, else the one listed last.
+TEST_F(SurveyTest, SeveralVersionsOfOneName) {
+    Cached(Key(G(1)), Package(128, G(1)));
+    Cached(Key(G(2)), Package(128, G(2)));
+    Cached(Key(G(3), 5), Package(128, G(3), "new", 5));
+    Cached(Key(G(4), 2), Package(128, G(4), "old", 2));
+    Cached(Key(G(5), 9), Package(128, G(5), std::string(500, 'x'), 9).substr(0, 300));
+    Cached(Key(G(6), 1), Package(128, G(6), "whole", 1));
+    Cached(Key(G(7)), Package(128, G(7)));
+    Load({Key(G(1)) + "=DM-Twice.ut2", Key(G(3), 5) + "=Tex.utx", Key(G(7)) + "=Once.u",
+          Key(G(2)) + "=dm-twice.UT2", Key(G(4), 2) + "=Tex.utx", Key(G(5), 9) + "=Cut.u",
+          Key(G(6), 1) + "=Cut.u", Key(G(7)) + "=Once.u"});
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    ASSERT_EQ(rows.size(), 8u);
+    const int versions[] = {2, 2, 1, 2, 2, 2, 2, 1};  // one key twice is one version
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].versions, versions[i]) << i;
+    EXPECT_EQ(rows[0].note, "One of 2 cached versions of this name.");
+    EXPECT_EQ(rows[3].note,
+              "One of 2 cached versions of this name; Select Not Installed takes "
+              "this one.");
+    SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
+    // The later of equal generations, the most generations, and the whole one beside a
+    // damaged one of more generations; a name listed twice under one key is one version.
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 2, 3, 6, 7}));
+    EXPECT_NE(SummaryLine(rows).find("; 3 names cached in more than one version; "),
+              std::string::npos)
+        << SummaryLine(rows);
 }
 
 // An ending in capitals names the same kind: the installed copy is found and compared, and a
@@ -210,15 +364,21 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     Cached("F1", Package(128, kB));
     files.MakeFolder(std::string(kGame) + "Maps\\DM-Folder.ut2");
     Cached("N1", "no package");
+    // Karma data is XML and an .int file text: known by their bytes, as the installs know them.
+    const std::string karma = "<?xml version=\"1.0\"?><KarmaParams Mass=\"1.0\"/>";
+    Cached("K1", karma);
+    Installed("KarmaData\\Ragdoll.ka", karma);
+    Cached("I1", "[Public]\r\nObject=(Name=Tarn.Mutator)\r\n");
     Load({"S1=New.ogg", "S2=Same.ogg", "S3=Other.ogg", "S4=Longer.ogg", "OLD=Old.utx",
-          "H1=DM-Held.ut2", "F1=DM-Folder.ut2", "N1=Readme.txt"});
+          "H1=DM-Held.ut2", "F1=DM-Folder.ut2", "N1=Readme.txt", "K1=Ragdoll.ka", "I1=Tarn.int"});
     const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
     files.Release(std::string(kGame) + "Maps\\DM-Held.ut2");
 
     const PackageState expected[] = {
         PackageState::NotInstalled,   PackageState::SameFile,   PackageState::OtherFile,
         PackageState::OtherFile,      PackageState::SameFile,   PackageState::Unreadable,
-        PackageState::FolderInTheWay, PackageState::NotPackage,
+        PackageState::FolderInTheWay, PackageState::NotPackage, PackageState::SameFile,
+        PackageState::NotInstalled,
     };
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i)
@@ -227,11 +387,11 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     EXPECT_EQ(CellText(rows[7], SurveyColumn::Kind), "\xE2\x80\x94");
 
     SelectEntriesWhere(state.table, list, rows, IsAlreadyInstalled);
-    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 4, 8}));
     SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
-    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
-    EXPECT_EQ(SummaryLine(rows).rfind("8 entries: 2 already installed (same file); 2 other file "
-                                      "installed; 1 not installed; 1 with a folder in its place; "
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 9}));
+    EXPECT_EQ(SummaryLine(rows).rfind("10 entries: 3 already installed (same file); 2 other file "
+                                      "installed; 2 not installed; 1 with a folder in its place; "
                                       "1 not a package; 1 unreadable; ",
                                       0),
               0u)
@@ -240,14 +400,15 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
 
 TEST_F(SurveyTest, TheReportAsTextSummaryAndSortedColumns) {
     const std::string a = GuidText(kA);
-    Cached(a, Package(128, kA) + std::string(2000, 'z'));
-    Installed("Maps\\DM-Same.ut2", Package(128, kA));
+    Cached(a, Package(128, kA, std::string(2020, 'z')));
+    Installed("Maps\\DM-Same.ut2", Package(128, kA, std::string(2020, 'z')));
     Cached("B", Package(128, kB));
     Cached("STRAY", "tab\there");
     Load({a + "=DM-Same.ut2", "B=Tex\tTab.utx", "GONE=Gone.u"});
     std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
 
     const std::string bigSize = std::to_string(Package(128, kA).size() + 2000);
+
     EXPECT_EQ(ReportText(rows),
               "Name\tKind\tSize\tState\tNote\r\n"
               "DM-Same.ut2\tMaps\t" +

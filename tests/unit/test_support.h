@@ -11,6 +11,7 @@
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
 #include "platform/platform.h"
+#include "tests/support/package_fixture.h"
 
 // A host platform over a fresh temporary folder, and the state a main window would own.
 struct Fixture {
@@ -28,7 +29,8 @@ std::string IndexBytes(const std::vector<std::string>& lines);
 // "guid=fileName" for each entry of the table.
 std::vector<std::string> EntryTexts(const CacheTable& table);
 
-// The first bytes of an Unreal package of this file version: tag, versions, flags, counts and
-// offsets, then the GUID from version 68 on, then `body` as the rest of the file.
+// An Unreal package of this file version laid out as the game saves one (PackageFixture):
+// header, GUID and generations from version 68 on, name table, `body`, import and export
+// tables.
 std::string PackageBytes(uint16_t version, const std::array<uint32_t, 4>& guid = {},
-                         const std::string& body = std::string(20, 'x'));
+                         const std::string& body = std::string(20, 'x'), uint32_t generations = 1);

@@ -3,6 +3,9 @@
 # of the scenario again inside tools/wine/session.sh (own display, own wineserver, bounded).
 set -euo pipefail
 
+# The scenarios' helpers: make_package.py among them.
+E2E_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
 e2e_begin() {
     local name="$1" limit="${2:-240}"
     E2E_DIR="$E2E_WORK/$name"

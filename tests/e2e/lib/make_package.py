@@ -1,16 +1,39 @@
 #!/usr/bin/env python3
-"""Writes the first bytes of an Unreal package: make_package.py PATH VERSION [GUID-HEX].
+"""Unreal packages laid out as the game saves them, for tests; never a real game file.
 
-The tag, file version 128 or as given, licensee version 29, flags, six counts and offsets,
-the GUID (32 hex digits, four 32-bit parts) from version 68 on, and 20 bytes of body: 72
-bytes for a current package. Never a real game file."""
+As a module: package(guid_hex, body, generations=1, version=128) gives the bytes: the header
+(tag, file version, licensee 29, flags, name/export/import counts and offsets), from version
+68 on the GUID, the generation count and its (exports, names) pairs, then the name table, the
+body, the import table and the export table last, all inside the file. A prefix of it is a
+download cut short (its export table lies past the end); a smaller body with the same GUID is
+a server's stripped copy.
+
+As a program: make_package.py PATH VERSION [GUID-HEX] [GENERATIONS] [BODY-BYTES]."""
 import struct
 import sys
 
-path, version = sys.argv[1], int(sys.argv[2])
-data = struct.pack("<IHHI6I", 0x9E2A83C1, version, 29, 1, 10, 64, 5, 400, 3, 300)
-if version >= 68:
-    guid = sys.argv[3]
-    data += struct.pack("<4I", *(int(guid[i:i + 8], 16) for i in range(0, 32, 8)))
-with open(path, "wb") as out:
-    out.write(data + b"x" * 20)
+NAMES = [b"None", b"Core", b"Package"]
+
+
+def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128):
+    names = b"".join(bytes([len(n) + 1]) + n + b"\0" + struct.pack("<I", 0x70010) for n in NAMES)
+    imports = b"\x01\x02" + struct.pack("<I", 0) + b"\x01" + b"\x01\x02" + struct.pack("<I", 0xFFFFFFFF) + b"\x02"
+    exports = b"\x7f\x00" + struct.pack("<I", 0) + b"\x02" + struct.pack("<I", 0x70004) + b"\0"
+    identity = b""
+    if version >= 68:
+        identity = struct.pack("<4I", *(int(guid_hex[i:i + 8], 16) for i in range(0, 32, 8)))
+        identity += struct.pack("<I", generations) + struct.pack("<II", 1, len(NAMES)) * generations
+    name_at = 36 + len(identity)
+    import_at = name_at + len(names) + len(body)
+    export_at = import_at + len(imports)
+    head = struct.pack("<IHHI6I", 0x9E2A83C1, version, 29, 1, len(NAMES), name_at, 1, export_at, 2, import_at)
+    return head + identity + names + body + imports + exports
+
+
+if __name__ == "__main__":
+    path, version = sys.argv[1], int(sys.argv[2])
+    guid = sys.argv[3] if len(sys.argv) > 3 else "00" * 16
+    generations = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    body = b"x" * (int(sys.argv[5]) if len(sys.argv) > 5 else 20)
+    with open(path, "wb") as out:
+        out.write(package(guid, body, generations, version))

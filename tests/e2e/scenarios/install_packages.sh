@@ -17,14 +17,12 @@ originals="$E2E_DIR/originals"
 mkdir -p "$originals"
 
 # make_files: packages of random bodies, their .uz2 forms, an installer; the originals kept.
-python3 - "$C/downloads" "$C/big" "$originals" "$GAME" "$A" "$B" <<'PY'
+python3 - "$C/downloads" "$C/big" "$originals" "$GAME" "$A" "$B" "$E2E_LIB" <<'PY'
 import os, random, struct, sys, zlib
-downloads, big, originals, game, a, b = sys.argv[1:]
+downloads, big, originals, game, a, b, lib = sys.argv[1:]
 random.seed(2004)
-
-def package(guid, body):
-    head = struct.pack("<IHHI6I", 0x9E2A83C1, 128, 29, 1, 10, 64, 5, 400, 3, 300)
-    return head + struct.pack("<4I", *(int(guid[i:i + 8], 16) for i in range(0, 32, 8))) + body
+sys.path.insert(0, lib)
+from make_package import package
 
 def uz2(data):
     out = bytearray()

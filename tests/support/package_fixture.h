@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The bytes of an Unreal package laid out as the game saves one: the header (tag, file
+// version, licensee 29, flags, the name, export and import counts and offsets), from version
+// 68 on the GUID, the generation count and one (exports, names) pair per generation, then the
+// name table, `body` standing for the objects' data, the import table and last the export
+// table. Every table lies inside the file, so a prefix of it (a download cut short) loses the
+// export table first, and a smaller body (a server's stripped copy) keeps the GUID.
+inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4>& guid,
+                                  const std::string& body, uint32_t generations = 1) {
+    const auto le32 = [](uint32_t value) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    constexpr uint32_t kNames = 3, kImports = 2, kExports = 1;
+    std::string names;
+    for (const char* name : {"None", "Core", "Package"}) {
+        names += static_cast<char>(std::string(name).size() + 1);
+        names += std::string(name) + '\0' + le32(0x00070010);
+    }
+    // Class package, class name (compact indices), package (32 bits), object name (compact).
+    const std::string imports = std::string("\x01\x02", 2) + le32(0) + "\x01" +
+                                std::string("\x01\x02", 2) + le32(0xFFFFFFFF) + "\x02";
+    // Class, super (compact), package (32 bits), name (compact), flags, serial size 0.
+    const std::string exports =
+        std::string("\x7F\x00", 2) + le32(0) + "\x02" + le32(0x70004) + std::string(1, '\0');
+
+    std::string identity;
+    if (version >= 68) {
+        for (uint32_t part : guid) identity += le32(part);
+        identity += le32(generations);
+        for (uint32_t g = 0; g < generations; ++g) identity += le32(kExports) + le32(kNames);
+    }
+    const uint32_t nameOffset = static_cast<uint32_t>(36 + identity.size());
+    const uint32_t importOffset = static_cast<uint32_t>(nameOffset + names.size() + body.size());
+    const uint32_t exportOffset = static_cast<uint32_t>(importOffset + imports.size());
+    std::string bytes = le32(0x9E2A83C1) + le32(version | (29u << 16)) + le32(0x1);
+    bytes += le32(kNames) + le32(nameOffset) + le32(kExports) + le32(exportOffset) +
+             le32(kImports) + le32(importOffset);
+    return bytes + identity + names + body + imports + exports;
+}
