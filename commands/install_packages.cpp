@@ -5,6 +5,7 @@
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 #include "packages/game_relative_path.h"
+#include "packages/package_difference.h"
 #include "packages/package_header.h"
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
@@ -29,11 +30,10 @@ bool IsInstaller(const std::string& name) {
     return EndsWithIgnoringCase(name, ".ut2mod") || EndsWithIgnoringCase(name, ".umod");
 }
 
-// The kinds that are Unreal packages, which carry a header; music and text files do not.
+// The kinds that are Unreal packages, which carry a header; music, Karma data and .int files
+// do not.
 bool IsPackageKind(std::string_view name) {
-    for (std::string_view suffix : {".ukx", ".ut2", ".uax", ".usx", ".u", ".utx", ".upx"})
-        if (EndsWithIgnoringCase(name, suffix)) return true;
-    return false;
+    return ExtensionCarriesPackageHeader(name);
 }
 
 // What a member of an installer or a chosen file reads as: its own bytes, or a .uz2's
@@ -246,6 +246,11 @@ class Installation {
                 if (header->kind != PackageHeader::Kind::Package)
                     return Refuse(job, "it does not begin as an Unreal package does",
                                   InstallOutcome::NotPackage);
+                // A download cut short installs as good and then makes a whole one of the
+                // same GUID look installed.
+                if (const std::optional<uint64_t> size = ContentSize(job))
+                    if (const std::optional<std::string> damage = PackageDamage(*header, *size))
+                        return Refuse(job, "it is damaged: " + *damage, InstallOutcome::Damaged);
             }
             FileFailure why = FileFailure::None;
             std::unique_ptr<ReadableFile> installed = files_.OpenForReading(row.where, why);
@@ -293,6 +298,19 @@ class Installation {
         return ParsePackageHeader(bytes);
     }
 
+    // How many bytes the job installs: a .uz2 is read through (every chunk checked). None when
+    // it cannot be told. Throws Uz2Damaged and FileError.
+    std::optional<uint64_t> ContentSize(const Job& job) {
+        if (job.source == Source::Member) return job.size;
+        std::unique_ptr<ReadableFile> content = OpenContent(files_, job);
+        if (!content) return std::nullopt;
+        if (job.source == Source::Loose) return content->Size();
+        uint64_t size = 0;
+        std::vector<char> block(kBlock);
+        for (size_t got; (got = content->Read(block.data(), block.size())) > 0;) size += got;
+        return size;
+    }
+
     // Something stands at the destination: the same package or bytes, or another version.
     void Compare(Job& job) {
         InstallRow& row = job.row;
@@ -314,9 +332,25 @@ class Installation {
                               InstallOutcome::OtherVersion);
             if (a.guid && b.guid) {
                 if (*a.guid == *b.guid) {
-                    row.outcome = InstallOutcome::AlreadyInstalled;
-                    row.note = "the same package (GUID " + GuidText(*a.guid) + ")";
-                    return;
+                    // The same GUID is not the same file: a copy cut short, a server's
+                    // stripped one or another generation keeps it. Only the bytes tell.
+                    const std::optional<uint64_t> theirSize = installed->Size();
+                    installed = files_.OpenForReading(row.where);
+                    content = OpenContent(files_, job);
+                    if (!installed || !content)
+                        return Refuse(job, "the installed file or this one cannot be read",
+                                      InstallOutcome::Failed);
+                    if (SameBytes(*content, *installed)) {
+                        row.outcome = InstallOutcome::AlreadyInstalled;
+                        row.note = "the same package (GUID " + GuidText(*a.guid) + ")";
+                        return;
+                    }
+                    return Refuse(
+                        job,
+                        "a copy of this package (GUID " + GuidText(*a.guid) +
+                            ") with other bytes is installed; it was not replaced. " +
+                            PackageDifference(a, ContentSize(job), b, theirSize, "this one"),
+                        InstallOutcome::OtherVersion);
                 }
                 return Refuse(job,
                               "another version is installed (GUID " + GuidText(*b.guid) +

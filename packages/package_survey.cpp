@@ -8,6 +8,7 @@
 #include "cache/cache_key.h"
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
+#include "packages/package_difference.h"
 #include "packages/package_header.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
@@ -75,26 +76,6 @@ void AddNote(SurveyRow& row, const std::string& note) {
 
 std::string Count(uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// What differs between a cached package and an installed one of the same GUID whose bytes
-// are not the same.
-std::string Difference(const PackageHeader& cached, std::optional<uint64_t> cachedSize,
-                       const PackageHeader& installed, std::optional<uint64_t> installedSize) {
-    if (installedSize)
-        if (const std::optional<std::string> damage = PackageDamage(installed, *installedSize))
-            return "The installed copy is damaged: " + *damage + ".";
-    if (cached.generations && installed.generations &&
-        *cached.generations != *installed.generations)
-        return "The installed copy has " +
-               Count(*installed.generations, "generation", "generations") + ", the cached one " +
-               std::to_string(*cached.generations) + ": the " +
-               (*installed.generations < *cached.generations ? "cached" : "installed") +
-               " one is newer.";
-    if (installedSize && cachedSize && *installedSize != *cachedSize)
-        return "The installed copy is " + Count(*installedSize, "byte", "bytes") +
-               ", the cached one " + Count(*cachedSize, "byte", "bytes") + ".";
-    return "The installed copy is as large but holds other bytes.";
 }
 
 }  // namespace
@@ -226,7 +207,8 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         row.state = PackageState::SameInstalled;
     } else {
         row.state = PackageState::SameGuidOtherFile;
-        row.note = Difference(header, row.size, installedHeader, installedSize);
+        row.note =
+            PackageDifference(header, row.size, installedHeader, installedSize, "the cached one");
     }
     return row;
 }

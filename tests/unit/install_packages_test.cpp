@@ -232,8 +232,15 @@ TEST(InstallPackages, TheHeaderDecidesOverAnInstalledFileAndNothingIsReplaced) {
         const char* note;
     } cases[] = {
         {"nothing installed", std::nullopt, mine, InstallOutcome::Installed, ""},
-        {"the same GUID", PackageBytes(128, kA, "other body"), mine,
-         InstallOutcome::AlreadyInstalled, "same package"},
+        {"the same package", mine, mine, InstallOutcome::AlreadyInstalled, "same package"},
+        {"the same GUID, a stripped copy", PackageBytes(128, kA, "other body"), mine,
+         InstallOutcome::OtherVersion, "with other bytes is installed"},
+        {"the same GUID, cut short", mine.substr(0, mine.size() - 1), mine,
+         InstallOutcome::OtherVersion, "The installed copy is damaged"},
+        {"a download cut short", std::nullopt, mine.substr(0, 90), InstallOutcome::Damaged,
+         "reaches past its end: it needs at least"},
+        {"a download cut short over a whole copy", mine, mine.substr(0, 90),
+         InstallOutcome::Damaged, "the file has 90 bytes"},
         {"another GUID", PackageBytes(128, kB, "theirs"), mine, InstallOutcome::OtherVersion,
          "DEADBEEF"},
         {"an installed file that is no package", std::string("text"), mine,
