@@ -227,7 +227,7 @@ class Session {
 
     int Convert() {
         const bool compress = call_.command == CliCommand::Compress;
-        FailureBoxes failures(ui_, compress ? "compressions" : "decompressions");
+        FailureBoxes failures(ui_, compress ? "compression" : "decompression");
         const std::string folder = console_.PathFromUser(call_.folder);
         for (const std::string& file : call_.files) {
             const std::string source = console_.PathFromUser(file);

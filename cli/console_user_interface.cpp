@@ -77,6 +77,16 @@ int ConsoleUserInterface::ShowMessage(const std::string& text, const char*, BoxS
     return kIdOk;
 }
 
+void ConsoleUserInterface::ShowFailure(const std::string& text, const std::string& cause) {
+    std::string line = OneLine(text);
+    // A cause the failure cannot name adds nothing.
+    if (!cause.empty() && cause != "other") {
+        if (!line.empty() && line.back() == '.') line.pop_back();
+        line += ": " + cause + ".";
+    }
+    console_.WriteError(console_.TextForUser(line) + "\n");
+}
+
 std::unique_ptr<ExportProgress> ConsoleUserInterface::ShowProgress(const std::string& caption,
                                                                    int items) {
     if (!console_.ErrorIsTerminal()) return std::make_unique<SilentProgress>();

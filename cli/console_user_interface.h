@@ -16,6 +16,8 @@ class ConsoleUserInterface : public UserInterface {
         : console_(console), answer_(std::move(answer)) {}
 
     int ShowMessage(const std::string& text, const char* caption, BoxStyle style) override;
+    // "Move of X failed: a file of that name is already there."
+    void ShowFailure(const std::string& text, const std::string& cause) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void SetGameFolderLabel(const std::string&) override {}

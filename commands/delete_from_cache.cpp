@@ -10,7 +10,7 @@ void DeleteFromCache(CacheState& state, Platform& platform, const RemovalPacing&
     if (platform.ui.ShowMessage("Really Delete From Cache?", "Are you sure?", BoxStyle::OkCancel) !=
         kIdOk)
         return;
-    FailureBoxes failures(platform.ui, "deletions");
+    FailureBoxes failures(platform.ui, "deletion");
     RunRemoval(state, platform, "Deleting From Cache", pacing, [&](const CacheEntry& entry) {
         const std::string text = "Deletion of " + entry.fileName + " (" + entry.guid + ") failed.";
         if (!IsUsableInPath(entry.guid)) {

@@ -215,7 +215,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
         return summary;
     }
 
-    FailureBoxes failures(platform.ui, "exports");
+    FailureBoxes failures(platform.ui, "export");
     {
         const int count = static_cast<int>(packages.size());
         std::unique_ptr<ExportProgress> progress = exportUi.ShowProgress(count);

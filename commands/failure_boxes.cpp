@@ -2,7 +2,7 @@
 
 void FailureBoxes::Report(const std::string& text, const std::string& cause) {
     if (++count_ <= kBoxesShown) {
-        ui_.ShowMessage(text, nullptr, BoxStyle::Ok);
+        ui_.ShowFailure(text, cause);
         return;
     }
     for (auto& [known, n] : unshown_)
@@ -15,8 +15,9 @@ void FailureBoxes::Report(const std::string& text, const std::string& cause) {
 
 void FailureBoxes::Finish() {
     if (count_ <= kBoxesShown) return;
-    std::string text = std::to_string(count_ - kBoxesShown) + " more " + what_ +
-                       " failed, without a box of their own:";
+    const int more = count_ - kBoxesShown;
+    std::string text = std::to_string(more) + " more " + what_ + (more == 1 ? "" : "s") +
+                       " failed, without a box of " + (more == 1 ? "its" : "their") + " own:";
     for (const auto& [cause, n] : unshown_) text += "\n" + std::to_string(n) + ": " + cause;
     ui_.ShowMessage(text, nullptr, BoxStyle::Ok);
     count_ = 0;

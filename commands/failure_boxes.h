@@ -14,7 +14,8 @@ class FailureBoxes {
   public:
     static constexpr int kBoxesShown = 10;
 
-    // `what`: the failures in the plural, as the last box names them ("moves").
+    // `what`: the failures in the singular, as the last box names them ("move", which it
+    // counts as "1 more move" or "2 more moves").
     FailureBoxes(UserInterface& ui, std::string what) : ui_(ui), what_(std::move(what)) {}
 
     void Report(const std::string& text, const std::string& cause);

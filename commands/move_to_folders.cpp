@@ -16,7 +16,7 @@ void MoveToFolders(CacheState& state, Platform& platform, const RemovalPacing& p
     // Nothing loaded: no game folder, so no path to build and no index to write.
     if (!state.loaded()) return;
     WaitCursor wait(platform.ui);
-    FailureBoxes failures(platform.ui, "moves");
+    FailureBoxes failures(platform.ui, "move");
     RunRemoval(state, platform, "Moving To Folders", pacing, [&](const CacheEntry& entry) {
         const std::string_view folder = FolderForPackage(entry.fileName);
         if (folder == kNoFolder) {

@@ -24,6 +24,13 @@ class UserInterface {
     // without folder and extension).
     virtual int ShowMessage(const std::string& text, const char* caption, BoxStyle style) = 0;
 
+    // A failure of one item of a command and its cause, as FailureBoxes counts it: a window
+    // shows the text alone, its box's fixed words; a console line names the cause as well.
+    virtual void ShowFailure(const std::string& text, const std::string& cause) {
+        (void)cause;
+        ShowMessage(text, nullptr, BoxStyle::Ok);
+    }
+
     // A counted pair: the first begin remembers the cursor, the last end restores it.
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;

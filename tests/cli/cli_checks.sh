@@ -62,7 +62,7 @@ expect 0 --game "$game" move --kind maps
 cmp "$work/UT2004/Cache/$A.uxx" /dev/null 2>/dev/null && fail "the cached map stayed"
 [[ -f "$work/UT2004/maps/DM-Tarn.ut2" ]] || fail "the map did not land in the existing maps folder"
 expect 1 --game "$game" move Odd.zzz
-grep -q "^No known directory for file Odd.zzz$" "$work/err.txt" || fail "the failed move's line"
+grep -q "^No known directory for file Odd.zzz: no known folder for its kind.$" "$work/err.txt" || fail "the failed move's line"
 expect 2 --game "$game" delete Tarn.u
 [[ -f "$work/UT2004/Cache/$D.uxx" ]] || fail "delete without --yes deleted"
 expect 0 --game "$game" delete --yes Tarn.u

@@ -136,7 +136,7 @@ TEST(Cli, ListsAndMovesByKindAndByName) {
     EXPECT_TRUE(rig.console.files_.Exists("C:\\Games\\UT2004\\Cache\\G2.uxx"));
     // A failed move is a line of the window's words, and the status says so.
     EXPECT_EQ(rig.Run({"move", "--all"}), kCliFailed);
-    EXPECT_EQ(rig.console.err, "No known directory for file Odd.zzz\n");
+    EXPECT_EQ(rig.console.err, "No known directory for file Odd.zzz: no known folder for its kind.\n");
     EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G3=Odd.zzz"}));
 }
 

@@ -319,6 +319,15 @@ TEST(FailureBoxes, TenBoxesThenOneCountsTheRestByCause) {
     DeleteFromCache(f.state, f.platform);
     ASSERT_EQ(f.ui.boxes().size(), 11u);  // the question, then one box for each
     EXPECT_EQ(f.ui.boxes()[10].text, "Deletion of Gone9.ut2 (M9) failed.");
+
+    // One past ten is counted in the singular.
+    f.ui.ClearBoxes();
+    for (int i = 0; i < f.state.table.count(); ++i) f.list.SetSel(i >= 12 && i < 23, i);
+    DeleteFromCache(f.state, f.platform);
+    ASSERT_EQ(f.ui.boxes().size(), 12u);
+    EXPECT_EQ(f.ui.boxes()[11].text,
+              "1 more deletion failed, without a box of its own:\n"
+              "1: the cached file is missing");
 }
 
 TEST_F(MoveTest, TwoEntriesWithOneName) {

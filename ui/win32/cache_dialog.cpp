@@ -12,6 +12,7 @@
 #include "commands/install_packages.h"
 #include "commands/move_to_folders.h"
 #include "commands/package_selection.h"
+#include "commands/remove_stale_entries.h"
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "commands/survey_run.h"
@@ -120,6 +121,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, ID_TOOLS_CHECK_INSTALLED, 0, &CCacheDialog::OnCheckInstalledPackages},
     {WM_COMMAND, ID_TOOLS_SELECT_INSTALLED, 0, &CCacheDialog::OnSelectAlreadyInstalled},
     {WM_COMMAND, ID_TOOLS_SELECT_NOT_INSTALLED, 0, &CCacheDialog::OnSelectNotInstalled},
+    {WM_COMMAND, ID_TOOLS_REMOVE_STALE, 0, &CCacheDialog::OnRemoveStaleEntries},
     {WM_COMMAND, ID_FILE_EXPORT_REDIRECT, 0, &CCacheDialog::OnExportForRedirect},
     {WM_COMMAND, ID_FILE_INSTALL_PACKAGES, 0, &CCacheDialog::OnInstallPackages},
     {WM_DRAWITEM, 0, 0, &CCacheDialog::OnDrawItem},
@@ -362,6 +364,10 @@ void CCacheDialog::OnSelectAlreadyInstalled() {
 
 void CCacheDialog::OnSelectNotInstalled() {
     SelectBySurvey(CanBeInstalled);
+}
+
+void CCacheDialog::OnRemoveStaleEntries() {
+    RemoveStaleEntries(state_, platform_);
 }
 
 void CCacheDialog::SelectBySurvey(bool (*wanted)(const SurveyRow&)) {

@@ -56,6 +56,7 @@ class CCacheDialog : public Dialog {
     void OnCheckInstalledPackages();
     void OnSelectAlreadyInstalled();
     void OnSelectNotInstalled();
+    void OnRemoveStaleEntries();
     void OnExportForRedirect();
     void OnInstallPackages();
     // Installs the files behind a progress window, then shows what became of each.
