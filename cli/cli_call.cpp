@@ -1,23 +1,45 @@
 #include "cli/cli_call.h"
 
+#include <algorithm>
 #include <map>
 
 #include "util/ascii_case.h"
 
 namespace {
 
-constexpr char kSelection[] = "SELECTION is --all, --kind KIND (repeatable) or real file names";
+constexpr char kSelection[] =
+    "SELECTION is --all, --kind KIND (repeatable), --redundant (the cached copies installed byte "
+    "for byte, as Tools > Select Already Installed), --not-installed (what move can install, as "
+    "Tools > Select Not Installed) or real file names";
 
-const std::map<std::string, std::pair<CliCommand, const char*>>& Commands() {
-    static const std::map<std::string, std::pair<CliCommand, const char*>> commands{
-        {"list", {CliCommand::List, "list"}},
-        {"check", {CliCommand::Check, "check"}},
-        {"move", {CliCommand::Move, "move SELECTION"}},
-        {"delete", {CliCommand::Delete, "delete [--yes] SELECTION"}},
-        {"export", {CliCommand::Export, "export DIR SELECTION"}},
-        {"compress", {CliCommand::Compress, "compress FILE... -o DIR"}},
-        {"decompress", {CliCommand::Decompress, "decompress FILE.uz2... -o DIR"}},
-        {"install", {CliCommand::Install, "install FILE..."}},
+struct CommandInfo {
+    CliCommand command;
+    const char* usage;
+    const char* does;
+};
+
+const std::map<std::string, CommandInfo>& Commands() {
+    static const std::map<std::string, CommandInfo> commands{
+        {"list", {CliCommand::List, "list", "one line per entry: real name, key, kind"}},
+        {"check",
+         {CliCommand::Check, "check", "the report of what is installed, as tab-separated text"}},
+        {"move",
+         {CliCommand::Move, "move SELECTION", "moves cached packages into the game's folders"}},
+        {"delete",
+         {CliCommand::Delete, "delete [--yes] SELECTION",
+          "deletes cached packages from the cache"}},
+        {"prune",
+         {CliCommand::Prune, "prune [--yes]",
+          "removes the entries whose cached file is gone from cache.ini"}},
+        {"export",
+         {CliCommand::Export, "export DIR SELECTION", "writes .uz2 files for a redirect server"}},
+        {"compress", {CliCommand::Compress, "compress FILE... -o DIR", "any file to DIR/NAME.uz2"}},
+        {"decompress",
+         {CliCommand::Decompress, "decompress FILE.uz2... -o DIR",
+          "a .uz2 file to its package, every chunk checked"}},
+        {"install",
+         {CliCommand::Install, "install FILE...",
+          "installs downloads (.uz2, packages, mod installers) into the game"}},
     };
     return commands;
 }
@@ -50,7 +72,7 @@ std::string UsageOf(const std::string& command) {
     const auto it = Commands().find(command);
     if (it == Commands().end())
         return "usage: tarnbrook [--game DIR] COMMAND [ARGS] (tarnbrook --help lists the commands)";
-    return std::string("usage: tarnbrook [--game DIR] ") + it->second.second;
+    return std::string("usage: tarnbrook [--game DIR] ") + it->second.usage;
 }
 
 std::string HelpText() {
@@ -59,8 +81,11 @@ std::string HelpText() {
         "usage: tarnbrook [--game DIR] COMMAND [ARGS]\n\n"
         "  --game DIR   the game folder, its Cache folder or its cache.ini; without it the\n"
         "               game is looked for where it is usually installed\n\n";
-    for (const auto& [name, command] : Commands())
-        text += std::string("  ") + command.second + "\n";
+    for (const auto& [name, command] : Commands()) {
+        std::string usage = std::string("  ") + command.usage;
+        usage.resize(std::max<size_t>(usage.size() + 2, 34), ' ');
+        text += usage + command.does + "\n";
+    }
     text += std::string("\n") + kSelection +
             ".\nKIND is Maps, Textures, StaticMeshes, Sounds, System, Music, Animations, "
             "KarmaData, Prefabs or None.\n"
@@ -89,7 +114,7 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     const std::string name = arguments[at++];
     const auto known = Commands().find(name);
     if (known == Commands().end()) return Wrong("unknown command " + name, "");
-    call.command = known->second.first;
+    call.command = known->second.command;
 
     std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(at),
                                    arguments.end());
@@ -97,6 +122,12 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         case CliCommand::List:
         case CliCommand::Check:
             if (!words.empty()) return Wrong("unexpected " + words[0], name);
+            return {call, ""};
+        case CliCommand::Prune:
+            for (const std::string& word : words) {
+                if (word != "--yes") return Wrong("unexpected " + word, name);
+                call.yes = true;
+            }
             return {call, ""};
         case CliCommand::Export:
             if (words.empty() || words[0].rfind("--", 0) == 0)
@@ -113,6 +144,13 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
                     afterOptions = true;
                 } else if (!afterOptions && word == "--all") {
                     call.selection.all = true;
+                } else if (!afterOptions && (word == "--redundant" || word == "--not-installed")) {
+                    const auto survey = word == "--redundant" ? CliSelection::Survey::Redundant
+                                                              : CliSelection::Survey::NotInstalled;
+                    if (call.selection.survey != CliSelection::Survey::None &&
+                        call.selection.survey != survey)
+                        return Wrong("give one of --redundant or --not-installed", name);
+                    call.selection.survey = survey;
                 } else if (!afterOptions && word == "--kind") {
                     if (i + 1 == words.size()) return Wrong("--kind needs a kind", name);
                     const std::optional<std::string> kind = KindNamed(words[++i]);
@@ -127,9 +165,12 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
                 }
             }
             const int ways = (call.selection.all ? 1 : 0) + (call.selection.kinds.empty() ? 0 : 1) +
-                             (call.selection.names.empty() ? 0 : 1);
+                             (call.selection.names.empty() ? 0 : 1) +
+                             (call.selection.survey == CliSelection::Survey::None ? 0 : 1);
             if (ways == 0) return Wrong(std::string("nothing selected: ") + kSelection, name);
-            if (ways > 1) return Wrong("give one of --all, --kind or names", name);
+            if (ways > 1)
+                return Wrong("give one of --all, --kind, --redundant, --not-installed or names",
+                             name);
             return {call, ""};
         }
         case CliCommand::Compress:

@@ -15,12 +15,16 @@ enum class CliCommand {
     Export,
     Compress,
     Decompress,
-    Install
+    Install,
+    Prune
 };
 
-// Which entries a command takes: all of them, those of some kinds, or those of some names.
+// Which entries a command takes: all of them, those of some kinds, those of some names, or
+// those the window's two Tools selections take after a survey of the cache.
 struct CliSelection {
+    enum class Survey { None, Redundant, NotInstalled };
     bool all = false;
+    Survey survey = Survey::None;
     std::vector<std::string> kinds;  // game folders, as the kinds are named ("Maps")
     std::vector<std::string> names;  // real file names
 };
@@ -31,7 +35,7 @@ struct CliCall {
     CliSelection selection;
     std::vector<std::string> files;  // what compress, decompress and install take
     std::string folder;              // export's DIR, -o DIR
-    bool yes = false;                // delete without asking
+    bool yes = false;                // delete or prune without asking
 };
 
 struct CliParse {

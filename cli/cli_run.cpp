@@ -13,6 +13,8 @@
 #include "commands/install_packages.h"
 #include "commands/install_report.h"
 #include "commands/move_to_folders.h"
+#include "commands/package_selection.h"
+#include "commands/remove_stale_entries.h"
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "commands/uz2_files.h"
@@ -69,6 +71,12 @@ class Session {
                     return kCliWrongCall;
                 }
                 return WithIndex([this] { return Remove(true); });
+            case CliCommand::Prune:
+                if (!call_.yes && !console_.InputIsTerminal()) {
+                    Error("prune asks before it removes lines: give --yes when no one can answer.");
+                    return kCliWrongCall;
+                }
+                return WithIndex([this] { return Prune(); });
             case CliCommand::Export:
                 return WithIndex([this] { return Export(); });
             case CliCommand::Compress:
@@ -169,6 +177,15 @@ class Session {
             SelectAll(table, list_);
             return true;
         }
+        if (selection.survey != CliSelection::Survey::None) {
+            SurveySources sources{console_.files(), console_.inspector()};
+            const std::vector<SurveyRow> rows = SurveyCache(sources, state_.gameFolder, table);
+            SelectEntriesWhere(table, list_, rows,
+                               selection.survey == CliSelection::Survey::Redundant
+                                   ? IsRedundantCopy
+                                   : CanBeInstalled);
+            return true;
+        }
         for (const std::string& kind : selection.kinds) {
             for (int i = 0; i < table.count(); ++i) {
                 const std::string_view folder = FolderForPackage(table.entries()[i].fileName);
@@ -215,8 +232,26 @@ class Session {
         return ui_.errors() > 0 || !state_.unwrittenRemovals.empty() ? kCliFailed : kCliDone;
     }
 
+    int Prune() {
+        const StaleRemoval removal = RemoveStaleEntries(state_, platform_);
+        if (removal.done && removal.removed > 0)
+            Error("Removed " + std::to_string(removal.removed) +
+                  (removal.removed == 1 ? " stale entry" : " stale entries") + " from " +
+                  IndexPathFor(state_.gameFolder) + ".");
+        return removal.done ? kCliDone : kCliFailed;
+    }
+
+    // False, with one message, when the folder to write into is not there: else each file
+    // would fail on its own.
+    bool FolderIsThere(const std::string& folder) {
+        if (console_.inspector().KindOf(folder) == FileInspector::Kind::Folder) return true;
+        Error("The folder " + folder + " does not exist; nothing was written.");
+        return false;
+    }
+
     int Export() {
         if (!Select()) return kCliFailed;
+        if (!FolderIsThere(console_.PathFromUser(call_.folder))) return kCliFailed;
         GivenFolder folder(AsFolder(console_.PathFromUser(call_.folder)), ui_);
         std::string last;
         const ExportSummary summary = ExportForRedirect(state_, platform_, folder, last);
@@ -229,6 +264,7 @@ class Session {
         const bool compress = call_.command == CliCommand::Compress;
         FailureBoxes failures(ui_, compress ? "compression" : "decompression");
         const std::string folder = console_.PathFromUser(call_.folder);
+        if (!FolderIsThere(folder)) return kCliFailed;
         for (const std::string& file : call_.files) {
             const std::string source = console_.PathFromUser(file);
             std::string why;
@@ -275,7 +311,14 @@ class Session {
                 ui_.ShowProgress("Installing Packages", static_cast<int>(chosen.size()));
             report = InstallPackages(chosen, *game, console_.files(), *progress);
         }
-        WriteReport(InstallReportText(report));
+        // A destination is shown only where a file is: one written, or one that stands there.
+        InstallReport shown = report;
+        for (InstallRow& row : shown.rows)
+            if (row.outcome != InstallOutcome::Installed &&
+                row.outcome != InstallOutcome::AlreadyInstalled &&
+                row.outcome != InstallOutcome::OtherVersion)
+                row.where.clear();
+        WriteReport(InstallReportText(shown));
         console_.WriteError(InstallSummaryLine(report) + "\n");
         for (const InstallRow& row : report.rows)
             if (row.outcome != InstallOutcome::Installed &&

@@ -1,5 +1,7 @@
 #include "platform/posix/posix_file_system.h"
 
+#include <cctype>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -377,8 +379,12 @@ std::string PosixPathOf(const std::string& windowsPath) {
     std::string out;
     for (size_t i = 0; i < windowsPath.size(); ++i) {
         const char c = windowsPath[i];
-        const bool drive = (c == 'Z' || c == 'z') && windowsPath.compare(i + 1, 2, ":\\") == 0 &&
-                           (i == 0 || windowsPath[i - 1] == ' ' || windowsPath[i - 1] == '(');
+        // A path begins a text, a cell of tab-separated text or a line, or follows a blank, a
+        // bracket or a quote: not inside a word such as "XYZ:\".
+        const unsigned char before = i == 0 ? ' ' : static_cast<unsigned char>(windowsPath[i - 1]);
+        const bool drive =
+            (c == 'Z' || c == 'z') && windowsPath.compare(i + 1, 2, ":\\") == 0 &&
+            (std::isspace(before) || before == '(' || before == '"' || before == '\'');
         if (drive) {
             ++i;  // the colon; the backslash after it becomes the root's slash
             continue;

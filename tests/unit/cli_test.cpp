@@ -46,6 +46,14 @@ TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
         {{"compress", "-o", "out"}, "no file"},
         {{"decompress", "a.ut2", "-o", "out"}, "no .uz2"},
         {{"install"}, "no file"},
+        {{"prune"}, "ok"},
+        {{"prune", "--yes"}, "ok"},
+        {{"prune", "DM-A.ut2"}, "unexpected"},
+        {{"delete", "--yes", "--redundant"}, "ok"},
+        {{"move", "--not-installed"}, "ok"},
+        {{"export", "/srv/redirect", "--redundant"}, "ok"},
+        {{"move", "--not-installed", "--all"}, "one of"},
+        {{"move", "--redundant", "--not-installed"}, "one of"},
     };
     for (const auto& c : cases) {
         const CliParse parse = ParseCliArguments(c.arguments);
@@ -136,7 +144,8 @@ TEST(Cli, ListsAndMovesByKindAndByName) {
     EXPECT_TRUE(rig.console.files_.Exists("C:\\Games\\UT2004\\Cache\\G2.uxx"));
     // A failed move is a line of the window's words, and the status says so.
     EXPECT_EQ(rig.Run({"move", "--all"}), kCliFailed);
-    EXPECT_EQ(rig.console.err, "No known directory for file Odd.zzz: no known folder for its kind.\n");
+    EXPECT_EQ(rig.console.err,
+              "No known directory for file Odd.zzz: no known folder for its kind.\n");
     EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G3=Odd.zzz"}));
 }
 
@@ -190,6 +199,63 @@ TEST(Cli, InstallsAndTellsWhatBecameOfEachFile) {
               "Skin.utx\tinstalled\tC:\\Games\\UT2004\\Textures\\Skin.utx\t\n");
     EXPECT_EQ(rig.Run({"install", "D:\\Get\\Skin.utx", "D:\\Get\\Missing.utx"}), kCliFailed);
     EXPECT_EQ(rig.console.err, "0 installed; 1 already installed; 1 failed.\n");
+}
+
+// What a script does after a survey: delete --redundant takes only the copies installed byte for
+// byte, never one whose installed twin of the same GUID is cut short; move --not-installed
+// takes one of two cached versions of a name; prune drops the lines of purged files.
+TEST(Cli, SelectsByTheSurveyAndPrunes) {
+    TestConsole console;
+    const std::array<uint32_t, 4> a{1, 2, 3, 4}, b{5, 6, 7, 8}, c{9, 9, 9, 9};
+    const std::string whole = PackageBytes(128, a, RandomBytes(5000), 2);
+    const std::string other = PackageBytes(128, b, RandomBytes(5000), 3);
+    const std::string older = PackageBytes(128, c, RandomBytes(5000), 1);
+    const std::string newer = PackageBytes(128, c, RandomBytes(5000), 4);
+    const std::string ka = "11111111111111111111111111111111-2",
+                      kb = "22222222222222222222222222222222-3";
+    const std::string kc1 = "33333333333333333333333333333333-1",
+                      kc4 = "44444444444444444444444444444444-4";
+    for (const char* folder : {"Maps", "Textures"})
+        console.files_.MakeFolder(std::string(kGame) + folder);
+    console.files_.PutFile(std::string(kGame) + "Cache\\" + ka + ".uxx", whole);
+    console.files_.PutFile(std::string(kGame) + "Maps\\DM-Same.ut2", whole);
+    console.files_.PutFile(std::string(kGame) + "Cache\\" + kb + ".uxx", other);
+    console.files_.PutFile(std::string(kGame) + "Maps\\DM-Cut.ut2", other.substr(0, 3000));
+    console.files_.PutFile(std::string(kGame) + "Cache\\" + kc1 + ".uxx", older);
+    console.files_.PutFile(std::string(kGame) + "Cache\\" + kc4 + ".uxx", newer);
+    console.files_.PutFile(
+        kIndex, IndexBytes({"[Cache]", ka + "=DM-Same.ut2", kb + "=DM-Cut.ut2", kc4 + "=Tex.utx",
+                            kc1 + "=Tex.utx", "55555555555555555555555555555555-1=Gone.u"}));
+    EXPECT_EQ(RunCli({"delete", "--yes", "--redundant"}, console), kCliDone);
+    EXPECT_FALSE(console.files_.Exists(std::string(kGame) + "Cache\\" + ka + ".uxx"));
+    EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Cache\\" + kb + ".uxx") == other);
+    EXPECT_EQ(RunCli({"move", "--not-installed"}, console), kCliDone);
+    EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Textures\\Tex.utx") == newer);
+    EXPECT_TRUE(console.files_.Exists(std::string(kGame) + "Cache\\" + kc1 + ".uxx"));
+
+    console.err.clear();
+    EXPECT_EQ(RunCli({"prune"}, console), kCliWrongCall);
+    EXPECT_EQ(RunCli({"prune", "--yes"}, console), kCliDone);
+    EXPECT_NE(console.err.find("Removed 1 stale entry from"), std::string::npos) << console.err;
+    EXPECT_EQ(*console.files_.FileBytes(kIndex),
+              IndexBytes({"[Cache]", kb + "=DM-Cut.ut2", kc1 + "=Tex.utx"}));
+}
+
+// A folder to write into that is not there is said once, and nothing is tried.
+TEST(Cli, AMissingOutputFolderIsOneFailure) {
+    CliRig rig;
+    EXPECT_EQ(rig.Run({"export", "D:\\Nowhere", "--all"}), kCliFailed);
+    EXPECT_EQ(rig.console.err, "The folder D:\\Nowhere does not exist; nothing was written.\n");
+    rig.console.files_.PutFile("D:\\Get\\A.ut2", "a");
+    rig.console.files_.PutFile("D:\\Get\\B.ut2", "b");
+    EXPECT_EQ(rig.Run({"compress", "D:\\Get\\A.ut2", "D:\\Get\\B.ut2", "-o", "D:\\Nowhere"}),
+              kCliFailed);
+    EXPECT_EQ(rig.console.err, "The folder D:\\Nowhere does not exist; nothing was written.\n");
+    // An install that wrote nothing shows no destination.
+    rig.console.files_.PutFile("D:\\Get\\Cut.utx", PackageBytes(128, {1, 2, 3, 4}).substr(0, 80));
+    EXPECT_EQ(rig.Run({"install", "D:\\Get\\Cut.utx"}), kCliFailed);
+    EXPECT_EQ(rig.console.out.find("Cut.utx\tdamaged\t\t"), 0u + rig.console.out.find('\n') + 1)
+        << rig.console.out;
 }
 
 TEST(Cli, SaysWhenNoGameIsFound) {

@@ -99,6 +99,9 @@ TEST(PosixPaths, DriveZIsTheRootAndNamesAreFoundInAnyCase) {
     EXPECT_EQ(WindowsPathOf("/"), "Z:\\");
     EXPECT_EQ(PosixPathOf("Move of Z:\\home\\me\\Maps\\A.ut2 failed (Z:\\x)."),
               "Move of /home/me/Maps/A.ut2 failed (/x).");
+    // In a report's cells and on its lines, but not inside a word.
+    EXPECT_EQ(PosixPathOf("A.utx\tinstalled\tZ:\\g\\Textures\\A.utx\t\nB\tZ:\\b\nXYZ:\\c"),
+              "A.utx\tinstalled\t/g/Textures/A.utx\t\nB\t/b\nXYZ:/c");
     EXPECT_EQ(PosixFileSystem::HostPath("C:\\UT2004"), std::nullopt);
     EXPECT_EQ(PosixFileSystem::HostPath("Z:\\a/b"), std::nullopt);
 
