@@ -7,6 +7,7 @@
 #include "cache/cache_paths.h"
 #include "commands/failure_boxes.h"
 #include "platform/file_error.h"
+#include "redirect/uz2_reader.h"
 #include "redirect/uz2_writer.h"
 #include "util/ascii_case.h"
 #include "util/first_bytes.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr char kUz2Extension[] = ".uz2";
-constexpr char kTemporaryExtension[] = ".part";
 // Whole chunks, so that the writer compresses straight from the buffer.
 constexpr size_t kReadBlock = 32 * kUz2ChunkSize;
 
@@ -51,23 +51,22 @@ std::string SummaryText(const ExportSummary& s, const std::string& folder) {
     return text;
 }
 
-uint32_t LittleEndian32(const unsigned char* bytes) {
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+enum class Existing { Same, Other, Unreadable };
 
-// True for a temporary file that an export cut short (a crash, the program ended) left: empty,
-// or beginning with a chunk as this program writes it, a zlib stream of at most one chunk.
-bool IsUnfinishedExport(FileSystem& files, const std::string& path) {
-    const std::optional<std::string> bytes = ReadFirstBytes(files, path, kUz2ChunkHeaderSize + 1);
-    if (!bytes) return false;
-    if (bytes->empty()) return true;
-    if (bytes->size() < kUz2ChunkHeaderSize + 1) return false;
-    const auto* head = reinterpret_cast<const unsigned char*>(bytes->data());
-    const uint32_t compressed = LittleEndian32(head);
-    const uint32_t size = LittleEndian32(head + 4);
-    // zlib's bound for one chunk is a little above its size; 0x78 opens every stream it makes.
-    return compressed > 0 && compressed <= 2 * kUz2ChunkSize && size > 0 && size <= kUz2ChunkSize &&
-           head[kUz2ChunkHeaderSize] == 0x78;
+// Whether the .uz2 at `target` holds the cached file's bytes: a redirect that serves another
+// version keeps players off the server, so only the same package counts as already there.
+Existing JudgeExisting(FileSystem& files, const std::string& target, const std::string& cached) {
+    std::unique_ptr<ReadableFile> there = files.OpenForReading(target);
+    std::unique_ptr<ReadableFile> mine = files.OpenForReading(cached);
+    if (!there || !mine) return Existing::Unreadable;
+    try {
+        Uz2Reader package(*there, true);
+        return SameBytes(package, *mine) ? Existing::Same : Existing::Other;
+    } catch (const Uz2Damaged&) {
+        return Existing::Other;  // not even a whole .uz2: another file
+    } catch (const FileError&) {
+        return Existing::Unreadable;
+    }
 }
 
 // Removes a temporary file; what the report adds when it stays.
@@ -119,17 +118,15 @@ class PackageExport {
                             "This version (" +
                             entry.guid + ") was not exported.",
                         "another version of the same name");
-        if (files.FileExists(target)) return Outcome::Skipped;
         const std::string cached = CachedFilePath(gameFolder_, entry.guid);
+        if (files.FileExists(target)) return AlreadyThere(target, cached, entry);
         std::unique_ptr<ReadableFile> in = files.OpenForReading(cached);
         if (!in)
             return Fail("its cached file " + cached + " cannot be read.",
                         "the cached file is missing");
         std::string temporary;
-        // One that an export cut short left is removed and made anew; another program's stays.
-        std::unique_ptr<WritableFile> out = CreateTemporaryBeside(
-            files, target, kTemporaryExtension, temporary,
-            [&](const std::string& path) { return IsUnfinishedExport(files, path); });
+        // One that a run cut short left is removed and made anew; another program's stays.
+        std::unique_ptr<WritableFile> out = CreatePartBeside(files, target, temporary);
         if (!out)
             return Fail("no new file can be made in " + folder_ + ".",
                         "the folder cannot be written");
@@ -162,12 +159,31 @@ class PackageExport {
         }
         const bool came = files.FileExists(target);
         const std::string left = Discard(files, temporary);
-        if (came && left.empty()) return Outcome::Skipped;
+        if (came && left.empty()) return AlreadyThere(target, cached, entry);
         if (came) return Fail(target + " came meanwhile and stays." + left, "other");
         return Fail(temporary + " could not be renamed to " + target + "." + left, "other");
     }
 
   private:
+    // A file stands at `target`: skipped when it is this package, else never replaced and
+    // reported, since the redirect goes on serving it.
+    Outcome AlreadyThere(const std::string& target, const std::string& cached,
+                         const CacheEntry& entry) {
+        switch (JudgeExisting(platform_.files, target, cached)) {
+            case Existing::Same:
+                return Outcome::Skipped;
+            case Existing::Other:
+                return Fail(target + " holds another version of it, not this one (" + entry.guid +
+                                "); it was not replaced.",
+                            "another version is there");
+            case Existing::Unreadable:
+                break;
+        }
+        return Fail(target + " is there and cannot be read, or its cached file " + cached +
+                        " cannot; it was not replaced.",
+                    "other");
+    }
+
     // The entry this export wrote as `target`, if any.
     const CacheEntry* WrittenAs(const std::string& target) const {
         const auto it = written_.find(AsciiUppercased(target));

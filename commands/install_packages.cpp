@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char kTemporaryExtension[] = ".install";
 constexpr char kProgressCaption[] = "Installing Packages";
 constexpr size_t kBlock = 256 * 1024;
 // Manifests are a few lines; one past this is read no further.
@@ -379,7 +378,7 @@ class Installation {
         if (!content) return Refuse(job, job.row.file + " cannot be read", InstallOutcome::Failed);
         std::string temporary;
         std::unique_ptr<WritableFile> out =
-            CreateTemporaryBeside(files_, row.where, kTemporaryExtension, temporary);
+            CreatePartBeside(files_, row.where, temporary);
         if (!out)
             return Refuse(job, "no new file can be made in " + FolderOf(row.where),
                           InstallOutcome::Failed);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kTemporaryExtension[] = ".part";
 constexpr size_t kBlock = 32 * kUz2ChunkSize;
 
 // Writes `target` from `source` through `write`, never over an existing file.
@@ -27,8 +26,7 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
         return false;
     }
     std::string temporary;
-    std::unique_ptr<WritableFile> out =
-        CreateTemporaryBeside(files, target, kTemporaryExtension, temporary);
+    std::unique_ptr<WritableFile> out = CreatePartBeside(files, target, temporary);
     if (!out) {
         why = "no new file can be made in " + FolderOf(target) + ".";
         return false;

@@ -17,3 +17,10 @@ std::unique_ptr<WritableFile> CreateTemporaryBeside(
     }
     return nullptr;
 }
+
+std::unique_ptr<WritableFile> CreatePartBeside(FileSystem& files, const std::string& target,
+                                               std::string& path) {
+    return CreateTemporaryBeside(files, target, kPartExtension, path, [&](const std::string& part) {
+        return files.ProbeExclusive(part);
+    });
+}

@@ -11,9 +11,9 @@
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
 #include "platform/host/host_ansi_code_page.h"
-#include "util/utf.h"
 #include "test_support.h"
 #include "tests/support/memory_file.h"
+#include "util/utf.h"
 
 namespace {
 

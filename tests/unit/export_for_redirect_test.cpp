@@ -141,18 +141,31 @@ TEST_F(ExportTest, WritesEachSelectedPackageAsUz2AndChangesNothingElse) {
     ExpectOnlyDestinationChanged({0, 2, 3});
 }
 
-TEST_F(ExportTest, AnExistingFileIsSkippedAndLeftAlone) {
-    Install({{"G0", "DM-One.ut2", "one"}, {"G1", "Tex.utx", "two"}});
-    files.PutFile("D:\\Redirect\\Tex.utx.uz2", "the server's own");
-    Select({0, 1});
+// The same package compressed is skipped; another version, or a file that is no .uz2, stays as
+// it is and fails the export, since the redirect goes on serving it.
+TEST_F(ExportTest, AnExistingFileIsSkippedOnlyWhenItIsThisPackage) {
+    Install({{"G0", "DM-One.ut2", "one"},
+             {"G1", "Tex.utx", "two"},
+             {"G2", "Old.utx", "new version"},
+             {"G3", "Junk.u", "three"}});
+    files.PutFile("D:\\Redirect\\Tex.utx.uz2", Uz2Of("two"));
+    files.PutFile("D:\\Redirect\\Old.utx.uz2", Uz2Of("old version"));
+    files.PutFile("D:\\Redirect\\Junk.u.uz2", "the server's own");
+    Select({0, 1, 2, 3});
     const ExportSummary summary = Export();
-    EXPECT_EQ(files.FileBytes("D:\\Redirect\\Tex.utx.uz2"), "the server's own");
+    EXPECT_EQ(files.FileBytes("D:\\Redirect\\Old.utx.uz2"), Uz2Of("old version"));
+    EXPECT_EQ(files.FileBytes("D:\\Redirect\\Junk.u.uz2"), "the server's own");
     ExpectExported(0);
-    EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "Tex.utx.uz2"}));
-    EXPECT_EQ(BoxTexts(),
-              (std::vector<std::string>{Summary("done.", 1, 1, 3, SizeOf("DM-One.ut2.uz2"))}));
+    EXPECT_EQ(summary.written, 1);
     EXPECT_EQ(summary.skipped, 1);
-    // Skipped before any work: no temporary file was made for it.
+    EXPECT_EQ(summary.failed, 2);
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0],
+              "Export of Old.utx failed: D:\\Redirect\\Old.utx.uz2 holds another version of it, "
+              "not this one (G2); it was not replaced.");
+    EXPECT_EQ(boxes[1].find("Export of Junk.u failed: D:\\Redirect\\Junk.u.uz2 holds another"), 0u);
+    // Nothing was begun for a file that stands there.
     for (const HostFileSystem::Change& change : files.changes())
         EXPECT_EQ(change.path.find("Tex.utx"), std::string::npos) << change.path;
 }
@@ -167,29 +180,37 @@ TEST_F(ExportTest, AFileThatAppearsMeanwhileIsNotReplaced) {
     EXPECT_EQ(files.FileBytes("D:\\Redirect\\Tex.utx.uz2"), "came meanwhile");
     EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "Tex.utx.uz2"}));
     EXPECT_EQ(summary.written, 1);
-    EXPECT_EQ(summary.skipped, 1);
+    EXPECT_EQ(summary.failed, 1);  // not this package: the redirect serves another file
     EXPECT_EQ(summary.bytesBefore, 1000u);
 }
 
+// Another run's part, held open while it writes, is passed over; a browser's download in
+// progress beside the target (".part", even one that begins as a .uz2 does) is never touched.
 TEST_F(ExportTest, ATakenTemporaryNameIsPassedOver) {
     Install({{"G0", "DM-One.ut2", "one"}});
-    files.PutFile("D:\\Redirect\\DM-One.ut2.uz2.part", "another export's");
+    files.PutFile("D:\\Redirect\\DM-One.ut2.uz2.tarnbrook-part", "another export's");
+    files.HoldOpen("D:\\Redirect\\DM-One.ut2.uz2.tarnbrook-part");
+    const std::string download("\x64\0\0\0\0\x80\0\0\x78\x9C downloading", 22);
+    files.PutFile("D:\\Redirect\\DM-One.ut2.uz2.part", download);
     Select({0});
     Export();
+    files.Release("D:\\Redirect\\DM-One.ut2.uz2.tarnbrook-part");
     ExpectExported(0);
-    EXPECT_EQ(files.FileBytes("D:\\Redirect\\DM-One.ut2.uz2.part"), "another export's");
-    EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "DM-One.ut2.uz2.part"}));
+    EXPECT_EQ(files.FileBytes("D:\\Redirect\\DM-One.ut2.uz2.tarnbrook-part"), "another export's");
+    EXPECT_EQ(files.FileBytes("D:\\Redirect\\DM-One.ut2.uz2.part"), download);
+    EXPECT_EQ(Written(), (std::vector<std::string>{"DM-One.ut2.uz2", "DM-One.ut2.uz2.part",
+                                                   "DM-One.ut2.uz2.tarnbrook-part"}));
 }
 
-// What an export that was cut short (a crash, the program ended) left is removed when the
-// package is exported again: an empty temporary file, or one that begins as a .uz2 chunk.
+// What a run that was cut short (a crash, the program ended) left under this program's own
+// part name, held by no one, is removed when the package is exported again.
 TEST(ExportLeftover, OfAnExportCutShortIsRemoved) {
     for (const std::string& leftover :
          {std::string(), std::string("\x64\0\0\0\0\x80\0\0\x78\x9C partial", 18)}) {
         SCOPED_TRACE(leftover.size());
         ExportRig rig;
         rig.Install({{"G0", "DM-One.ut2", RandomBytes(5000)}});
-        rig.files.PutFile("D:\\Redirect\\DM-One.ut2.uz2.part", leftover);
+        rig.files.PutFile("D:\\Redirect\\DM-One.ut2.uz2.tarnbrook-part", leftover);
         rig.Select({0});
         const ExportSummary summary = rig.Export();
         EXPECT_EQ(summary.written, 1);
@@ -239,7 +260,7 @@ const Fault kFaults[] = {
     {"finish", Op::Finish, 2,
      "D:\\Redirect\\Big.utx.uz2 could not be written in full (the disk may be full)."},
     {"rename", Op::Move, 2,
-     "D:\\Redirect\\Big.utx.uz2.part could not be renamed to D:\\Redirect\\Big.utx.uz2."},
+     "D:\\Redirect\\Big.utx.uz2.tarnbrook-part could not be renamed to D:\\Redirect\\Big.utx.uz2."},
 };
 
 TEST(ExportFaults, AFailureMidwayLeavesNoFileAndTheOthersGoOn) {
@@ -273,7 +294,8 @@ TEST_F(ExportTest, ATemporaryFileThatCannotBeRemovedIsNamed) {
     Export();
     EXPECT_EQ(BoxTexts().front(),
               "Export of Big.utx failed: D:\\Redirect\\Big.utx.uz2 could not be written in full "
-              "(the disk may be full). The unfinished file D:\\Redirect\\Big.utx.uz2.part could "
+              "(the disk may be full). The unfinished file "
+              "D:\\Redirect\\Big.utx.uz2.tarnbrook-part could "
               "not be removed.");
 }
 

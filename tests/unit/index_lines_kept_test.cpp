@@ -7,8 +7,8 @@
 #include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
-#include "util/utf.h"
 #include "test_support.h"
+#include "util/utf.h"
 
 namespace {
 

@@ -33,14 +33,6 @@ class StringFile : public WritableFile {
     std::string bytes;
 };
 
-std::string Uz2Of(const std::string& bytes) {
-    StringFile file;
-    Uz2Writer writer(file);
-    writer.Write(bytes.data(), bytes.size());
-    writer.Finish();
-    return file.bytes;
-}
-
 void Put32(std::string& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }

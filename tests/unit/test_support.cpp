@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "redirect/uz2_writer.h"
+
 std::string IndexBytes(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
@@ -16,4 +18,16 @@ std::vector<std::string> EntryTexts(const CacheTable& table) {
 std::string PackageBytes(uint16_t version, const std::array<uint32_t, 4>& guid,
                          const std::string& body, uint32_t generations) {
     return PackageFixture(version, guid, body, generations);
+}
+
+std::string Uz2Of(const std::string& bytes) {
+    struct StringFile : WritableFile {
+        void Write(const char* data, size_t size) override { out.append(data, size); }
+        void Finish() override {}
+        std::string out;
+    } file;
+    Uz2Writer writer(file);
+    writer.Write(bytes.data(), bytes.size());
+    writer.Finish();
+    return file.out;
 }

@@ -34,3 +34,6 @@ std::vector<std::string> EntryTexts(const CacheTable& table);
 // tables.
 std::string PackageBytes(uint16_t version, const std::array<uint32_t, 4>& guid = {},
                          const std::string& body = std::string(20, 'x'), uint32_t generations = 1);
+
+// The .uz2 form of these bytes, as the program's writer makes it.
+std::string Uz2Of(const std::string& bytes);
