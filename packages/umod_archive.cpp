@@ -1,5 +1,6 @@
 #include "packages/umod_archive.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "util/first_bytes.h"
@@ -11,6 +12,10 @@ namespace {
 constexpr int64_t kMostMembers = 1 << 20;
 // Nor a path this long, in characters.
 constexpr int64_t kLongestPath = 1024;
+// A compact index takes at most five bytes; an entry at most a counted UTF-16 path of the
+// longest length and three 32-bit values.
+constexpr uint64_t kCompactIndexBytes = 5;
+constexpr uint64_t kLongestEntry = kCompactIndexBytes + 2 * kLongestPath + 12;
 
 uint32_t LittleEndian32(const unsigned char* at) {
     return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
@@ -146,10 +151,25 @@ UmodDirectory ReadUmodDirectory(ReadableFile& file) {
         directory.damage = "its directory would start past its end";
         return directory;
     }
-    std::string bytes(static_cast<size_t>(end - at), '\0');
+    // The count first, then no more bytes than that many entries can take: an offset of 0 in
+    // a large file would otherwise ask for a directory as large as the file.
+    std::string bytes(static_cast<size_t>(std::min<uint64_t>(end - at, kCompactIndexBytes)), '\0');
     if (!file.Seek(at) || ReadFull(file, bytes.data(), bytes.size()) < bytes.size()) {
         directory.damage = "its directory cannot be read";
         return directory;
+    }
+    {
+        DirectoryCursor head(bytes);
+        const std::optional<int64_t> count = head.CompactIndex();
+        if (count && *count >= 0 && *count <= kMostMembers) {
+            const uint64_t most =
+                kCompactIndexBytes + static_cast<uint64_t>(*count) * kLongestEntry;
+            bytes.assign(static_cast<size_t>(std::min<uint64_t>(end - at, most)), '\0');
+            if (!file.Seek(at) || ReadFull(file, bytes.data(), bytes.size()) < bytes.size()) {
+                directory.damage = "its directory cannot be read";
+                return directory;
+            }
+        }
     }
     DirectoryCursor cursor(bytes);
     const std::optional<int64_t> count = cursor.CompactIndex();

@@ -151,6 +151,35 @@ TEST(UmodDirectory, ChecksOffsetsAndSizesAgainstTheFile) {
     }
 }
 
+// A directory said to start at the first byte of a large installer is read no further than
+// its count of entries can reach.
+TEST(UmodDirectory, ReadsNoMoreThanItsEntriesCanTake) {
+    class Counting : public MemoryFile {
+      public:
+        using MemoryFile::MemoryFile;
+        size_t Read(char* buffer, size_t capacity) override {
+            const size_t n = MemoryFile::Read(buffer, capacity);
+            read += n;
+            return n;
+        }
+        size_t read = 0;
+    };
+    std::string installer(4 << 20, 'z');
+    installer[0] = '\x01';  // one entry
+    const auto put32 = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i) installer += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put32(0x9FE3C5A3);
+    put32(0);  // the directory at the first byte
+    put32(static_cast<uint32_t>(installer.size() + 12));
+    put32(1);
+    put32(0);
+    Counting file(installer);
+    const UmodDirectory directory = ReadUmodDirectory(file);
+    EXPECT_NE(directory.damage, "");
+    EXPECT_LT(file.read, 4000u);
+}
+
 TEST(GameRelativePath, RefusesEveryPathThatLeavesTheGameFolder) {
     const struct {
         const char* path;
