@@ -14,11 +14,12 @@ constexpr const char* kSuffixes[] = {".ut2", ".utx", ".u", ".uax", ".usx", ".ogg
 
 }  // namespace
 
-std::string GeneratedGuid(int i) {
-    // A fixed scramble of i, so that GUIDs look random but the run is repeatable.
+std::string GeneratedKey(int i) {
+    // A fixed scramble of i, so that GUIDs look random but the run is repeatable; then the
+    // generation count, as the game writes a key.
     unsigned long long x = 0x9E3779B97F4A7C15ull * static_cast<unsigned long long>(i + 1);
-    char text[33];
-    std::snprintf(text, sizeof(text), "%016llX%016llX", x, x ^ 0xD1B54A32D192ED03ull);
+    char text[48];
+    std::snprintf(text, sizeof(text), "%016llX%016llX-%d", x, x ^ 0xD1B54A32D192ED03ull, 1 + i % 7);
     return text;
 }
 
@@ -30,8 +31,8 @@ std::string GeneratedFileName(int i) {
 
 std::string GenerateIndex(int entries) {
     std::string out = "[Cache]\r\n";
-    out.reserve(static_cast<size_t>(entries) * 52);
-    for (int i = 0; i < entries; ++i) out += GeneratedGuid(i) + "=" + GeneratedFileName(i) + "\r\n";
+    out.reserve(static_cast<size_t>(entries) * 54);
+    for (int i = 0; i < entries; ++i) out += GeneratedKey(i) + "=" + GeneratedFileName(i) + "\r\n";
     return out;
 }
 

@@ -8,12 +8,13 @@
 
 #include "platform/file_system.h"
 
-// A generated cache index of `entries` lines under "[Cache]", CR LF line ends: 32-digit
-// GUIDs and unique file names of every kind, as a game's cache holds them.
+// A generated cache index of `entries` lines under "[Cache]", CR LF line ends: keys of a
+// 32-digit GUID and a generation count ("GUID-N") and unique file names of every kind, as a
+// game's cache holds them.
 std::string GenerateIndex(int entries);
 
-// The GUID and file name of entry i of GenerateIndex.
-std::string GeneratedGuid(int i);
+// The key and file name of entry i of GenerateIndex.
+std::string GeneratedKey(int i);
 std::string GeneratedFileName(int i);
 
 // Bytes as packages compress, about half their size: stretches of random bytes between runs

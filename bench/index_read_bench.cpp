@@ -132,7 +132,7 @@ void BM_ReadIndexFileAccented_Memory(benchmark::State& state) {
     static const std::string bytes = [] {
         std::string out = "[Cache]\r\n";
         for (int i = 0; i < kEntries; ++i)
-            out += GeneratedGuid(i) + "=Caf\xE9-" + GeneratedFileName(i) + "\r\n";
+            out += GeneratedKey(i) + "=Caf\xE9-" + GeneratedFileName(i) + "\r\n";
         return out;
     }();
     int entries = 0;

@@ -45,7 +45,8 @@ struct Job {
     std::string path;  // the file chosen, or the installer
     uint64_t offset = 0;
     uint64_t size = 0;
-    std::string name;  // as installed
+    std::string name;                     // as installed
+    std::optional<PackageHeader> header;  // of a package kind, once read
 };
 
 // A member of an installer: `size` bytes from `offset` of the installer file.
@@ -239,24 +240,22 @@ class Installation {
     void Install(Job& job) {
         InstallRow& row = job.row;
         try {
+            FileFailure why = FileFailure::None;
+            const bool standing = files_.OpenForReading(row.where, why) != nullptr;
             if (IsPackageKind(job.name)) {
-                const std::optional<PackageHeader> header = HeaderOf(job);
-                if (!header) return;
-                if (header->kind != PackageHeader::Kind::Package)
+                job.header = HeaderOf(job);
+                if (!job.header) return;
+                if (job.header->kind != PackageHeader::Kind::Package)
                     return Refuse(job, "it does not begin as an Unreal package does",
                                   InstallOutcome::NotPackage);
                 // A download cut short installs as good and then makes a whole one of the
-                // same GUID look installed.
-                if (const std::optional<uint64_t> size = ContentSize(job))
-                    if (const std::optional<std::string> damage = PackageDamage(*header, *size))
-                        return Refuse(job, "it is damaged: " + *damage, InstallOutcome::Damaged);
+                // same GUID look installed. A .uz2's size is known once it is decompressed:
+                // the write checks it then, unless a file stands there to be judged first.
+                if (job.source != Source::Uz2 || standing)
+                    if (const std::optional<std::string> damage = DamageOf(job, ContentSize(job)))
+                        return Refuse(job, *damage, InstallOutcome::Damaged);
             }
-            FileFailure why = FileFailure::None;
-            std::unique_ptr<ReadableFile> installed = files_.OpenForReading(row.where, why);
-            if (installed) {
-                installed.reset();
-                return Compare(job);
-            }
+            if (standing) return Compare(job);
             switch (why) {
                 case FileFailure::Missing:
                     return Write(job);
@@ -295,6 +294,15 @@ class Installation {
         std::string bytes(kPackageHeaderBytes, '\0');
         bytes.resize(ReadFull(*content, bytes.data(), bytes.size()));
         return ParsePackageHeader(bytes);
+    }
+
+    // Why the job's package is damaged, for a content of `size` bytes; none when it is whole
+    // or its size cannot be told.
+    static std::optional<std::string> DamageOf(const Job& job, std::optional<uint64_t> size) {
+        if (!job.header || !size) return std::nullopt;
+        const std::optional<std::string> damage = PackageDamage(*job.header, *size);
+        if (!damage) return std::nullopt;
+        return "it is damaged: " + *damage;
     }
 
     // How many bytes the job installs: a .uz2 is read through (every chunk checked). None when
@@ -377,14 +385,13 @@ class Installation {
         std::unique_ptr<ReadableFile> content = OpenContent(files_, job);
         if (!content) return Refuse(job, job.row.file + " cannot be read", InstallOutcome::Failed);
         std::string temporary;
-        std::unique_ptr<WritableFile> out =
-            CreatePartBeside(files_, row.where, temporary);
+        std::unique_ptr<WritableFile> out = CreatePartBeside(files_, row.where, temporary);
         if (!out)
             return Refuse(job, "no new file can be made in " + FolderOf(row.where),
                           InstallOutcome::Failed);
+        uint64_t done = 0;
         try {
             std::vector<char> block(kBlock);
-            uint64_t done = 0;
             for (size_t got; (got = content->Read(block.data(), block.size())) > 0;) {
                 out->Write(block.data(), got);
                 done += got;
@@ -397,6 +404,10 @@ class Installation {
             throw;
         }
         out.reset();
+        if (const std::optional<std::string> damage = DamageOf(job, done)) {
+            files_.RemoveFile(temporary);
+            return Refuse(job, *damage, InstallOutcome::Damaged);
+        }
         FileFailure why = FileFailure::None;
         if (files_.MoveNoReplace(temporary, row.where, why)) {
             row.outcome = InstallOutcome::Installed;

@@ -62,6 +62,52 @@ void Press(Driver& driver, const Words& words) {
     AwaitPosted(driver);
 }
 
+// The command of the menu item `item` under the popup `popup`, by their texts as a player reads
+// them ("&" marks dropped), from the program's own menu resource: Wine keeps a window's menu
+// inside its process, out of another's reach. 0 when there is none.
+UINT MenuCommand(Driver& driver, const std::wstring& popup, const std::wstring& item) {
+    Expect(driver.process.get() != nullptr, "the program's process is not known");
+    wchar_t path[MAX_PATH];
+    DWORD size = MAX_PATH;
+    Expect(QueryFullProcessImageNameW(driver.process.get(), 0, path, &size) != 0,
+           "the program's file is not known");
+    HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    Expect(module != nullptr, "the program's resources cannot be read");
+    constexpr int kMainMenu = 4;  // IDR_MAIN_MENU
+    HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(kMainMenu));
+    const auto text = [](HMENU m, int at) {
+        wchar_t buffer[256] = {};
+        GetMenuStringW(m, static_cast<UINT>(at), buffer, 256, MF_BYPOSITION);
+        std::wstring plain;
+        for (const wchar_t* c = buffer; *c; ++c)
+            if (*c != L'&') plain += *c;
+        return plain;
+    };
+    UINT command = 0;
+    for (int i = 0; menu && i < GetMenuItemCount(menu) && !command; ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (!sub || text(menu, i) != popup) continue;
+        for (int j = 0; j < GetMenuItemCount(sub); ++j)
+            if (text(sub, j) == item) command = GetMenuItemID(sub, j);
+    }
+    if (menu) DestroyMenu(menu);
+    FreeLibrary(module);
+    return command;
+}
+
+std::wstring Wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());  // menu texts are ASCII
+}
+
+// menu POPUP ITEM: the menu item of that exact text chosen, as "press" sends its command.
+void Menu(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "menu POPUP ITEM");
+    const UINT id = MenuCommand(driver, Wide(words[1]), Wide(words[2]));
+    Expect(id != 0, "no menu item '" + words[1] + " > " + words[2] + "'");
+    PostMessageW(driver.Main(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    AwaitPosted(driver);
+}
+
 // click ID: a mouse click on a button, as a player makes it: the button takes the focus, then
 // tells the window.
 void Click(Driver& driver, const Words& words) {
@@ -253,6 +299,7 @@ void AddWindowCommands(CommandTable& table) {
     table["wait-window"] = WaitWindow;
     table["sync"] = [](Driver& d, const Words&) { SyncOrFail(d); };
     table["press"] = Press;
+    table["menu"] = Menu;
     table["click"] = Click;
     table["syscommand"] = SysCommand;
     table["key"] = Key;

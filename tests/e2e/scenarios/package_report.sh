@@ -1,37 +1,43 @@
 #!/usr/bin/env bash
-# Tools > Check Installed Packages over a cache with every state, read back through the
-# clipboard; Select Already Installed and Select Not Installed read back through the list's
+# Tools > Check Installed Packages over a cache with every state, its keys as the game writes
+# them (GUID-N), read back through the clipboard; Select Already Installed and Select Not Installed read back through the list's
 # selection; nothing on disk changes; a screenshot of the report in a Wine desktop.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin package_report
 
-pkg() { python3 "$(dirname "$0")/../lib/make_package.py" "$@"; }
+pkg() { python3 "$E2E_LIB/make_package.py" "$@"; }
+# Keys as the game writes them: the GUID, a hyphen, the generation count.
 A=0123456789ABCDEF0F1E2D3C4B5A6978
 B=DEADBEEF000000010000000200000003
 G=11111111222222223333333344444444
+R=44444444333333332222222211111111
+K=6B29FC40CA471067B31D00DD010662DA
 make_game Maps System Textures
-pkg "$GAME/Cache/$A.uxx" 128 $A
+pkg "$GAME/Cache/$A-1.uxx" 128 $A
 pkg "$GAME/Maps/DM-Same.ut2" 128 $A
-pkg "$GAME/Cache/$B.uxx" 128 $B
+pkg "$GAME/Cache/$B-1.uxx" 128 $B
 pkg "$GAME/Maps/DM-Other.ut2" 128 $G
-pkg "$GAME/Cache/$G.uxx" 128 $G
-pkg "$GAME/Cache/CASE.uxx" 128 $G
+pkg "$GAME/Cache/$G-1.uxx" 128 $G
 pkg "$GAME/Maps/dm-case.UT2" 128 $G
-printf 'not a package at all, just text that is long enough\r\n' >"$GAME/Cache/TEXT.uxx"
-pkg "$GAME/Cache/OLD.uxx" 61
+pkg "$GAME/Cache/$R-1.uxx" 128 $B
+pkg "$GAME/Cache/$K-2.uxx" 128 $K 2 1000
+head -c 100 "$GAME/Cache/$K-2.uxx" >"$GAME/Maps/DM-Cut.ut2"
+printf 'not a package at all, just text that is long enough\r\n' >"$GAME/Cache/$R-2.uxx"
+pkg "$GAME/Cache/$R-3.uxx" 61
 printf 'x' >"$GAME/Cache/STRAY.uxx"
-write_index "$GAME/Cache/cache.ini" '[Cache]' "$A=DM-Same.ut2" "$B=DM-Other.ut2" \
-    "$G=Skin.utx" 'GONE=Gone.u' 'TEXT=Odd.u' 'OLD=Old.utx' 'CASE=DM-Case.ut2' "$A=Readme.txt"
+write_index "$GAME/Cache/cache.ini" '[Cache]' "$A-1=DM-Same.ut2" "$B-1=DM-Other.ut2" \
+    "$G-1=Skin.utx" "$R-9=Gone.u" "$R-2=Odd.u" "$R-3=Old.utx" "$G-1=DM-Case.ut2" "$A-1=Readme.txt" \
+    "$R-1=Renamed.u" "$K-2=DM-Cut.ut2"
 remember_tree "$C/ut2004" report
 
 clip="$E2E_DIR/report.txt"
 drive report <<DRIVE
 launch '$APP'
 wait-window
-expect-count 8
+expect-count 10
 press 141
 dialog-wait-enabled 254
-dialog-expect-text-has 252 '8 entries: 2 already installed (same version); 1 other version installed; 3 not installed; 1 cached file missing; 1 not a package; 1 cached file not listed'
+dialog-expect-text-has 252 '10 entries: 2 already installed (same version); 1 installed with the same GUID but other bytes; 1 other version installed; 4 not installed; 1 cached file missing; 1 not a package; 1 cached file not listed'
 dialog-press 254
 clipboard-to 'C:\\tarnbrook\\report.txt'
 expect-dialog 'Installed Packages' cancel
@@ -40,14 +46,16 @@ cp "$C/tarnbrook/report.txt" "$clip"
 expected="$E2E_DIR/report.expected"
 {
     printf 'Name\tKind\tSize\tState\tNote\r\n'
-    printf 'DM-Same.ut2\tMaps\t72\tInstalled, same version\t\r\n'
-    printf "DM-Other.ut2\tMaps\t72\tAnother version installed\tThe installed package's GUID is $G.\r\n"
-    printf "Skin.utx\tTextures\t72\tNot installed\t\r\n"
+    printf 'DM-Same.ut2\tMaps\t143\tInstalled, same version\t\r\n'
+    printf "DM-Other.ut2\tMaps\t143\tAnother version installed\tThe installed package's GUID is $G.\r\n"
+    printf "Skin.utx\tTextures\t143\tNot installed\t\r\n"
     printf 'Gone.u\tSystem\t\tCached file missing\t\r\n'
     printf 'Odd.u\tSystem\t53\tNot a package\t\r\n'
-    printf 'Old.utx\tTextures\t56\tNot installed\tPackage version 61 has no GUID.\r\n'
-    printf "DM-Case.ut2\tMaps\t72\tInstalled, same version\tThe header's GUID $G is not the file's name.\r\n"
-    printf 'Readme.txt\t—\t72\tNot installed\t\r\n'
+    printf 'Old.utx\tTextures\t115\tNot installed\tPackage version 61 has no GUID.\r\n'
+    printf "DM-Case.ut2\tMaps\t143\tInstalled, same version\t\r\n"
+    printf 'Readme.txt\t—\t143\tNot installed\t\r\n'
+    printf "Renamed.u\tSystem\t143\tNot installed\tThe header's GUID $B is not the file's name.\r\n"
+    printf "DM-Cut.ut2\tMaps\t1131\tInstalled, same GUID, other file\tThe installed copy is damaged: its import table reaches past its end: it needs at least 1119 bytes, the file has 100 bytes.\r\n"
     printf 'STRAY.uxx\t\t1\tNot listed in cache.ini\t\r\n'
 } >"$expected"
 diff "$expected" "$clip" || fail "the copied report differs"
@@ -55,12 +63,12 @@ diff "$expected" "$clip" || fail "the copied report differs"
 drive select <<DRIVE
 wait-window
 select 1 2 3
-press 142
+menu Tools 'Select Already Installed'
 wait-no-box
 expect-selection 0 6
-press 143
+menu Tools 'Select Not Installed'
 wait-no-box
-expect-selection 2 5
+expect-selection 2 5 8
 DRIVE
 expect_tree_unchanged "$C/ut2004" report
 
