@@ -16,17 +16,15 @@
 
 namespace {
 
-// Whether two files hold the same bytes: sizes first, then the bytes, a chunk at a time.
-// None when either cannot be read.
-std::optional<bool> SameFileBytes(SurveySources& sources, const std::string& cached,
-                                  const std::string& installed, std::optional<uint64_t> cachedSize,
-                                  std::optional<uint64_t> installedSize) {
+// Whether two files, open after their first bytes, hold the same bytes: sizes first, then
+// the first bytes, then the rest a chunk at a time. None when either cannot be read.
+std::optional<bool> SameFileBytes(FirstBytes& cached, std::optional<uint64_t> cachedSize,
+                                  FirstBytes& installed, std::optional<uint64_t> installedSize) {
     if (cachedSize && installedSize && *cachedSize != *installedSize) return false;
-    std::unique_ptr<ReadableFile> a = sources.files.OpenForReading(cached);
-    std::unique_ptr<ReadableFile> b = sources.files.OpenForReading(installed);
-    if (!a || !b) return std::nullopt;
+    if (*cached.bytes != *installed.bytes) return false;
+    if (!cached.file || !installed.file) return std::nullopt;
     try {
-        return SameBytes(*a, *b);
+        return SameBytes(*cached.file, *installed.file);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -97,7 +95,8 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     // One open for the header and the size: under Wine every question to the file system is
     // a trip to its server, and a survey of thousands of packages asks a few per package.
     const std::string cached = CachedFilePath(gameFolder, entry.guid);
-    const FirstBytes first = ReadFirstBytesAndSize(sources.files, cached, kPackageHeaderBytes);
+    // Kept open: an installed twin of the same size is compared with it to the end.
+    FirstBytes first = ReadFirstBytesAndSize(sources.files, cached, kPackageHeaderBytes, true);
     if (!first.bytes) {
         const bool missing =
             first.failure == FileFailure::Missing || first.failure == FileFailure::FolderMissing;
@@ -147,8 +146,8 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     const std::string installed = DestinationPath(gameFolder, row.kind, entry.fileName);
     // Most packages are not installed: the read that fails tells that, and one more question
     // tells a missing file from a folder or a file that cannot be read.
-    const FirstBytes installedFirst =
-        ReadFirstBytesAndSize(sources.files, installed, kPackageHeaderBytes);
+    FirstBytes installedFirst =
+        ReadFirstBytesAndSize(sources.files, installed, kPackageHeaderBytes, true);
     const std::optional<std::string>& installedBytes = installedFirst.bytes;
     if (!installedBytes) {
         const bool nothing = installedFirst.failure == FileFailure::Missing ||
@@ -173,7 +172,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     // A file without GUID (music, an old package) is known by its bytes.
     if (!package || !header.guid) {
         const std::optional<bool> same =
-            SameFileBytes(sources, cached, installed, row.size, installedSize);
+            SameFileBytes(first, row.size, installedFirst, installedSize);
         if (!same) {
             row.state = PackageState::Unreadable;
             row.note = "The installed file cannot be read.";
@@ -198,8 +197,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     // The same GUID is not the same file: a copy cut short, a server's stripped version or
     // another generation keeps it. Only the same bytes make the cached copy redundant; the
     // sizes tell most apart without reading further.
-    const std::optional<bool> same =
-        SameFileBytes(sources, cached, installed, row.size, installedSize);
+    const std::optional<bool> same = SameFileBytes(first, row.size, installedFirst, installedSize);
     if (!same) {
         row.state = PackageState::Unreadable;
         row.note = "The installed file cannot be read.";

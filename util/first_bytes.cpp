@@ -19,11 +19,12 @@ size_t ReadFull(ReadableFile& file, char* buffer, size_t size) {
 
 bool SameBytes(ReadableFile& a, ReadableFile& b) {
     constexpr size_t kChunk = 64 * 1024;
-    std::vector<char> x(kChunk), y(kChunk);
+    // Not zeroed: a survey compares thousands of pairs, most of them small.
+    const std::unique_ptr<char[]> x(new char[kChunk]), y(new char[kChunk]);
     for (;;) {
-        const size_t got = ReadFull(a, x.data(), kChunk);
-        if (ReadFull(b, y.data(), kChunk) != got) return false;
-        if (std::memcmp(x.data(), y.data(), got) != 0) return false;
+        const size_t got = ReadFull(a, x.get(), kChunk);
+        if (ReadFull(b, y.get(), kChunk) != got) return false;
+        if (std::memcmp(x.get(), y.get(), got) != 0) return false;
         if (got < kChunk) return true;
     }
 }
@@ -32,7 +33,8 @@ std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& 
     return ReadFirstBytesAndSize(files, path, most).bytes;
 }
 
-FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, size_t most) {
+FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, size_t most,
+                                 bool keepOpen) {
     FirstBytes result;
     std::unique_ptr<ReadableFile> file = files.OpenForReading(path, result.failure);
     if (!file) return result;
@@ -51,5 +53,6 @@ FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, siz
         return result;
     }
     result.bytes = std::move(bytes);
+    if (keepOpen) result.file = std::move(file);
     return result;
 }

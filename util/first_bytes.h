@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,10 +20,13 @@ bool SameBytes(ReadableFile& a, ReadableFile& b);
 std::optional<std::string> ReadFirstBytes(FileSystem& files, const std::string& path, size_t most);
 
 // The same, with what a caller that looks at many files asks besides, from the one open: the
-// file's size, when it can be told, and why it could not be opened.
+// file's size, when it can be told, why it could not be opened, and with `keepOpen` the file
+// itself, standing after the bytes read, for a caller that may read on.
 struct FirstBytes {
     std::optional<std::string> bytes;
     std::optional<uint64_t> size;
     FileFailure failure = FileFailure::None;
+    std::unique_ptr<ReadableFile> file;
 };
-FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, size_t most);
+FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, size_t most,
+                                 bool keepOpen = false);
