@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What Tools > Check Installed Packages costs a player: the real Quillfen.exe under Wine on a
-# cache of ROWS packages, half of them installed, timed from the menu command to the finished
-# report; against header_reads.exe, a bare loop of CreateFileW + ReadFile + CloseHandle over
-# the same files (each cached file and its installed place). They take turns; the medians and
+# cache of ROWS packages as the game writes them (GUID-N keys, packages with their tables),
+# half of them installed byte for byte, timed from the menu command to the finished report;
+# against header_reads.exe, a bare loop of CreateFileW + ReadFile + CloseHandle over the same
+# files (each cached file and its installed place), which also reads each equal pair whole, as
+# a survey that tells redundant copies by their bytes must. They take turns; the medians and
 # their ratio are printed.
 #   bench/survey_under_wine.sh [--runs N] [--rows N] [EXE YARDSTICK]
 set -euo pipefail
@@ -13,21 +15,26 @@ if [[ "${1:-}" == "--in-session" ]]; then
     runs="$1" rows="$2" driver="$3" work="$4" exe="$5" yard="$6"
     game="$WINEPREFIX/drive_c/ut2004"
     mkdir -p "$game/Cache" "$game/Maps" "$WINEPREFIX/drive_c/bench"
-    python3 - "$game" "$rows" "$WINEPREFIX/drive_c/bench/paths.txt" <<'PY'
-import os, struct, sys
-game, rows, listing = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    python3 - "$game" "$rows" "$WINEPREFIX/drive_c/bench/paths.txt" "$root/tests/e2e/lib" <<'PY'
+import os, sys
+game, rows, listing, lib = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+sys.path.insert(0, lib)
+from make_package import package
 index = ["[Cache]"]
 paths = []
 for i in range(rows):
     guid = "%032X" % (0xA000000000000000 + i)
+    key = "%s-%d" % (guid, 1 + i % 7)
     name = "DM-Bench%06d.ut2" % i
-    header = struct.pack("<IHHI", 0x9E2A83C1, 128, 0, 0) + bytes(20) + bytes.fromhex(guid) + bytes(60)
-    open(os.path.join(game, "Cache", guid + ".uxx"), "wb").write(header + bytes(1000))
+    data = package(guid, bytes(6000), 1 + i % 7)
+    cached = "C:\\ut2004\\Cache\\" + key + ".uxx"
+    installed = "C:\\ut2004\\Maps\\" + name
+    open(os.path.join(game, "Cache", key + ".uxx"), "wb").write(data)
+    paths += [cached, installed]
     if i % 2 == 0:
-        open(os.path.join(game, "Maps", name), "wb").write(header + bytes(1000))
-    index.append(guid + "=" + name)
-    paths.append("C:\\ut2004\\Cache\\" + guid + ".uxx")
-    paths.append("C:\\ut2004\\Maps\\" + name)
+        open(os.path.join(game, "Maps", name), "wb").write(data)
+        paths += ["*" + cached, "*" + installed]
+    index.append(key + "=" + name)
 open(os.path.join(game, "Cache", "cache.ini"), "wb").write(("\r\n".join(index) + "\r\n").encode())
 open(listing, "w").write("\n".join(paths) + "\n")
 PY

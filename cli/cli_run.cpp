@@ -237,7 +237,7 @@ class Session {
         if (removal.done && removal.removed > 0)
             Error("Removed " + std::to_string(removal.removed) +
                   (removal.removed == 1 ? " stale entry" : " stale entries") + " from " +
-                  IndexPathFor(state_.gameFolder) + ".");
+                  console_.PathForUser(IndexPathFor(state_.gameFolder)) + ".");
         return removal.done ? kCliDone : kCliFailed;
     }
 
@@ -245,7 +245,7 @@ class Session {
     // would fail on its own.
     bool FolderIsThere(const std::string& folder) {
         if (console_.inspector().KindOf(folder) == FileInspector::Kind::Folder) return true;
-        Error("The folder " + folder + " does not exist; nothing was written.");
+        Error("The folder " + console_.PathForUser(folder) + " does not exist; nothing was written.");
         return false;
     }
 
@@ -313,11 +313,14 @@ class Session {
         }
         // A destination is shown only where a file is: one written, or one that stands there.
         InstallReport shown = report;
-        for (InstallRow& row : shown.rows)
+        for (InstallRow& row : shown.rows) {
             if (row.outcome != InstallOutcome::Installed &&
                 row.outcome != InstallOutcome::AlreadyInstalled &&
                 row.outcome != InstallOutcome::OtherVersion)
                 row.where.clear();
+            else
+                row.where = console_.PathForUser(row.where);  // the file as it is spelled there
+        }
         WriteReport(InstallReportText(shown));
         console_.WriteError(InstallSummaryLine(report) + "\n");
         for (const InstallRow& row : report.rows)

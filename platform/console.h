@@ -43,6 +43,9 @@ class Console {
     virtual std::string PathFromUser(const std::string& path) = 0;
     // Text of the logic, its paths as the user writes them on this system.
     virtual std::string TextForUser(const std::string& text) = 0;
+    // One path of the logic as the user writes it, naming the file that stands there where
+    // names are found without regard to letter case ("maps" for "Maps").
+    virtual std::string PathForUser(const std::string& path) { return TextForUser(path); }
 };
 
 // The console of this system, from main's arguments.

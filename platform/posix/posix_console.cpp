@@ -52,6 +52,9 @@ class PosixConsole : public Console {
     }
     std::string PathFromUser(const std::string& path) override { return WindowsPathOf(path); }
     std::string TextForUser(const std::string& text) override { return PosixPathOf(text); }
+    std::string PathForUser(const std::string& path) override {
+        return PosixFileSystem::HostPath(path).value_or(PosixPathOf(path));
+    }
 
   private:
     std::vector<std::string> arguments_;

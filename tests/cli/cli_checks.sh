@@ -75,6 +75,15 @@ expect 0 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 cmp "$work/out/DM-Tarn.ut2.uz2" "$work/redirect/DM-Tarn.ut2.uz2" || fail "compress differs from the export"
 expect 1 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 grep -q "exists already and was not replaced" "$work/err.txt" || fail "compress replaced a file"
+# An install names the file as it stands on disk (the folder is "maps" here), with native paths.
+mkdir -p "$work/get"
+python3 -c "import sys; sys.path.insert(0, sys.argv[1]); from make_package import package; open(sys.argv[2], 'wb').write(package('E5' * 16, b'new map'))" \
+    "$(dirname "$0")/../e2e/lib" "$work/get/DM-New.ut2"
+expect 0 --game "$game" install "$game/../get/DM-New.ut2"
+# On Linux the folder found ("maps"); on Windows the path the logic built, which names it too.
+grep -Eq '^DM-New.ut2	installed	.*UT2004(/maps/|\\Maps\\)DM-New.ut2	$' "$work/out.txt" ||
+    fail "install's row: $(cat "$work/out.txt")"
+grep -q 'Z:' "$work/out.txt" "$work/err.txt" && fail "a Windows path was shown: $(cat "$work/out.txt")"
 expect 0 --version
 grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
 echo "PASS cli_checks"
