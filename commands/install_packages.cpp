@@ -326,56 +326,47 @@ class Installation {
         if (!installed || !content)
             return Refuse(job, "the installed file or this one cannot be read",
                           InstallOutcome::Failed);
+        // The headers first: another GUID is told without reading on.
+        std::optional<PackageHeader> mine, theirs;
         if (IsPackageKind(job.name)) {
-            std::string mine(kPackageHeaderBytes, '\0'), theirs(kPackageHeaderBytes, '\0');
-            mine.resize(ReadFull(*content, mine.data(), mine.size()));
-            theirs.resize(ReadFull(*installed, theirs.data(), theirs.size()));
-            const PackageHeader a = ParsePackageHeader(mine);
-            const PackageHeader b = ParsePackageHeader(theirs);
-            if (b.kind != PackageHeader::Kind::Package)
+            std::string first(kPackageHeaderBytes, '\0'), second(kPackageHeaderBytes, '\0');
+            first.resize(ReadFull(*content, first.data(), first.size()));
+            second.resize(ReadFull(*installed, second.data(), second.size()));
+            mine = ParsePackageHeader(first);
+            theirs = ParsePackageHeader(second);
+            if (theirs->kind != PackageHeader::Kind::Package)
                 return Refuse(job,
                               "a file of that name that is no package is installed; it was "
                               "not replaced",
                               InstallOutcome::OtherVersion);
-            if (a.guid && b.guid) {
-                if (*a.guid == *b.guid) {
-                    // The same GUID is not the same file: a copy cut short, a server's
-                    // stripped one or another generation keeps it. Only the bytes tell.
-                    const std::optional<uint64_t> theirSize = installed->Size();
-                    installed = files_.OpenForReading(row.where);
-                    content = OpenContent(files_, job);
-                    if (!installed || !content)
-                        return Refuse(job, "the installed file or this one cannot be read",
-                                      InstallOutcome::Failed);
-                    if (SameBytes(*content, *installed)) {
-                        row.outcome = InstallOutcome::AlreadyInstalled;
-                        row.note = "the same package (GUID " + GuidText(*a.guid) + ")";
-                        return;
-                    }
-                    return Refuse(
-                        job,
-                        "a copy of this package (GUID " + GuidText(*a.guid) +
-                            ") with other bytes is installed; it was not replaced. " +
-                            PackageDifference(a, ContentSize(job), b, theirSize, "this one"),
-                        InstallOutcome::OtherVersion);
-                }
+            if (mine->guid && theirs->guid && *mine->guid != *theirs->guid)
                 return Refuse(job,
-                              "another version is installed (GUID " + GuidText(*b.guid) +
-                                  "; this one " + GuidText(*a.guid) + "); it was not replaced",
+                              "another version is installed (GUID " + GuidText(*theirs->guid) +
+                                  "; this one " + GuidText(*mine->guid) + "); it was not replaced",
                               InstallOutcome::OtherVersion);
-            }
-            // Without a GUID only the bytes tell.
+            // The same GUID is not the same file: a copy cut short, a server's stripped one
+            // or another generation keeps it. Only the bytes tell, as they do without a GUID.
             installed = files_.OpenForReading(row.where);
             content = OpenContent(files_, job);
             if (!installed || !content)
                 return Refuse(job, "the installed file or this one cannot be read",
                               InstallOutcome::Failed);
         }
+        const bool sameGuid = mine && mine->guid && theirs->guid;
+        const std::optional<uint64_t> theirSize = installed->Size();
         if (SameBytes(*content, *installed)) {
             row.outcome = InstallOutcome::AlreadyInstalled;
-            row.note = "the same file";
+            row.note = sameGuid ? "the same package (GUID " + GuidText(*mine->guid) + ")"
+                                : "the same file";
             return;
         }
+        if (sameGuid)
+            return Refuse(
+                job,
+                "a copy of this package (GUID " + GuidText(*mine->guid) +
+                    ") with other bytes is installed; it was not replaced. " +
+                    PackageDifference(*mine, ContentSize(job), *theirs, theirSize, "this one"),
+                InstallOutcome::OtherVersion);
         Refuse(job, "another file of that name is installed; it was not replaced",
                InstallOutcome::OtherVersion);
     }
