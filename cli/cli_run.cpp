@@ -128,6 +128,7 @@ class Session {
         Environment* environment = console_.environment();
         if (!registry || !environment) return paths;
         paths.push_back(kDefaultIndexPath);
+        paths.push_back(kCommunityIndexPath);
         // The x86 build is virtualized under Program Files as the game is; the x64 one is not.
         GameSearch search{console_.files(), *registry, *environment, sizeof(void*) == 8};
         for (const std::string& folder : InstalledGameFolders(search))
@@ -245,7 +246,8 @@ class Session {
     // would fail on its own.
     bool FolderIsThere(const std::string& folder) {
         if (console_.inspector().KindOf(folder) == FileInspector::Kind::Folder) return true;
-        Error("The folder " + console_.PathForUser(folder) + " does not exist; nothing was written.");
+        Error("The folder " + console_.PathForUser(folder) +
+              " does not exist; nothing was written.");
         return false;
     }
 

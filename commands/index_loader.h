@@ -8,6 +8,9 @@
 
 // The index of a standard installation, loaded at start-up.
 constexpr const char kDefaultIndexPath[] = "c:\\ut2004\\cache\\cache.ini";
+// The index in the folder the community installer of 2026 (version 3374) chooses by default,
+// looked at after the standard one and before the registry.
+constexpr const char kCommunityIndexPath[] = "C:\\UnrealTournament2004\\Cache\\cache.ini";
 
 // True when the file opens for reading shared with nobody; nothing is shown either way.
 bool ProbeIndexFile(FileSystem& files, const std::string& path);

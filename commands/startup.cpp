@@ -5,8 +5,9 @@
 #include "util/ascii_case.h"
 
 const char kNoIndexFoundHint[] =
-    "No cache index was found: not at c:\\ut2004\\cache\\cache.ini, nor where the game's "
-    "installer or Steam records the game.\r\n\r\nFile > Open Cache.ini opens an index "
+    "No cache index was found: not at c:\\ut2004\\cache\\cache.ini, nor at "
+    "C:\\UnrealTournament2004\\Cache\\cache.ini, nor where the game's installer or Steam "
+    "records the game.\r\n\r\nFile > Open Cache.ini opens an index "
     "anywhere: it is the file cache.ini in the Cache folder of the game's folder.";
 
 std::string HeldIndexHint(const std::string& path) {
@@ -65,6 +66,12 @@ StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSea
         if (!ProbeIndexFile(platform.files, kDefaultIndexPath))
             platform.ui.SetListHint(HeldIndexHint(kDefaultIndexPath));
         LoadDefaultIndexAtStartup(state, platform);
+        return outcome;
+    }
+    // The community installer's default folder, which need not be in the registry.
+    if (platform.files.FileExists(kCommunityIndexPath)) {
+        outcome.installationCache = FolderOf(kCommunityIndexPath);
+        LoadIfFree(state, platform, kCommunityIndexPath);
         return outcome;
     }
     for (const std::string& folder : InstalledGameFolders(search)) {

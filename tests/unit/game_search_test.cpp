@@ -133,6 +133,22 @@ TEST_F(StartupTest, TheFirstPlaceThatHasAnIndexWins) {
              t.PutIndex("D:\\Games\\UT2004\\Cache\\cache.ini", "installer32");
          },
          "default", "c:\\ut2004\\"},
+        {"the community installer's folder, with nothing in the registry",
+         [](StartupWorld& t) { t.PutIndex(kCommunityIndexPath, "community"); }, "community",
+         "C:\\UnrealTournament2004\\"},
+        {"the default index before the community installer's",
+         [](StartupWorld& t) {
+             t.PutIndex(kDefaultIndexPath, "default");
+             t.PutIndex(kCommunityIndexPath, "community");
+         },
+         "default", "c:\\ut2004\\"},
+        {"the community installer's folder before the registry's",
+         [](StartupWorld& t) {
+             t.PutIndex(kCommunityIndexPath, "community");
+             t.Installer(View::Bits64, "E:\\UT2004");
+             t.PutIndex("E:\\UT2004\\Cache\\cache.ini", "installer64");
+         },
+         "community", "C:\\UnrealTournament2004\\"},
         {"Steam's own folder", [](StartupWorld& t) { t.SteamGame(); }, "steam",
          "c:\\steam\\steamapps\\common\\Unreal Tournament 2004\\"},
         {"a Steam library on another drive",

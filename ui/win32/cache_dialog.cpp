@@ -303,8 +303,12 @@ void CCacheDialog::OnToggleSystem() {
 }
 
 void CCacheDialog::OnOpenCacheIni() {
-    // Where the index loaded last stands, else where the game was found, else the default.
+    // Where the index loaded last stands, else where the game was found, else the default
+    // folder of either installer that exists.
     std::string folder = kOpenDialogInitialFolder;
+    if (!files_.FileExists(kDefaultIndexPath) &&
+        inspector_.KindOf(FolderOf(kCommunityIndexPath)) == FileInspector::Kind::Folder)
+        folder = FolderOf(kCommunityIndexPath);
     if (!state_.loadedFrom.empty())
         folder = FolderOf(state_.loadedFrom);
     else if (!installationCache_.empty())
