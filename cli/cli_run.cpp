@@ -19,6 +19,7 @@
 #include "commands/startup.h"
 #include "commands/uz2_files.h"
 #include "install/game_locator.h"
+#include "install/linux_game_folders.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
 #include "util/ascii_case.h"
@@ -28,10 +29,6 @@
 #endif
 
 namespace {
-
-constexpr char kNoIndex[] =
-    "No cache index was found where the game is usually installed. Give the game folder with "
-    "--game DIR.";
 
 // The export's folder chooser answered with the folder given, and progress on the console.
 class GivenFolder : public ExportUi {
@@ -121,12 +118,17 @@ class Session {
     }
 
     // Where the game usually is: the console's own places, then, on Windows, where the window
-    // looks at start-up.
+    // looks at start-up, or on Linux where Linux players have it.
     std::vector<std::string> Candidates() {
         std::vector<std::string> paths = console_.UsualIndexPaths();
         Registry* registry = console_.registry();
         Environment* environment = console_.environment();
-        if (!registry || !environment) return paths;
+        if (!environment) return paths;
+        if (!registry) {
+            for (const std::string& folder : LinuxGameFolders(console_.files(), *environment))
+                paths.push_back(IndexPathFor(AsFolder(folder)));
+            return paths;
+        }
         paths.push_back(kDefaultIndexPath);
         paths.push_back(kCommunityIndexPath);
         // The x86 build is virtualized under Program Files as the game is; the x64 one is not.
@@ -137,11 +139,21 @@ class Session {
         return paths;
     }
 
+    // The message when no index or game is found: where it looked.
+    std::string NotFound(const char* what) {
+        std::string text =
+            std::string("No ") + what + " was found where the game is usually installed";
+        const std::vector<std::string> looked = Candidates();
+        for (size_t i = 0; i < looked.size(); ++i)
+            text += (i == 0 ? ". Looked for " : ", ") + console_.PathForUser(looked[i]);
+        return text + ". Give the game folder with --game DIR.";
+    }
+
     template <class Work>
     int WithIndex(Work work) {
         const std::optional<std::string> path = IndexPath();
         if (!path) {
-            Error(kNoIndex);
+            Error(NotFound("cache index"));
             return kCliFailed;
         }
         LoadCacheIndex(state_, platform_, *path);
@@ -300,9 +312,7 @@ class Session {
     int Install() {
         const std::optional<std::string> game = GameFolder();
         if (!game) {
-            Error(
-                "No game folder was found where the game is usually installed. Give it with "
-                "--game DIR.");
+            Error(NotFound("game folder"));
             return kCliFailed;
         }
         std::vector<std::string> chosen;

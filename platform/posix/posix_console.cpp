@@ -37,19 +37,9 @@ class PosixConsole : public Console {
         return line;
     }
 
-    // The game's Linux installer puts it in ~/.ut2004 for the user's own files, or in
-    // /usr/local/games/ut2004 or /opt/ut2004.
-    std::vector<std::string> UsualIndexPaths() override {
-        std::vector<std::string> folders;
-        if (const char* home = std::getenv("HOME"); home && *home)
-            folders.push_back(std::string(home) + "/.ut2004");
-        folders.push_back("/usr/local/games/ut2004");
-        folders.push_back("/opt/ut2004");
-        std::vector<std::string> paths;
-        for (const std::string& folder : folders)
-            paths.push_back(WindowsPathOf(folder) + "\\Cache\\cache.ini");
-        return paths;
-    }
+    // Where the game is on Linux is the portable search's to say, from the environment.
+    std::vector<std::string> UsualIndexPaths() override { return {}; }
+    Environment* environment() override { return &environment_; }
     std::string PathFromUser(const std::string& path) override { return WindowsPathOf(path); }
     std::string TextForUser(const std::string& text) override { return PosixPathOf(text); }
     std::string PathForUser(const std::string& path) override {
@@ -57,7 +47,17 @@ class PosixConsole : public Console {
     }
 
   private:
+    class PosixEnvironment : public Environment {
+      public:
+        std::optional<std::string> Variable(const std::string& name) override {
+            const char* value = std::getenv(name.c_str());
+            if (!value || !*value) return std::nullopt;
+            return std::string(value);
+        }
+    };
+
     std::vector<std::string> arguments_;
+    PosixEnvironment environment_;
     PosixFileSystem files_;
     PosixFileInspector inspector_;
     Windows1252CodePage codePage_;

@@ -4,6 +4,7 @@
 
 #include "commands/index_loader.h"
 #include "commands/startup.h"
+#include "install/linux_game_folders.h"
 #include "install/steam_library_folders.h"
 #include "platform/host/host_registry.h"
 #include "test_support.h"
@@ -282,6 +283,35 @@ TEST_F(StartupTest, TheCommandLineComesFirst) {
     EXPECT_EQ(Rows(), std::vector<std::string>{"default"});
     ASSERT_TRUE(outcome.deferredError);
     EXPECT_NE(outcome.deferredError->find("locked by another program"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a Linux player has the game: the player's files, the community installer's folder, the
+// system folders, then Steam's roots and their libraries; each once.
+TEST(LinuxGameFolders, PlayersFilesInstallersAndSteamInOrder) {
+    Fixture f;
+    HostEnvironment environment;
+    environment.Set("HOME", "/home/me");
+    f.files.PutFile(
+        "Z:\\home\\me\\.local\\share\\Steam\\steamapps\\libraryfolders.vdf",
+        "\"libraryfolders\" { \"0\" { \"path\" \"/home/me/.local/share/Steam\" } "
+        "\"1\" { \"path\" \"/mnt/games/SteamLibrary\" } \"2\" { \"path\" \"D:\\\\x\" } }");
+    const std::string common = "\\steamapps\\common\\Unreal Tournament 2004";
+    EXPECT_EQ(LinuxGameFolders(f.files, environment),
+              (Folders{"Z:\\home\\me\\.ut2004", "Z:\\home\\me\\.local\\share\\OldUnreal\\UT2004",
+                       "Z:\\usr\\local\\games\\ut2004", "Z:\\opt\\ut2004",
+                       "Z:\\home\\me\\.steam\\steam" + common,
+                       "Z:\\home\\me\\.local\\share\\Steam" + common,
+                       "Z:\\mnt\\games\\SteamLibrary" + common}));
+
+    environment.Set("XDG_DATA_HOME", "/data/me");
+    EXPECT_EQ(LinuxGameFolders(f.files, environment)[1], "Z:\\data\\me\\OldUnreal\\UT2004");
+    HostEnvironment none;
+    EXPECT_EQ(LinuxGameFolders(f.files, none),
+              (Folders{"Z:\\usr\\local\\games\\ut2004", "Z:\\opt\\ut2004"}));
 }
 
 }  // namespace

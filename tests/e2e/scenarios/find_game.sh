@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up finds the game wherever it is: the installer's registry value in its 32-bit and
 # 64-bit views, a Steam library on another folder, a path on the command line (an index, a
-# game folder, one that does not exist), the default index before all of these, an index held
+# game folder, one that does not exist), the community installer's folder
+# (C:\UnrealTournament2004) before the registry, the default index before all of these, an index held
 # open; and an index dropped on the window. With nothing found the empty list says where to
 # look.
 source "$(dirname "$0")/../lib/e2e.sh"
@@ -125,9 +126,21 @@ press 131
 wait-exit
 DRIVE
 
-echo "-- the default index comes before the installer's and Steam's"
+echo "-- the community installer's default folder, before the registry's and Steam's"
 install_at "$C/Games/UT2004" Installer32
 reg add "$installer_key" /v Folder /d 'C:\Games\UT2004' /f /reg:32
+install_at "$C/UnrealTournament2004" Community
+drive community <<'DRIVE'
+launch 'C:\tarnbrook\Quillfen.exe'
+wait-window
+expect-no-box
+expect-rows Community.ut2
+expect-label 'C:\UnrealTournament2004\'
+press 131
+wait-exit
+DRIVE
+
+echo "-- the default index comes before all of them"
 install_at "$GAME" Default
 drive default <<'DRIVE'
 launch 'C:\tarnbrook\Quillfen.exe'
