@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on a fresh Debian 12 machine: one
 # apt-get update, then only the packages that are missing. Nothing to do when all are there.
-# pigz is the benchmarks' anchor of parallel deflate.
+# pigz is the benchmarks' anchor of parallel deflate; ntfs-3g gives the tests a real NTFS
+# partition, where the kernel refuses a rename that must not replace.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev
     python3
     pigz
+    ntfs-3g
 )
 
 missing=()

@@ -291,6 +291,7 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
     // The target's name as spelled, in its folder as found: a new spelling of the source's
     // own name renames it; another file of that name in any case stops the move.
     const std::string spelled = FolderPart(*target) + "/" + to.substr(to.rfind('\\') + 1);
+    bool respelling = false;
     if (::lstat(target->c_str(), &targetInfo) == 0) {
         const bool same =
             targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino;
@@ -299,18 +300,62 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
             return false;
         }
         target = spelled;
+        respelling = *target == *source;
     }
-    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) == 0) {
+    // A name to itself: nothing can be replaced, and a file system without the flag would
+    // refuse the link.
+    if (respelling) {
+        if (::rename(source->c_str(), target->c_str()) == 0) {
+            why = FileFailure::None;
+            return true;
+        }
+        why = FailureOf(errno, *target);
+        return false;
+    }
+    const int renamed = RenameWithoutReplacing(*source, *target);
+    if (renamed == 0) {
         why = FileFailure::None;
         return true;
     }
-    if (errno == EXDEV) {
+    if (renamed == EXDEV) {
         if (!CopyAcross(*source, *target, why)) return false;
         why = FileFailure::None;
         return true;
     }
-    why = FailureOf(errno, *target);
+    // ntfs-3g, NFS and the 9p mounts of WSL refuse the flag (EINVAL), older kernels the call:
+    // a hard link never replaces either, and where there are none the copy makes its file
+    // with O_EXCL.
+    if (renamed == EINVAL || renamed == ENOSYS || renamed == ENOTSUP) {
+        const int linked = HardLink(*source, *target);
+        if (linked == 0) {
+            if (::unlink(source->c_str()) == 0) {
+                why = FileFailure::None;
+                return true;
+            }
+            why = FailureOf(errno, *source);
+            ::unlink(target->c_str());  // the file stays under its old name alone
+            return false;
+        }
+        if (linked == EPERM || linked == ENOTSUP || linked == ENOSYS || linked == EMLINK ||
+            linked == EXDEV) {
+            if (!CopyAcross(*source, *target, why)) return false;
+            why = FileFailure::None;
+            return true;
+        }
+        why = FailureOf(linked, *target);
+        return false;
+    }
+    why = FailureOf(renamed, *target);
     return false;
+}
+
+int PosixFileSystem::RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                            : errno;
+}
+
+int PosixFileSystem::HardLink(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 bool PosixFileSystem::ReplaceWith(const std::string& from, const std::string& to) {
@@ -327,8 +372,16 @@ bool PosixFileSystem::ReplaceWith(const std::string& from, const std::string& to
     if (::rename(source->c_str(), target->c_str()) != 0) return false;
     // The file takes the name as given, also over one spelled otherwise, as MoveFileEx gives it.
     const std::string spelled = FolderPart(*target) + "/" + to.substr(to.rfind('\\') + 1);
-    if (spelled != *target)
-        ::renameat2(AT_FDCWD, target->c_str(), AT_FDCWD, spelled.c_str(), RENAME_NOREPLACE);
+    if (spelled != *target) {
+        const int renamed = RenameWithoutReplacing(*target, spelled);
+        if (renamed == EINVAL || renamed == ENOSYS || renamed == ENOTSUP) {
+            struct stat other {};
+            if (HardLink(*target, spelled) == 0)
+                ::unlink(target->c_str());
+            else if (::lstat(spelled.c_str(), &other) != 0 && errno == ENOENT)
+                ::rename(target->c_str(), spelled.c_str());  // no file of that spelling
+        }
+    }
     // The rename itself reaches the disk with its folder.
     const int folder = ::open(FolderPart(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {

@@ -41,6 +41,12 @@ class PosixFileSystem : public FileSystem {
     // Where a Windows path of drive Z: stands on this machine, each existing name in its own
     // spelling; none for another drive or a name that holds a slash.
     static std::optional<std::string> HostPath(const std::string& windowsPath);
+
+  protected:
+    // The two calls a move that never replaces rests on, by host path, apart so that a test can
+    // make them fail as file systems do: 0, or the errno value of the failure.
+    virtual int RenameWithoutReplacing(const std::string& from, const std::string& to);
+    virtual int HardLink(const std::string& from, const std::string& to);
 };
 
 // "/home/me" as "Z:\home\me"; a relative path is taken from the current folder.

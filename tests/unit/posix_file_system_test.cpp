@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -76,17 +78,61 @@ class PosixSide : public ContractSide {
     std::map<std::string, int> held_;
 };
 
+// The service on a file system that refuses RENAME_NOREPLACE, as ntfs-3g, NFS and 9p do
+// (EINVAL), with hard links or, as some FUSE and network file systems, without (EPERM).
+class RefusingFileSystem : public PosixFileSystem {
+  public:
+    explicit RefusingFileSystem(bool links) : links_(links) {}
+    int renames = 0, links = 0;
+
+  protected:
+    int RenameWithoutReplacing(const std::string&, const std::string&) override {
+        ++renames;
+        return EINVAL;
+    }
+    int HardLink(const std::string& from, const std::string& to) override {
+        ++links;
+        return links_ ? PosixFileSystem::HardLink(from, to) : EPERM;
+    }
+
+  private:
+    bool links_;
+};
+
+// A scratch folder: under TARNBROOK_POSIX_SCRATCH when set (a real NTFS partition, say),
+// else under /tmp.
+std::string MakeScratch() {
+    const char* base = std::getenv("TARNBROOK_POSIX_SCRATCH");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/tarnbrook-posix-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) return "";
+    return folder;
+}
+
 class PosixContract : public ::testing::TestWithParam<FileSystemCase> {};
 
 TEST_P(PosixContract, HoldsForTheLinuxService) {
-    char folder[] = "/tmp/tarnbrook-posix-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string folder = MakeScratch();
+    ASSERT_NE(folder, "");
     {
         PosixFileSystem files;
         PosixSide side;
         GetParam().run(files, WindowsPathOf(folder), side);
     }
     fs::remove_all(folder);
+}
+
+TEST_P(PosixContract, HoldsWhereTheKernelRefusesTheNoReplaceFlag) {
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "with hard links" : "without hard links");
+        const std::string folder = MakeScratch();
+        ASSERT_NE(folder, "");
+        {
+            RefusingFileSystem files(links);
+            PosixSide side;
+            GetParam().run(files, WindowsPathOf(folder), side);
+        }
+        fs::remove_all(folder);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PosixContract, ::testing::ValuesIn(FileSystemCases()),
@@ -118,6 +164,41 @@ TEST(PosixPaths, DriveZIsTheRootAndNamesAreFoundInAnyCase) {
     ASSERT_NE(::getcwd(here, sizeof here), nullptr);
     EXPECT_EQ(PosixPathOf(WindowsPathOf(relative)), std::string(here) + "/" + relative);
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// Without the flag a move still never replaces: by a hard link, else by a copy made with
+// O_EXCL; the source goes only once the target holds its bytes.
+TEST(PosixMoveWithoutTheFlag, NeverReplacesByLinkOrByCopy) {
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "with hard links" : "without hard links");
+        const std::string folder = MakeScratch();
+        ASSERT_NE(folder, "");
+        const std::string z = WindowsPathOf(folder);
+        RefusingFileSystem files(links);
+        std::ofstream(folder + "/a.uxx", std::ios::binary) << "package a";
+        std::ofstream(folder + "/b.uxx", std::ios::binary) << "package b";
+        std::ofstream(folder + "/Taken.ut2", std::ios::binary) << "installed";
+        FileFailure why = FileFailure::None;
+        EXPECT_TRUE(files.MoveNoReplace(z + "\\a.uxx", z + "\\New.ut2", why));
+        EXPECT_EQ(why, FileFailure::None);
+        EXPECT_FALSE(fs::exists(folder + "/a.uxx"));
+        const auto bytes = [&](const std::string& name) {
+            std::ifstream in(folder + "/" + name, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(bytes("New.ut2"), "package a");
+        EXPECT_FALSE(files.MoveNoReplace(z + "\\b.uxx", z + "\\Taken.ut2", why));
+        EXPECT_EQ(why, FileFailure::Exists);
+        EXPECT_EQ(bytes("Taken.ut2"), "installed");
+        EXPECT_TRUE(fs::exists(folder + "/b.uxx"));
+        EXPECT_GT(files.renames, 0);
+        EXPECT_GT(files.links, 0);
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace
