@@ -24,7 +24,8 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"check",
          {CliCommand::Check, "check", "the report of what is installed, as tab-separated text"}},
         {"move",
-         {CliCommand::Move, "move SELECTION", "moves cached packages into the game's folders"}},
+         {CliCommand::Move, "move [--make-folders] SELECTION",
+          "moves cached packages into the game's folders"}},
         {"delete",
          {CliCommand::Delete, "delete [--yes] SELECTION",
           "deletes cached packages from the cache"}},
@@ -158,6 +159,9 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
                     call.selection.kinds.push_back(*kind);
                 } else if (!afterOptions && word == "--yes" && call.command == CliCommand::Delete) {
                     call.yes = true;
+                } else if (!afterOptions && word == "--make-folders" &&
+                           call.command == CliCommand::Move) {
+                    call.makeFolders = true;
                 } else if (!afterOptions && word.rfind("--", 0) == 0) {
                     return Wrong("unknown option " + word, name);
                 } else {

@@ -36,6 +36,7 @@ struct CliCall {
     std::vector<std::string> files;  // what compress, decompress and install take
     std::string folder;              // export's DIR, -o DIR
     bool yes = false;                // delete or prune without asking
+    bool makeFolders = false;        // move: make a missing folder of the game
 };
 
 struct CliParse {

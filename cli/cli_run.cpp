@@ -232,6 +232,7 @@ class Session {
     int Remove(bool deleting) {
         if (!Select()) return kCliFailed;
         const std::vector<CacheEntry> selected = Selected();
+        if (call_.makeFolders && !MakeFolders(selected)) return kCliFailed;
         if (deleting)
             DeleteFromCache(state_, platform_);
         else
@@ -243,6 +244,28 @@ class Session {
         for (const CacheEntry& entry : selected)
             if (left.count({entry.guid, entry.fileName}) > 0) return kCliFailed;
         return ui_.errors() > 0 || !state_.unwrittenRemovals.empty() ? kCliFailed : kCliDone;
+    }
+
+    // The game's folders that the selected entries move into and that are missing, made; false,
+    // with a message, when one cannot be.
+    bool MakeFolders(const std::vector<CacheEntry>& selected) {
+        std::set<std::string> made;
+        for (const CacheEntry& entry : selected) {
+            const std::string_view kind = FolderForPackage(entry.fileName);
+            if (kind == kNoFolder) continue;
+            const std::string folder = state_.gameFolder + std::string(kind);
+            if (made.count(folder) ||
+                console_.inspector().KindOf(folder) != FileInspector::Kind::Nothing)
+                continue;
+            if (!console_.files().CreateFolder(folder)) {
+                Error("The folder " + console_.PathForUser(folder) +
+                      " could not be made; nothing was moved.");
+                return false;
+            }
+            made.insert(folder);
+            Error("Made the folder " + console_.PathForUser(folder) + ".");
+        }
+        return true;
     }
 
     int Prune() {

@@ -31,11 +31,16 @@ void MoveToFolders(CacheState& state, Platform& platform, const RemovalPacing& p
         // A failed move leaves the cached file and any file already at the destination as
         // they were, and nothing of a copy it began.
         FileFailure why = FileFailure::None;
-        if (platform.files.MoveNoReplace(CachedFilePath(state.gameFolder, entry.guid),
-                                         DestinationPath(state.gameFolder, folder, entry.fileName),
+        const std::string destination = DestinationPath(state.gameFolder, folder, entry.fileName);
+        if (platform.files.MoveNoReplace(CachedFilePath(state.gameFolder, entry.guid), destination,
                                          why))
             return true;
-        failures.Report(FailedMove(entry), CauseOf(why));
+        // A game folder that lacks one of its folders (a new ~/.ut2004) fails every move of
+        // that kind: the cause names it.
+        failures.Report(FailedMove(entry),
+                        why == FileFailure::FolderMissing
+                            ? "the folder " + FolderOf(destination) + " is missing"
+                            : CauseOf(why));
         return false;
     });
     failures.Finish();

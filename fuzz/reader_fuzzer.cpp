@@ -14,8 +14,8 @@
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
 #include "platform/host/host_ansi_code_page.h"
-#include "util/line_reader.h"
 #include "tests/support/memory_file.h"
+#include "util/line_reader.h"
 
 namespace {
 
@@ -47,6 +47,7 @@ class WriterFiles : public FileSystem {
         why = FileFailure::Missing;
         return files.erase(path) > 0;
     }
+    bool CreateFolder(const std::string&) override { return false; }
     // Not the writer's: each fails as for a missing file.
     using FileSystem::OpenForReading;
     std::unique_ptr<ReadableFile> OpenForReading(const std::string&, FileFailure& why) override {

@@ -86,4 +86,7 @@ class FileSystem {
     }
     // The same; after a failure `why` says why.
     virtual bool RemoveFile(const std::string& path, FileFailure& why) = 0;
+    // Makes one folder inside an existing one; false when its parent is missing, something
+    // stands at the path already, or it cannot be made.
+    virtual bool CreateFolder(const std::string& path) = 0;
 };

@@ -579,6 +579,13 @@ bool HostFileSystem::RemoveFile(const std::string& path, FileFailure& why) {
     return true;
 }
 
+bool HostFileSystem::CreateFolder(const std::string& path) {
+    const auto folder = Resolve(path);
+    if (!folder || ::mkdir(folder->host.c_str(), 0777) != 0) return false;
+    Made(path);
+    return true;
+}
+
 void HostFileSystem::MakeFolder(const std::string& path) {
     const auto folder = Resolve(path);
     if (!folder) throw std::invalid_argument("not a mapped path: " + path);

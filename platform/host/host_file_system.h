@@ -60,6 +60,7 @@ class HostFileSystem : public FileSystem {
     // given. Files made under root() by other means must be made there, as this class sees
     // each folder's names once and then follows its own changes.
     std::optional<std::string> HostPath(const std::string& windowsPath) const;
+    bool CreateFolder(const std::string& path) override;
     void MakeFolder(const std::string& path);
     // Creates or overwrites the file and the folders it needs; an existing file keeps its name.
     void PutFile(const std::string& path, const std::string& bytes);

@@ -349,6 +349,16 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
     return false;
 }
 
+bool PosixFileSystem::CreateFolder(const std::string& path) {
+    // The parent found in any letter case; the new folder takes the name as spelled.
+    const std::optional<std::string> host = HostPath(path);
+    if (!host) return false;
+    const std::string spelled = FolderPart(*host) + "/" + path.substr(path.rfind('\\') + 1);
+    struct stat info {};
+    if (::lstat(host->c_str(), &info) == 0) return false;  // that name in another case
+    return ::mkdir(spelled.c_str(), 0777) == 0;
+}
+
 int PosixFileSystem::RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
                                                                                             : errno;

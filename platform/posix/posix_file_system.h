@@ -37,6 +37,7 @@ class PosixFileSystem : public FileSystem {
     bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path, FileFailure& why) override;
+    bool CreateFolder(const std::string& path) override;
 
     // Where a Windows path of drive Z: stands on this machine, each existing name in its own
     // spelling; none for another drive or a name that holds a slash.

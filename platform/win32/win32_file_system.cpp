@@ -221,3 +221,8 @@ bool Win32FileSystem::RemoveFile(const std::string& path, FileFailure& why) {
     why = wide ? FailureOf(GetLastError()) : FileFailure::Other;
     return false;
 }
+
+bool Win32FileSystem::CreateFolder(const std::string& path) {
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    return wide && CreateDirectoryW(wide->c_str(), nullptr);
+}

@@ -16,4 +16,5 @@ class Win32FileSystem : public FileSystem {
     bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path, FileFailure& why) override;
+    bool CreateFolder(const std::string& path) override;
 };

@@ -358,6 +358,18 @@ void MarksHoldWhateverTheCase(FileSystem& files, const std::string& scratch, Con
 
 }  // namespace
 
+void CreateFolderMakesOneFolderInAnExistingOne(FileSystem& files, const std::string& scratch,
+                                               ContractSide& side) {
+    side.PutFile(scratch + "\\Music", "a file");
+    HOLDS(files.CreateFolder(scratch + "\\Maps"));
+    HOLDS(files.CreateNew(scratch + "\\Maps\\DM-Tarn.ut2") != nullptr);
+    HOLDS(!files.CreateFolder(scratch + "\\Maps"));
+    HOLDS(!files.CreateFolder(scratch + "\\maps"));  // that name in another case
+    HOLDS(!files.CreateFolder(scratch + "\\Music"));
+    HOLDS(!files.CreateFolder(scratch + "\\Missing\\Textures"));
+    HOLDS(side.FilesUnder(scratch) == (Files{"Maps\\DM-Tarn.ut2", "Music"}));
+}
+
 const std::vector<FileSystemCase>& FileSystemCases() {
     static const std::vector<FileSystemCase> cases{
         {"OpenForReadingReadsTheBytes", OpenForReadingReadsTheBytes, nullptr},
@@ -394,6 +406,8 @@ const std::vector<FileSystemCase>& FileSystemCases() {
         {"NamesMatchWithoutCaseAndKeepTheirOwn", NamesMatchWithoutCaseAndKeepTheirOwn, nullptr},
         {"MarksHoldWhateverTheCase", MarksHoldWhateverTheCase, nullptr},
         {"NamesMatchWithoutCaseInEveryAlphabet", NamesMatchWithoutCaseInEveryAlphabet, nullptr},
+        {"CreateFolderMakesOneFolderInAnExistingOne", CreateFolderMakesOneFolderInAnExistingOne,
+         nullptr},
     };
     return cases;
 }

@@ -47,6 +47,8 @@ TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
         {{"decompress", "a.ut2", "-o", "out"}, "no .uz2"},
         {{"install"}, "no file"},
         {{"prune"}, "ok"},
+        {{"move", "--make-folders", "--all"}, "ok"},
+        {{"delete", "--make-folders", "--all"}, "unknown option"},
         {{"prune", "--yes"}, "ok"},
         {{"prune", "DM-A.ut2"}, "unexpected"},
         {{"delete", "--yes", "--redundant"}, "ok"},
@@ -239,6 +241,29 @@ TEST(Cli, SelectsByTheSurveyAndPrunes) {
     EXPECT_NE(console.err.find("Removed 1 stale entry from"), std::string::npos) << console.err;
     EXPECT_EQ(*console.files_.FileBytes(kIndex),
               IndexBytes({"[Cache]", kb + "=DM-Cut.ut2", kc1 + "=Tex.utx"}));
+}
+
+// A game folder as a new ~/.ut2004 has it, without the folders of the kinds: each failed move
+// names the missing folder; --make-folders makes it and says so.
+TEST(Cli, MovesIntoMissingFoldersOnlyWhenToldToMakeThem) {
+    TestConsole console;
+    console.files_.MakeFolder(std::string(kGame) + "System");
+    console.files_.PutFile(std::string(kGame) + "Cache\\G1.uxx", "map");
+    console.files_.PutFile(std::string(kGame) + "Cache\\G2.uxx", "texture");
+    console.files_.PutFile(kIndex, IndexBytes({"[Cache]", "G1=DM-A.ut2", "G2=T.utx"}));
+    EXPECT_EQ(RunCli({"move", "--all"}, console), kCliFailed);
+    EXPECT_EQ(console.err,
+              "Move of DM-A.ut2 failed: the folder C:\\Games\\UT2004\\Maps is missing.\n"
+              "Move of T.utx failed: the folder C:\\Games\\UT2004\\Textures is missing.\n");
+    console.err.clear();
+    EXPECT_EQ(RunCli({"move", "--make-folders", "--all"}, console), kCliDone);
+    EXPECT_EQ(console.err,
+              "Made the folder C:\\Games\\UT2004\\Maps.\nMade the folder "
+              "C:\\Games\\UT2004\\Textures.\n");
+    EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Maps\\DM-A.ut2") ==
+                std::string("map"));
+    EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Textures\\T.utx") ==
+                std::string("texture"));
 }
 
 // A folder to write into that is not there is said once, and nothing is tried.

@@ -165,6 +165,7 @@ class WritesDuringTheRewrite : public FileSystem {
     bool RemoveFile(const std::string& path, FileFailure& why) override {
         return files_.RemoveFile(path, why);
     }
+    bool CreateFolder(const std::string& path) override { return files_.CreateFolder(path); }
 
   private:
     HostFileSystem& files_;
