@@ -389,5 +389,16 @@ int RunCli(const std::vector<std::string>& arguments, Console& console) {
         console.WriteOut(std::string("tarnbrook ") + TARNBROOK_VERSION + "\n");
         return kCliDone;
     }
-    return Session(*parse.call, console).Run();
+    // Whatever the commands did not foresee (no memory, threads that cannot run) ends with a
+    // message and status 1, never an abort; the parts they were writing are removed on the
+    // way out, as for any failure.
+    try {
+        return Session(*parse.call, console).Run();
+    } catch (const std::exception& e) {
+        console.WriteError(std::string("tarnbrook: stopped by an unexpected error: ") + e.what() +
+                           "\n");
+    } catch (...) {
+        console.WriteError("tarnbrook: stopped by an unexpected error.\n");
+    }
+    return kCliFailed;
 }

@@ -39,6 +39,10 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
         why = error.cause() == FileError::Cause::DiskFull
                   ? target + " could not be written in full (the disk may be full)."
                   : source + " could not be read to the end.";
+    } catch (...) {
+        out.reset();  // no part is left behind, whatever stopped the write
+        files.RemoveFile(temporary);
+        throw;
     }
     out.reset();  // closed first: an open file cannot be removed
     if (!why.empty()) {

@@ -1,6 +1,7 @@
 #include "platform/posix/posix_parallel_work.h"
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,12 @@ void PosixParallelWork::Run(int count, const std::function<void(int)>& task) {
     };
     std::vector<std::thread> helpers;
     const int helpersWanted = (count < threads_ ? count : threads_) - 1;
-    for (int i = 0; i < helpersWanted; ++i) helpers.emplace_back(work);
+    // A thread that cannot be started (a limit on processes, no memory) leaves its share to
+    // the caller's thread, as on Windows.
+    try {
+        for (int i = 0; i < helpersWanted; ++i) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
     work();
     for (std::thread& helper : helpers) helper.join();
 }

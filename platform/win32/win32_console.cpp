@@ -25,10 +25,28 @@ void WriteTo(DWORD stream, const std::string& text) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE || text.empty()) return;
     DWORD written = 0;
     if (IsConsole(handle)) {
+        // Windows 7's console takes at most 64 KB in one call and writes nothing of more:
+        // pieces well below it, never splitting a surrogate pair.
         const std::wstring wide = WideOf(text);
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        constexpr size_t kPiece = 8 * 1024;
+        for (size_t at = 0; at < wide.size();) {
+            size_t n = wide.size() - at < kPiece ? wide.size() - at : kPiece;
+            if (at + n < wide.size() && wide[at + n - 1] >= 0xD800 && wide[at + n - 1] <= 0xDBFF)
+                --n;
+            if (!WriteConsoleW(handle, wide.data() + at, static_cast<DWORD>(n), &written,
+                               nullptr) ||
+                written == 0)
+                return;
+            at += written;
+        }
     } else {
-        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        for (size_t at = 0; at < text.size();) {
+            const size_t n = text.size() - at < (1u << 20) ? text.size() - at : (1u << 20);
+            if (!WriteFile(handle, text.data() + at, static_cast<DWORD>(n), &written, nullptr) ||
+                written == 0)
+                return;
+            at += written;
+        }
     }
 }
 

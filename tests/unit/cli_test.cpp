@@ -283,6 +283,30 @@ TEST(Cli, AMissingOutputFolderIsOneFailure) {
         << rig.console.out;
 }
 
+// What no command foresaw, here threads that cannot run, ends the command with a message and
+// status 1, and leaves no part of the file it was writing.
+TEST(Cli, AnUnexpectedErrorEndsWithAMessageAndNoPart) {
+    class NoThreads : public ParallelWork {
+      public:
+        int threads() const override { return 2; }
+        void Run(int, const std::function<void(int)>&) override {
+            throw std::runtime_error("no thread can be started");
+        }
+    };
+    class Console : public TestConsole {
+      public:
+        ParallelWork& parallel() override { return none_; }
+
+      private:
+        NoThreads none_;
+    } console;
+    console.files_.PutFile("D:\\Get\\Big.ut2", RandomBytes(3 << 20));
+    console.files_.MakeFolder("D:\\Out");
+    EXPECT_EQ(RunCli({"compress", "D:\\Get\\Big.ut2", "-o", "D:\\Out"}, console), kCliFailed);
+    EXPECT_EQ(console.err, "tarnbrook: stopped by an unexpected error: no thread can be started\n");
+    EXPECT_EQ(console.files_.FilesUnder("D:\\Out"), std::vector<std::string>{});
+}
+
 TEST(Cli, SaysWhenNoGameIsFound) {
     TestConsole console;
     EXPECT_EQ(RunCli({"list"}, console), kCliFailed);
