@@ -20,6 +20,7 @@
 #include "commands/uz2_files.h"
 #include "install/game_locator.h"
 #include "install/linux_game_folders.h"
+#include "install/purge_setting.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
 #include "util/ascii_case.h"
@@ -177,7 +178,8 @@ class Session {
         const std::vector<SurveyRow> rows = SurveyCache(sources, state_.gameFolder, state_.table);
         // One word for no kind, as list prints it: a script splits on blanks.
         WriteReport(ReportText(rows, "none"));
-        console_.WriteError(SummaryLine(rows) + "\n");
+        const std::string purge = PurgeNote(console_.files(), state_.gameFolder);
+        console_.WriteError(SummaryLine(rows) + (purge.empty() ? "" : " " + purge) + "\n");
         return kCliDone;
     }
 

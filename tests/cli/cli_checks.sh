@@ -49,7 +49,9 @@ PY
 expect 0 --game "$game" list
 [[ "$(cat "$work/out.txt")" == "$(printf "DM-Tarn.ut2\t$A\tMaps\nTarn.utx\t$B\tTextures\nOdd.zzz\t$C\tnone\nTarn.u\t$D\tSystem")" ]] ||
     fail "list printed: $(cat "$work/out.txt")"
+printf '[Core.System]\r\nPurgeCacheDays=30\r\nCachePath=../Cache\r\n' >"$work/UT2004/System/UT2004.ini"
 expect 0 --game "$game" check
+grep -q "has not used for 30 days (PurgeCacheDays" "$work/err.txt" || fail "check's purge note: $(cat "$work/err.txt")"
 head -1 "$work/out.txt" | grep -q "^Name	Kind	Size	State	Note$" || fail "check's header line"
 grep -q "^DM-Tarn.ut2	Maps	300123	Not installed" "$work/out.txt" || fail "check's rows"
 expect 2 --game "$game" move

@@ -5,6 +5,7 @@
 #include "commands/index_loader.h"
 #include "commands/startup.h"
 #include "install/linux_game_folders.h"
+#include "install/purge_setting.h"
 #include "install/steam_library_folders.h"
 #include "platform/host/host_registry.h"
 #include "test_support.h"
@@ -312,6 +313,38 @@ TEST(LinuxGameFolders, PlayersFilesInstallersAndSteamInOrder) {
     HostEnvironment none;
     EXPECT_EQ(LinuxGameFolders(f.files, none),
               (Folders{"Z:\\usr\\local\\games\\ut2004", "Z:\\opt\\ut2004"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The purge setting as the game's ini holds it: only in [Core.System], any letter case, the
+// last of a key given twice; a value that is no count, or no ini, is no setting.
+TEST(PurgeSetting, ReadFromTheGamesIni) {
+    struct Case {
+        const char* ini;
+        std::optional<int> days;
+    };
+    const Case cases[] = {
+        {"[Core.System]\r\nPurgeCacheDays=30\r\nCachePath=../Cache\r\n", 30},
+        {"[Engine.Engine]\r\nPurgeCacheDays=5\r\n[core.system]\r\n purgecachedays = 0 \r\n", 0},
+        {"[Core.System]\r\nPurgeCacheDays=30\r\nPurgeCacheDays=90\r\n", 90},
+        {"[Engine.Engine]\r\nPurgeCacheDays=5\r\n", std::nullopt},
+        {"[Core.System]\r\nPurgeCacheDays=thirty\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.files.PutFile("C:\\UT2004\\System\\UT2004.ini", c.ini);
+        EXPECT_EQ(ReadPurgeCacheDays(f.files, "C:\\UT2004\\"), c.days) << c.ini;
+    }
+    Fixture none;
+    EXPECT_EQ(PurgeNote(none.files, "C:\\UT2004\\"), "");
+    none.files.PutFile("C:\\UT2004\\System\\UT2004.ini", "[Core.System]\r\nPurgeCacheDays=30\r\n");
+    EXPECT_EQ(PurgeNote(none.files, "C:\\UT2004\\"),
+              "The game deletes cached files it has not used for 30 days (PurgeCacheDays in "
+              "System\\UT2004.ini): move those to keep into the game's folders.");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "commands/survey_run.h"
+#include "install/purge_setting.h"
 #include "platform/win32/dropped_files.h"
 #include "platform/win32/open_file_dialog.h"
 #include "platform/win32/paint_context.h"
@@ -358,7 +359,7 @@ void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {
 void CCacheDialog::OnCheckInstalledPackages() {
     std::optional<std::vector<SurveyRow>> rows = RunSurvey(state_, platform_, inspector_);
     if (!rows) return;
-    PackageReportDialog report(std::move(*rows));
+    PackageReportDialog report(std::move(*rows), PurgeNote(files_, state_.gameFolder));
     report.DoModal();
 }
 

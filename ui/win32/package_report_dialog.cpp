@@ -20,12 +20,13 @@ std::vector<ReportListDialog::Column> SurveyColumns() {
 
 }  // namespace
 
-PackageReportDialog::PackageReportDialog(std::vector<SurveyRow> rows)
-    : ReportListDialog(SurveyColumns()), rows_(std::move(rows)) {}
+PackageReportDialog::PackageReportDialog(std::vector<SurveyRow> rows, std::string note)
+    : ReportListDialog(SurveyColumns()), rows_(std::move(rows)), note_(std::move(note)) {}
 
 BOOL PackageReportDialog::OnInitDialog() {
     ReportListDialog::OnInitDialog();
-    SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY, WideOf(SummaryLine(rows_)).c_str());
+    SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY,
+                    WideOf(SummaryLine(rows_) + (note_.empty() ? "" : " " + note_)).c_str());
     ShowRows();
     return TRUE;
 }

@@ -9,7 +9,8 @@
 // column click, and Copy for the tab-separated text. Nothing here changes a file.
 class PackageReportDialog : public ReportListDialog {
   public:
-    explicit PackageReportDialog(std::vector<SurveyRow> rows);
+    // `note`: a sentence after the summary (the game's purge setting), or empty.
+    PackageReportDialog(std::vector<SurveyRow> rows, std::string note);
 
   protected:
     BOOL OnInitDialog() override;
@@ -20,4 +21,5 @@ class PackageReportDialog : public ReportListDialog {
 
   private:
     std::vector<SurveyRow> rows_;
+    std::string note_;
 };
