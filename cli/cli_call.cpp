@@ -8,8 +8,8 @@
 namespace {
 
 constexpr char kSelection[] =
-    "SELECTION is --all, --kind KIND (repeatable), --redundant (the cached copies installed byte "
-    "for byte, as Tools > Select Already Installed), --not-installed (what move can install, as "
+    "SELECTION is --all, --kind KIND (repeatable), --redundant (the cached copies installed byte\n"
+    "for byte, as Tools > Select Already Installed), --not-installed (what move can install, as\n"
     "Tools > Select Not Installed) or real file names";
 
 struct CommandInfo {
@@ -84,7 +84,7 @@ std::string HelpText() {
         "               game is looked for where it is usually installed\n\n";
     for (const auto& [name, command] : Commands()) {
         std::string usage = std::string("  ") + command.usage;
-        usage.resize(std::max<size_t>(usage.size() + 2, 34), ' ');
+        usage.resize(std::max<size_t>(usage.size() + 2, 36), ' ');
         text += usage + command.does + "\n";
     }
     text += std::string("\n") + kSelection +
