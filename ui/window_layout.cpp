@@ -27,35 +27,65 @@ bool Overlap(const ControlPlacement& a, const ControlPlacement& b) {
 
 }  // namespace
 
-std::array<ControlPlacement, 10> LayoutControls(int w, int h) {
-    constexpr int kButtonWidth = 108;
-    constexpr int kButtonHeight = 23;
-    const int column = w - 125;
+int ScaledForDpi(int pixels, int dpi) {
+    // Rounded to the nearest pixel, halves away from zero, as MulDiv rounds.
+    const long long scaled = static_cast<long long>(pixels) * dpi;
+    return static_cast<int>((scaled >= 0 ? scaled + kDesignDpi / 2 : scaled - kDesignDpi / 2) /
+                            kDesignDpi);
+}
+
+int MinimumWindowHeight(int dpi) {
+    return ScaledForDpi(kMinimumWindowHeight, dpi);
+}
+
+std::array<ControlPlacement, 10> LayoutControls(int w, int h, int dpi) {
+    const auto s = [dpi](int pixels) { return ScaledForDpi(pixels, dpi); };
+    const int buttonWidth = s(108);
+    const int buttonHeight = s(23);
+    const int column = w - s(125);
     return {{
-        {ControlId::kList, 9, 10, w - 159, h - 76},
-        {ControlId::kSelectAll, column, 20, kButtonWidth, kButtonHeight},
-        {ControlId::kSelectNone, column, 49, kButtonWidth, kButtonHeight},
-        {ControlId::kMaps, column, 78, kButtonWidth, kButtonHeight},
-        {ControlId::kStaticMeshes, column, 107, kButtonWidth, kButtonHeight},
-        {ControlId::kSounds, column, 163, kButtonWidth, kButtonHeight},
-        {ControlId::kSystem, column, 190, kButtonWidth, kButtonHeight},
-        {ControlId::kTextures, column, 135, kButtonWidth, kButtonHeight},
-        {ControlId::kMoveToFolders, column, h - 156, kButtonWidth, kButtonHeight},
-        {ControlId::kDeleteFromCache, column, h - 127, kButtonWidth, kButtonHeight},
+        {ControlId::kList, s(9), s(10), w - s(159), h - s(76)},
+        {ControlId::kSelectAll, column, s(20), buttonWidth, buttonHeight},
+        {ControlId::kSelectNone, column, s(49), buttonWidth, buttonHeight},
+        {ControlId::kMaps, column, s(78), buttonWidth, buttonHeight},
+        {ControlId::kStaticMeshes, column, s(107), buttonWidth, buttonHeight},
+        {ControlId::kSounds, column, s(163), buttonWidth, buttonHeight},
+        {ControlId::kSystem, column, s(190), buttonWidth, buttonHeight},
+        {ControlId::kTextures, column, s(135), buttonWidth, buttonHeight},
+        {ControlId::kMoveToFolders, column, h - s(156), buttonWidth, buttonHeight},
+        {ControlId::kDeleteFromCache, column, h - s(127), buttonWidth, buttonHeight},
     }};
+}
+
+DesignedLayout ScaledDesignedLayout(const DesignedLayout& d, int dpi) {
+    const auto s = [&](int pixels) {
+        return static_cast<int>((static_cast<long long>(pixels) * dpi + d.dpi / 2) / d.dpi);
+    };
+    const auto place = [&](ControlPlacement p) {
+        return ControlPlacement{p.id, s(p.x), s(p.y), s(p.width), s(p.height)};
+    };
+    return {{s(d.outer.width), s(d.outer.height)},
+            {s(d.client.width), s(d.client.height)},
+            place(d.picture),
+            place(d.webAddress),
+            place(d.gameFolderLabel),
+            place(d.creditLine),
+            dpi};
 }
 
 int MinimumWindowWidth(const DesignedLayout& designed) {
     // The list's right edge keeps a fixed distance from the outer right edge.
     const int w = designed.outer.width;
     const int listMargin =
-        w - Right(Find(LayoutControls(w, designed.outer.height), ControlId::kList));
+        w - Right(Find(LayoutControls(w, designed.outer.height, designed.dpi), ControlId::kList));
     return std::min(w, Right(designed.creditLine) + listMargin);
 }
 
 std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& designed,
                                                        PixelSize outer, PixelSize client) {
-    const std::array<ControlPlacement, 10> fixed = LayoutControls(outer.width, outer.height);
+    const std::array<ControlPlacement, 10> fixed =
+        LayoutControls(outer.width, outer.height, designed.dpi);
+    const int gap = ScaledForDpi(kGap, designed.dpi);
     // The column follows the outer right edge, its lower buttons the outer bottom edge.
     const int dx = outer.width - designed.outer.width;
     const int dy = outer.height - designed.outer.height;
@@ -80,7 +110,7 @@ std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& des
     // than the line, the line is clipped rather than pushed out of the client area.
     ControlPlacement credit = designed.creditLine;
     const int listBottom = Bottom(Find(fixed, ControlId::kList));
-    credit.y = std::max(credit.y + client.height - designed.client.height, listBottom + kGap);
+    credit.y = std::max(credit.y + client.height - designed.client.height, listBottom + gap);
     credit.y = std::max(std::min(credit.y, client.height - credit.height), listBottom);
     credit.height = std::max(0, std::min(credit.height, client.height - credit.y));
 
@@ -91,14 +121,14 @@ std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& des
     // which a shorter picture would squash. Only where there is no room there either does the
     // button stay above Move To Folders and the picture give up height.
     const int moveTop = Find(fixed, ControlId::kMoveToFolders).y;
-    if (Bottom(web) + kGap > moveTop) {
+    if (Bottom(web) + gap > moveTop) {
         ControlPlacement underLabel = web;
-        underLabel.y = Bottom(label) + kGap;
-        int pictureEnd = moveTop - kGap;  // the lowest row the picture may take
-        if (Bottom(underLabel) + kGap <= client.height && !Overlap(underLabel, credit)) {
+        underLabel.y = Bottom(label) + gap;
+        int pictureEnd = moveTop - gap;  // the lowest row the picture may take
+        if (Bottom(underLabel) + gap <= client.height && !Overlap(underLabel, credit)) {
             web = underLabel;
         } else {
-            web.y = moveTop - kGap - web.height;
+            web.y = moveTop - gap - web.height;
             pictureEnd = web.y - std::max(0, designed.webAddress.y - Bottom(designed.picture));
         }
         picture.height = std::clamp(pictureEnd - picture.y, 0, picture.height);

@@ -28,12 +28,19 @@ struct ControlPlacement {
     int height;
 };
 
-// The window is never lower than this; a smaller outer height is raised to it.
+// The layout's pixels are those of a display at 100 % (96 dots per inch); at another scale
+// each is scaled with it, so that the window keeps its proportions at 150 % and 200 %.
+constexpr int kDesignDpi = 96;
+int ScaledForDpi(int pixels, int dpi);
+
+// The window is never lower than this at 100 %; a smaller outer height is raised to it.
 constexpr int kMinimumWindowHeight = 450;
+int MinimumWindowHeight(int dpi);
 
 // Where each control goes for an outer window size (frame, caption and menu included), in
 // client pixels, in the order they are placed.
-std::array<ControlPlacement, 10> LayoutControls(int outerWidth, int outerHeight);
+std::array<ControlPlacement, 10> LayoutControls(int outerWidth, int outerHeight,
+                                                int dpi = kDesignDpi);
 
 struct PixelSize {
     int width;
@@ -50,7 +57,12 @@ struct DesignedLayout {
     ControlPlacement webAddress;
     ControlPlacement gameFolderLabel;
     ControlPlacement creditLine;
+    int dpi = kDesignDpi;  // of the display it was measured on
 };
+
+// The same layout at another display scale, as the system scales a window that moves to a
+// monitor of that scale.
+DesignedLayout ScaledDesignedLayout(const DesignedLayout& designed, int dpi);
 
 // The window is never narrower than this: the smallest outer width at which the credit line
 // still fits under the list. Never more than the designed width, which stays allowed.

@@ -9,9 +9,9 @@ struct Placement {
     int id, x, y, width, height;
 };
 
-std::vector<Placement> Placements(int w, int h) {
+std::vector<Placement> Placements(int w, int h, int dpi = kDesignDpi) {
     std::vector<Placement> out;
-    for (const ControlPlacement& p : LayoutControls(w, h))
+    for (const ControlPlacement& p : LayoutControls(w, h, dpi))
         out.push_back({p.id, p.x, p.y, p.width, p.height});
     return out;
 }
@@ -71,7 +71,7 @@ PixelSize ClientFor(const DesignedLayout& d, int w, int h) {
 
 // All fourteen controls for an outer size.
 std::vector<Placement> AllPlacements(const DesignedLayout& d, int w, int h) {
-    std::vector<Placement> out = Placements(w, h);
+    std::vector<Placement> out = Placements(w, h, d.dpi);
     for (const ControlPlacement& p : LayoutAnchoredControls(d, {w, h}, ClientFor(d, w, h)))
         out.push_back({p.id, p.x, p.y, p.width, p.height});
     return out;
@@ -167,6 +167,29 @@ TEST(WindowLayout, NoControlOverlapsOrLeavesTheClientAreaFromTheMinimumUp) {
     const auto low = AllPlacements(kTallFrameTemplate, 551, kMinimumWindowHeight);
     EXPECT_EQ(Values(low[10]), (std::vector<int>{423, 234, 100, 56}));
     EXPECT_EQ(Values(low[11]), (std::vector<int>{414, 363, 117, 23}));
+}
+
+// At 150 % and 200 % every pixel of the layout scales with the display, and from the minimum
+// size up nothing overlaps or leaves the client area; at 100 % nothing changes.
+TEST(WindowLayout, KeepsItsRulesAtEveryDisplayScale) {
+    EXPECT_EQ(ScaledForDpi(108, 96), 108);
+    EXPECT_EQ(ScaledForDpi(108, 144), 162);
+    EXPECT_EQ(ScaledForDpi(23, 144), 35);  // 34.5, rounded up
+    EXPECT_EQ(ScaledForDpi(23, 120), 29);  // 28.75
+    EXPECT_EQ(MinimumWindowHeight(192), 900);
+    const auto at192 = Placements(1200, 1040, 192);
+    EXPECT_EQ(Values(at192[0]), (std::vector<int>{18, 20, 882, 888}));
+    EXPECT_EQ(Values(at192[8]), (std::vector<int>{950, 728, 216, 46}));
+    EXPECT_EQ(ScaledDesignedLayout(kWineTemplate, 96).picture.width, 100);
+    for (const int dpi : {120, 144, 168, 192}) {
+        for (const DesignedLayout& t : {kWineTemplate, kTallFrameTemplate}) {
+            const DesignedLayout d = ScaledDesignedLayout(t, dpi);
+            EXPECT_EQ(d.picture.width, ScaledForDpi(100, dpi));
+            for (int w = MinimumWindowWidth(d); w <= ScaledForDpi(1400, dpi); w += 11)
+                for (int h = MinimumWindowHeight(dpi); h <= ScaledForDpi(1200, dpi); h += 9)
+                    ASSERT_EQ(LayoutFault(d, w, h), "") << dpi;
+        }
+    }
 }
 
 TEST(WindowLayout, MinimumWidthKeepsTheCreditLineUnderTheList) {
