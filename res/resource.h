@@ -13,6 +13,8 @@
 // Icon and bitmap
 #define IDR_MAINFRAME 128
 #define IDB_TARN 1000
+#define IDB_TARN_150 1001  // the picture drawn for displays at 150 %
+#define IDB_TARN_200 1002  // and at 200 %
 
 // Strings
 #define IDS_ABOUTBOX 101

@@ -157,8 +157,13 @@ def write_ico(path, sizes):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "res")
-    write_ico(os.path.join(folder, "Quillfen.ico"), [48, 32, 16])
+    # Every size the shell asks for from 100 % to 200 %: small icons 16 to 32, large ones 32
+    # to 64, and 256 for the largest views.
+    write_ico(os.path.join(folder, "Quillfen.ico"), [256, 64, 48, 40, 32, 24, 20, 16])
+    # The picture for displays at 100 %, 150 % and 200 %; other scales are made from the last.
     write_bmp(os.path.join(folder, "tarn.bmp"), render(100, 71, scene))
+    write_bmp(os.path.join(folder, "tarn150.bmp"), render(150, 107, scene))
+    write_bmp(os.path.join(folder, "tarn200.bmp"), render(200, 142, scene))
 
 
 if __name__ == "__main__":

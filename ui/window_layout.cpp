@@ -97,6 +97,9 @@ std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& des
     ControlPlacement web = designed.webAddress;
     web.x += dx;
     web.y += picture.y - designed.picture.y;
+    // The template leaves a pixel between them at 100 %; at a larger scale the picture drawn
+    // for it is taller than the template's place for it, and the button makes room.
+    web.y = std::max(web.y, Bottom(picture) + ScaledForDpi(1, designed.dpi));
 
     // The label sits under Delete From Cache at the column's right: it follows the outer right
     // and bottom edges as that button does.

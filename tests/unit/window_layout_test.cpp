@@ -181,6 +181,13 @@ TEST(WindowLayout, KeepsItsRulesAtEveryDisplayScale) {
     EXPECT_EQ(Values(at192[0]), (std::vector<int>{18, 20, 882, 888}));
     EXPECT_EQ(Values(at192[8]), (std::vector<int>{950, 728, 216, 46}));
     EXPECT_EQ(ScaledDesignedLayout(kWineTemplate, 96).picture.width, 100);
+    // As measured under Wine at 150 %: the picture drawn for the scale reaches past the
+    // template's place of the web button, which moves down for it.
+    DesignedLayout at144 = ScaledDesignedLayout(kWineTemplate, 144);
+    at144.webAddress.y = at144.picture.y + 102;
+    const auto placed = AllPlacements(at144, at144.outer.width, at144.outer.height);
+    EXPECT_EQ(placed[11].y, placed[10].y + placed[10].height + 2);
+    EXPECT_EQ(LayoutFault(at144, at144.outer.width, at144.outer.height), "");
     for (const int dpi : {120, 144, 168, 192}) {
         for (const DesignedLayout& t : {kWineTemplate, kTallFrameTemplate}) {
             const DesignedLayout d = ScaledDesignedLayout(t, dpi);

@@ -30,7 +30,9 @@ if [[ -z "${TARNBROOK_KEEP_DISPLAY:-}" || -z "${DISPLAY:-}" ]]; then
     # Xvfb finds a free display itself and writes its number once it takes connections:
     # no race with another session probing for the same number.
     display_file="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    # TARNBROOK_SCREEN: a larger screen, for a window at 200 %.
+    Xvfb -displayfd 3 -screen 0 "${TARNBROOK_SCREEN:-1024x768}x24" -nolisten tcp \
+        3>"$display_file" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [[ -s "$display_file" ]] && break

@@ -23,8 +23,10 @@
 #include "platform/win32/resource_string.h"
 #include "platform/win32/shell_open.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_dpi.h"
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
+#include "ui/win32/dpi_picture.h"
 #include "ui/win32/export_ui.h"
 #include "ui/win32/install_report_dialog.h"
 #include "ui/win32/list_hint.h"
@@ -44,12 +46,19 @@ static_assert(IDC_LIST == ControlId::kList && IDC_MOVE_TO_FOLDERS == ControlId::
               IDC_GAME_FOLDER == ControlId::kGameFolderLabel &&
               IDC_WEB_ADDRESS == ControlId::kWebAddress);
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace {
 constexpr COLORREF kBackground = 0x594740;  // RGB(64, 71, 89)
 constexpr COLORREF kStaticText = RGB(255, 255, 255);
 constexpr UINT kPlacement = SWP_SHOWWINDOW | SWP_NOZORDER;
 // Posted by the initialisation to show a start-up box over the visible window.
 constexpr UINT kStartupReportMessage = WM_APP + 1;
+// Posted on a change of display scale, to lay the window out once the dialog manager has
+// scaled it.
+constexpr UINT kRelayoutMessage = WM_APP + 2;
 
 // The Open dialog: where it starts, and one filter of description and pattern, each followed
 // by "|", then a closing "|".
@@ -118,6 +127,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, IDC_WEB_ADDRESS, BN_CLICKED, &CCacheDialog::OnVisitOurWebsite},
     {WM_GETMINMAXINFO, 0, 0, &CCacheDialog::OnGetMinMaxInfo},
     {WM_DROPFILES, 0, 0, &CCacheDialog::OnDropFiles},
+    {kRelayoutMessage, 0, 0, &CCacheDialog::OnRelayout},
     {kStartupReportMessage, 0, 0, &CCacheDialog::OnStartupReport},
     {WM_COMMAND, ID_TOOLS_CHECK_INSTALLED, 0, &CCacheDialog::OnCheckInstalledPackages},
     {WM_COMMAND, ID_TOOLS_SELECT_INSTALLED, 0, &CCacheDialog::OnSelectAlreadyInstalled},
@@ -140,6 +150,12 @@ CCacheDialog::CCacheDialog(HWND parent)
       platform_{list_, ui_, files_, codePage_, &parallel_} {}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Seen, then left to the dialog manager, which scales a dialog's fonts and controls for
+    // the new scale under per-monitor awareness v2.
+    if (message == WM_DPICHANGED) {
+        OnDpiChanged(wParam, lParam);
+        return std::nullopt;
+    }
     return DispatchMessageMap(*this, kMessageMap, message, wParam, lParam);
 }
 
@@ -167,10 +183,12 @@ BOOL CCacheDialog::OnInitDialog() {
             AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, WideOf(about).c_str());
         }
     }
-    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-
+    dpi_ = WindowDpi(hwnd());
+    SetIcons();
+    // The picture first: the static takes the size of its bitmap, and the layout measures it.
+    SetPicture();
     designed_ = MeasureDesignedLayout(hwnd());
+    designed_.dpi = dpi_;
     ShowTextWhileEmpty(list_.hwnd());
     AddPathLabelTip(hwnd(), GetDlgItem(hwnd(), IDC_GAME_FOLDER));
     // The x86 build is virtualized under Program Files as the game is; the x64 build is not.
@@ -182,6 +200,9 @@ BOOL CCacheDialog::OnInitDialog() {
     if (startupReport_) PostMessageW(hwnd(), kStartupReportMessage, 0, 0);
     DragAcceptFiles(hwnd(), TRUE);
     layoutReady_ = true;
+    // At 100 % the window opens as the template placed it. At another scale the picture drawn
+    // for it is larger than the template's place, and the layout makes room at once.
+    if (dpi_ != kDesignDpi) OnRelayout(0, 0);
     return TRUE;
 }
 
@@ -214,13 +235,16 @@ HICON CCacheDialog::OnQueryDragIcon() {
 
 void CCacheDialog::OnSize(UINT, int clientWidth, int clientHeight) {
     Default();
-    if (!layoutReady_) return;
+    if (layoutReady_) ApplyLayout(clientWidth, clientHeight);
+}
+
+void CCacheDialog::ApplyLayout(int clientWidth, int clientHeight) {
     // The layout is computed from the outer size, frame, caption and menu included.
     RECT outer;
     GetWindowRect(hwnd(), &outer);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    for (const ControlPlacement& place : LayoutControls(width, height)) Place(hwnd(), place);
+    for (const ControlPlacement& place : LayoutControls(width, height, dpi_)) Place(hwnd(), place);
     for (const ControlPlacement& place :
          LayoutAnchoredControls(designed_, {width, height}, {clientWidth, clientHeight}))
         Place(hwnd(), place);
@@ -229,14 +253,16 @@ void CCacheDialog::OnSize(UINT, int clientWidth, int clientHeight) {
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // Also with WM_GETMINMAXINFO answered: a popup without a sizing frame is not held to it.
     const int minimumWidth = MinimumWindowWidth(designed_);
-    if (height < kMinimumWindowHeight || width < minimumWidth)
+    const int minimumHeight = MinimumWindowHeight(dpi_);
+    if (height < minimumHeight || width < minimumWidth)
         SetWindowPos(hwnd(), nullptr, outer.left, outer.top, std::max(width, minimumWidth),
-                     std::max(height, kMinimumWindowHeight), kPlacement);
+                     std::max(height, minimumHeight), kPlacement);
 }
 
 void CCacheDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
     Default();
-    if (layoutReady_) info->ptMinTrackSize = {MinimumWindowWidth(designed_), kMinimumWindowHeight};
+    if (layoutReady_)
+        info->ptMinTrackSize = {MinimumWindowWidth(designed_), MinimumWindowHeight(dpi_)};
 }
 
 void CCacheDialog::OnDrawItem(WPARAM id, LPARAM item) {
@@ -347,6 +373,53 @@ void CCacheDialog::OnDropFiles(WPARAM drop, LPARAM) {
                             std::to_string(dropped.paths().size()) + " files dropped was taken:\n" +
                             dropped.paths().front(),
                         nullptr, BoxStyle::Ok);
+}
+
+// Moved to a monitor of another scale (per-monitor awareness): the system has scaled the
+// dialog's fonts and offers a rectangle of the same size at the new scale; the layout, the
+// picture and the icons follow.
+void CCacheDialog::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
+    const int now = LOWORD(dpi);
+    if (now <= 0 || now == dpi_) return;
+    if (layoutReady_) designed_ = ScaledDesignedLayout(designed_, now);
+    dpi_ = now;
+    SetIcons();
+    SetPicture();
+    // The rectangle the system offers: the same size at the new scale (per-monitor v1 leaves
+    // it to the window; v2's dialog manager takes it too).
+    if (const auto* r = reinterpret_cast<const RECT*>(suggested))
+        SetWindowPos(hwnd(), nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageW(hwnd(), kRelayoutMessage, 0, 0);
+}
+
+void CCacheDialog::OnRelayout(WPARAM, LPARAM) {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    ApplyLayout(client.right, client.bottom);
+}
+
+void CCacheDialog::SetPicture() {
+    HBITMAP bitmap = PictureForDpi(dpi_);
+    if (!bitmap) return;  // the one the template gave stays
+    const auto old = reinterpret_cast<HBITMAP>(SendDlgItemMessageW(
+        hwnd(), IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+    // The template's bitmap, which the control loaded, is the caller's once replaced.
+    if (old && old != picture_.get()) DeleteObject(old);
+    picture_.reset(bitmap);
+}
+
+void CCacheDialog::SetIcons() {
+    // The sizes the system draws at this scale, from the icon's images, not one stretched.
+    const auto load = [](int size) {
+        return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                             MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size,
+                                             size, LR_SHARED));
+    };
+    HICON big = load(ScaledForDpi(32, dpi_));
+    HICON small = load(ScaledForDpi(16, dpi_));
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big ? big : icon_));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : icon_));
 }
 
 void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {

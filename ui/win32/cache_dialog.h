@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/message_map.h"
+#include "platform/win32/owned_bitmap.h"
 #include "platform/win32/owned_brush.h"
 #include "platform/win32/win32_ansi_code_page.h"
 #include "platform/win32/win32_environment.h"
@@ -53,6 +54,13 @@ class CCacheDialog : public Dialog {
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnDropFiles(WPARAM drop, LPARAM);
     void OnStartupReport(WPARAM, LPARAM);
+    void OnDpiChanged(WPARAM dpi, LPARAM suggested);
+    void OnRelayout(WPARAM, LPARAM);
+    // Every control placed for the window's size and scale.
+    void ApplyLayout(int clientWidth, int clientHeight);
+    // The picture and the window's icons for the display's scale.
+    void SetPicture();
+    void SetIcons();
     void OnCheckInstalledPackages();
     void OnSelectAlreadyInstalled();
     void OnSelectNotInstalled();
@@ -69,6 +77,8 @@ class CCacheDialog : public Dialog {
     static const MessageMapEntry<CCacheDialog> kMessageMap[];
 
     HICON icon_;
+    int dpi_ = 96;         // of the monitor the window is on
+    OwnedBitmap picture_;  // the picture shown, once replaced for the scale
     Win32ListBox list_;
     CacheState state_;
     Button selectAll_;

@@ -1,10 +1,13 @@
 #include "ui/win32/list_hint.h"
 
+#include "platform/win32/window_dpi.h"
+#include "ui/window_layout.h"
+
 #include <vector>
 
 namespace {
 
-constexpr int kMargin = 8;
+constexpr int kMargin = 8;  // at 100 %
 
 // The list's own procedure, kept in its user data: the list box leaves that slot to the
 // application. A comctl32 subclass would cost a property look-up per message, which under
@@ -25,7 +28,8 @@ void PaintText(HWND list) {
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    InflateRect(&client, -kMargin, -kMargin);
+    const int margin = ScaledForDpi(kMargin, WindowDpi(list));
+    InflateRect(&client, -margin, -margin);
     DrawTextW(dc, text.data(), -1, &client, DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, oldFont);
     EndPaint(list, &paint);

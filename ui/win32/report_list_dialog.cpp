@@ -1,5 +1,8 @@
 #include "ui/win32/report_list_dialog.h"
 
+#include "platform/win32/window_dpi.h"
+#include "ui/window_layout.h"
+
 // commctrl.h needs windows.h first.
 #include <commctrl.h>
 
@@ -39,7 +42,7 @@ BOOL ReportListDialog::OnInitDialog() {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt = columns_[c].rightAligned ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        column.cx = columns_[c].width;
+        column.cx = ScaledForDpi(columns_[c].width, WindowDpi(hwnd()));
         column.pszText = const_cast<wchar_t*>(title.c_str());
         SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
     }
@@ -55,7 +58,8 @@ void ReportListDialog::ShowRows() {
 
 void ReportListDialog::FitColumns() {
     const HWND list = GetDlgItem(hwnd(), IDC_REPORT_LIST);
-    constexpr int kPadding = 16;  // the cell's margins and the header's sort mark
+    // The cell's margins and the header's sort mark, at the display's scale.
+    const int padding = ScaledForDpi(16, WindowDpi(hwnd()));
     constexpr size_t kLongest = 8;
     // A 300-character name would push every other column out of sight: no column takes more
     // than half the list's width; the rest of such a cell is cut.
@@ -79,7 +83,7 @@ void ReportListDialog::FitColumns() {
                 list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(WideOf(text).c_str())));
             widest = width > widest ? width : widest;
         }
-        const int width = widest + kPadding;
+        const int width = widest + padding;
         SendMessageW(list, LVM_SETCOLUMNWIDTH, c, width < widestColumn ? width : widestColumn);
     }
 }

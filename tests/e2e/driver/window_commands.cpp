@@ -150,6 +150,27 @@ void ExpectRect(Driver& driver, const Words& words) {
         Format(("control " + words[1] + " is at").c_str(), r) + ", expected " + Format("", want));
 }
 
+// dpi-changed DPI: what Windows sends a per-monitor aware window moved to a monitor of that
+// scale, without the suggested rectangle (a pointer, which does not cross processes).
+void DpiChanged(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "dpi-changed DPI");
+    const int dpi = ToInt(words[1]);
+    PostMessageW(driver.Main(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi), 0);
+    AwaitPosted(driver);
+    AwaitPosted(driver);  // and the layout it posts in turn
+}
+
+// expect-size ID W H: the control's size in pixels, wherever it is.
+void ExpectSize(Driver& driver, const Words& words) {
+    NeedWords(words, 4, "expect-size ID W H");
+    SyncOrFail(driver);
+    const Rect r = ClientRectOf(driver.Control(ToInt(words[1])));
+    Expect(r.width == ToInt(words[2]) && r.height == ToInt(words[3]),
+           Format(("control " + words[1] + " is at").c_str(), r) + ", expected the size " +
+               words[2] + "x" + words[3]);
+    Say("size " + words[1] + " " + words[2] + "x" + words[3]);
+}
+
 void PrintWindowRect(Driver& driver, const Words&) {
     Say(Format("window-rect", OuterRect(driver.Main())));
 }
@@ -305,6 +326,8 @@ void AddWindowCommands(CommandTable& table) {
     table["key"] = Key;
     table["rect"] = PrintRect;
     table["expect-rect"] = ExpectRect;
+    table["expect-size"] = ExpectSize;
+    table["dpi-changed"] = DpiChanged;
     table["window-rect"] = PrintWindowRect;
     table["expect-window-size"] = ExpectWindowSize;
     table["screen-rect"] = ScreenRect;

@@ -138,8 +138,9 @@ desktop_run() {
     rm -f "$DESKTOP_OUT" "$C/tarnbrook/next.txt"
     cat >"$C/tarnbrook/shot-driver.txt"
     mkdir -p "$E2E_SHOTS"
-    "$WINE" explorer /desktop=shot,1024x768 'C:\tarnbrook\Quillfen.exe' "$@" >/dev/null 2>&1 &
-    "$WINE" explorer /desktop=shot,1024x768 'C:\tarnbrook\e2e_driver.exe' \
+    local size="${DESKTOP_SIZE:-1024x768}"
+    "$WINE" explorer /desktop=shot,"$size" 'C:\tarnbrook\Quillfen.exe' "$@" >/dev/null 2>&1 &
+    "$WINE" explorer /desktop=shot,"$size" 'C:\tarnbrook\e2e_driver.exe' \
         -f 'C:\tarnbrook\shot-driver.txt' -o 'C:\tarnbrook\shot-driver.out' >/dev/null 2>&1 &
 }
 
