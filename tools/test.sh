@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds what the tests run, and runs every test
 # through ctest: unit tests (host), then the Win32 tests and the end-to-end suite under Wine
-# (win64), then the fuzz targets over their committed inputs. Prints each stage's time.
+# (win64), then the Win32 tests and the scenarios that can differ on x86 (win32: natively
+# where this machine's Wine starts a 32-bit program, else under emulation), then the fuzz
+# targets over their committed inputs. Prints each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,9 +23,7 @@ cmake --build --preset host
 stage "host build"
 cmake --build --preset win64
 stage "win64 build"
-# The x86 build's tests cannot run here (this kernel runs no 32-bit code), so it builds the
-# program alone; benchmarks are tools/bench.sh's own.
-cmake --build --preset win32 --target Quillfen tarnbrook
+cmake --build --preset win32
 stage "win32 build"
 
 ctest --preset host --parallel 2
@@ -31,6 +31,18 @@ stage "host tests"
 # Each scenario has its own prefix and display, so two run side by side.
 ctest --preset win64 --parallel 2
 stage "win64 tests"
+
+# x86: where this kernel runs no 32-bit code, an emulation of our own (root; about 3 minutes
+# the first time, seconds after), released again at the end, whatever the tests gave.
+if ! tools/x86/native.sh; then
+    trap 'tools/x86/emulation.sh --release build/x86-chroot' EXIT
+    tools/x86/emulation.sh build/x86-chroot
+    stage "x86 set-up (emulation)"
+else
+    echo "x86: 32-bit programs run natively here"
+fi
+ctest --preset win32 --parallel 2
+stage "x86 tests"
 
 # The fuzz targets over their committed inputs only; campaigns are tools/fuzz.sh's own.
 tools/fuzz.sh --replay

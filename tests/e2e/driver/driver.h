@@ -32,6 +32,9 @@ class ScopedHandle {
     HANDLE handle_;
 };
 
+// How many times longer than natively everything may take: E2E_SLOWER under emulation, else 1.
+DWORD SlowerBy();
+
 // What the main window showed at one moment, to tell later whether anything changed.
 struct WindowPicture {
     std::vector<std::string> rows;
@@ -43,7 +46,7 @@ struct WindowPicture {
 struct Driver {
     HWND main = nullptr;
     ScopedHandle process;  // the program, once known
-    DWORD timeoutMs = 20000;
+    DWORD timeoutMs = 20000 * SlowerBy();
     std::vector<ScopedHandle> held;
     LARGE_INTEGER timerStart{};
     WindowPicture picture{};

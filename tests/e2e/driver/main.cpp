@@ -69,6 +69,12 @@ void SyncOrFail(Driver& driver) {
            "the program did not answer within " + std::to_string(driver.timeoutMs) + " ms");
 }
 
+DWORD SlowerBy() {
+    const char* slower = std::getenv("E2E_SLOWER");
+    const int times = slower ? std::atoi(slower) : 1;
+    return times > 1 ? static_cast<DWORD>(times) : 1;
+}
+
 int main(int argc, char** argv) {
     // --idle SECONDS: stays alive doing nothing, so that Wine's own processes stay up
     // between driver runs instead of starting again for each one.

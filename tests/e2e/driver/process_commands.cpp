@@ -180,7 +180,7 @@ void AddProcessCommands(CommandTable& table) {
     table["wait-lines"] = WaitLines;
     table["timeout"] = [](Driver& d, const Words& w) {
         NeedWords(w, 2, "timeout MS");
-        d.timeoutMs = static_cast<DWORD>(ToInt(w[1]));
+        d.timeoutMs = static_cast<DWORD>(ToInt(w[1])) * SlowerBy();
     };
     table["timer-start"] = [](Driver& d, const Words&) { QueryPerformanceCounter(&d.timerStart); };
     table["timer-print"] = TimerPrint;

@@ -7,7 +7,8 @@ set -euo pipefail
 E2E_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 e2e_begin() {
-    local name="$1" limit="${2:-240}"
+    # Under emulation (E2E_SLOWER) a scenario has that many times as long.
+    local name="$1" limit=$((${2:-240} * ${E2E_SLOWER:-1}))
     E2E_DIR="$E2E_WORK/$name"
     PREFIX="$E2E_DIR/prefix"
     C="$PREFIX/drive_c"
