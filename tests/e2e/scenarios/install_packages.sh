@@ -109,7 +109,10 @@ expect_tree_unchanged "$C/downloads" downloads
 
 # Nothing of the installer's hostile paths anywhere in the prefix, nor a temporary file left;
 # every file written since the stamp, outside Wine's own folders, is one installed.
-evil="$(find "$PREFIX" /tmp -xdev \( -name 'Evil*' -o -name '*.tarnbrook-part' \) -newer "$E2E_DIR/stamp" 2>/dev/null)"
+# find's status is no verdict: inside the x86 emulation's chroot /tmp can hold the checkout
+# itself, bound in, which find reports as a loop.
+evil="$(find "$PREFIX" /tmp -xdev \( -name 'Evil*' -o -name '*.tarnbrook-part' \) \
+    -newer "$E2E_DIR/stamp" 2>/dev/null || true)"
 [[ -z "$evil" ]] || fail "written outside the game folder or left behind: $evil"
 written="$(cd "$C" && find . \( -path ./windows -o -path ./users -o -path ./tarnbrook \) -prune -o \
     -type f -newer "$E2E_DIR/stamp" -print | LC_ALL=C sort | tr '\n' ' ')"
