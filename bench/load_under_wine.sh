@@ -16,8 +16,10 @@ if [[ "${1:-}" == "--in-session" ]]; then
     shift 4
     bench="$WINEPREFIX/drive_c/bench"
     mkdir -p "$bench/big/Cache"
+    # Keys as the game writes them: a 32-digit GUID, a hyphen and the generation count.
     awk -v n="$rows" 'BEGIN { printf "[Cache]\r\n"; for (i = 0; i < n; i++)
-        printf "%08X-0000-0000-0000-%012d=DM-Row%06d.ut2\r\n", i, i, i }' >"$bench/big/Cache/cache.ini"
+        printf "%08X%08X%08X%08X-%d=DM-Row%06d.ut2\r\n", i, 2004, i * 7, 77, 1 + i % 7, i }' \
+        >"$bench/big/Cache/cache.ini"
     cp "$driver" "$bench/driver.exe"
     names=()
     i=0

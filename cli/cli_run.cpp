@@ -24,6 +24,7 @@
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
 #include "util/ascii_case.h"
+#include "util/count_text.h"
 
 #ifndef TARNBROOK_VERSION
 #define TARNBROOK_VERSION "0"
@@ -273,9 +274,10 @@ class Session {
     int Prune() {
         const StaleRemoval removal = RemoveStaleEntries(state_, platform_);
         if (removal.done && removal.removed > 0)
-            Error("Removed " + std::to_string(removal.removed) +
-                  (removal.removed == 1 ? " stale entry" : " stale entries") + " from " +
-                  console_.PathForUser(IndexPathFor(state_.gameFolder)) + ".");
+            Error(
+                "Removed " +
+                CountText(static_cast<uint64_t>(removal.removed), "stale entry", "stale entries") +
+                " from " + console_.PathForUser(IndexPathFor(state_.gameFolder)) + ".");
         return removal.done ? kCliDone : kCliFailed;
     }
 

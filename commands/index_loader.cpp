@@ -3,6 +3,7 @@
 #include "cache/cache_paths.h"
 #include "cache/index_fingerprint.h"
 #include "platform/file_error.h"
+#include "util/count_text.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::string UnrecognizedLineMessage(const std::string& line) {
 constexpr int kUnrecognizedLineBoxes = 10;
 
 std::string MoreUnrecognizedLinesMessage(int more) {
-    return std::to_string(more) + (more == 1 ? " more line" : " more lines") +
+    return CountText(static_cast<uint64_t>(more), "more line", "more lines") +
            " of the index could not be used either.\nThey are kept in the index as they are; "
            "no box is shown for them.";
 }

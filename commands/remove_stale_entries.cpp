@@ -4,6 +4,7 @@
 
 #include "cache/cache_paths.h"
 #include "commands/entry_removal.h"
+#include "util/count_text.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::vector<int> StaleEntries(const CacheState& state, FileSystem& files) {
 }  // namespace
 
 std::string StaleEntriesQuestion(int stale) {
-    return std::to_string(stale) + (stale == 1 ? " entry" : " entries") + " of cache.ini " +
+    return CountText(static_cast<uint64_t>(stale), "entry", "entries") + " of cache.ini " +
            (stale == 1 ? "has" : "have") +
            " no cached file in the Cache folder: the game deletes cached files it has not used "
            "for some days and keeps their lines.\nRemove " +

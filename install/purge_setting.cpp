@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "util/ascii_case.h"
+#include "util/count_text.h"
 #include "util/first_bytes.h"
 
 namespace {
@@ -58,7 +59,7 @@ std::string PurgeNote(FileSystem& files, const std::string& gameFolder) {
     const std::optional<int> days = ReadPurgeCacheDays(files, gameFolder);
     if (!days) return "";
     if (*days == 0) return "The game keeps cached files (PurgeCacheDays=0 in System\\UT2004.ini).";
-    return "The game deletes cached files it has not used for " + std::to_string(*days) +
-           (*days == 1 ? " day" : " days") +
+    return "The game deletes cached files it has not used for " +
+           CountText(static_cast<uint64_t>(*days), "day", "days") +
            " (PurgeCacheDays in System\\UT2004.ini): move those to keep into the game's folders.";
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/count_text.h"
+
 namespace {
 
 constexpr uint32_t kTag = 0x9E2A83C1;
@@ -31,10 +33,6 @@ uint32_t Little32(std::string_view bytes, size_t at) {
 uint16_t Little16(std::string_view bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                  static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-std::string Bytes(uint64_t n) {
-    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
 }  // namespace
@@ -95,6 +93,7 @@ std::optional<std::string> PackageDamage(const PackageHeader& header, uint64_t f
     for (const Reach& reach : reaches)
         if (reach.end > fileSize)
             return std::string("its ") + reach.what + " reaches past its end: it needs at least " +
-                   Bytes(reach.end) + ", the file has " + Bytes(fileSize);
+                   CountText(reach.end, "byte", "bytes") + ", the file has " +
+                   CountText(fileSize, "byte", "bytes");
     return std::nullopt;
 }

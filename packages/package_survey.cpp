@@ -12,6 +12,7 @@
 #include "packages/package_header.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
+#include "util/count_text.h"
 #include "util/first_bytes.h"
 
 namespace {
@@ -72,10 +73,6 @@ void AddNote(SurveyRow& row, const std::string& note) {
     row.note += (row.note.empty() ? "" : " ") + note;
 }
 
-std::string Count(uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
@@ -133,7 +130,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
             AddNote(row, "The header's GUID " + identity + " is not the file's name.");
         else if (key.generations && header.generations && *key.generations != *header.generations)
             AddNote(row, "The header counts " +
-                             Count(*header.generations, "generation", "generations") +
+                             CountText(*header.generations, "generation", "generations") +
                              ", the file's name " + std::to_string(*key.generations) + ".");
     } else if (package) {
         AddNote(row, "Package version " + std::to_string(header.fileVersion) + " has no GUID.");

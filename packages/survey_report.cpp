@@ -9,6 +9,7 @@
 #include <set>
 
 #include "util/ascii_case.h"
+#include "util/count_text.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
         if (row.entry >= 0) ++entries;
         if (row.versions > 1) several.insert(AsciiUppercased(row.name));
     }
-    std::string line = std::to_string(entries) + (entries == 1 ? " entry" : " entries");
+    std::string line = CountText(static_cast<uint64_t>(entries), "entry", "entries");
     const char* separator = ": ";
     for (const auto& [state, count] : counts) {
         if (state == PackageState::Unlisted) continue;
@@ -151,8 +152,8 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
         line += "; " + std::to_string(unlisted->second) + " cached " +
                 (unlisted->second == 1 ? "file" : "files") + " not listed";
     if (!several.empty())
-        line += "; " + std::to_string(several.size()) + (several.size() == 1 ? " name" : " names") +
-                " cached in more than one version";
+        line +=
+            "; " + CountText(several.size(), "name", "names") + " cached in more than one version";
     return line + "; " + SizeText(total) + " in the cache.";
 }
 
