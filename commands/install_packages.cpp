@@ -29,12 +29,6 @@ bool IsInstaller(const std::string& name) {
     return EndsWithIgnoringCase(name, ".ut2mod") || EndsWithIgnoringCase(name, ".umod");
 }
 
-// The kinds that are Unreal packages, which carry a header; music, Karma data and .int files
-// do not.
-bool IsPackageKind(std::string_view name) {
-    return ExtensionCarriesPackageHeader(name);
-}
-
 // What a member of an installer or a chosen file reads as: its own bytes, or a .uz2's
 // package.
 enum class Source { Loose, Uz2, Member };
@@ -47,6 +41,7 @@ struct Job {
     uint64_t size = 0;
     std::string name;                     // as installed
     std::optional<PackageHeader> header;  // of a package kind, once read
+    std::optional<uint64_t> looseSize;    // a loose file's size, told by the open for its header
 };
 
 // A member of an installer: `size` bytes from `offset` of the installer file.
@@ -242,7 +237,8 @@ class Installation {
         try {
             FileFailure why = FileFailure::None;
             const bool standing = files_.OpenForReading(row.where, why) != nullptr;
-            if (IsPackageKind(job.name)) {
+            // Unreal packages carry a header; music, Karma data and .int files do not.
+            if (ExtensionCarriesPackageHeader(job.name)) {
                 job.header = HeaderOf(job);
                 if (!job.header) return;
                 if (job.header->kind != PackageHeader::Kind::Package)
@@ -291,6 +287,7 @@ class Installation {
             Refuse(job, job.row.file + " cannot be read", InstallOutcome::Failed);
             return std::nullopt;
         }
+        if (job.source == Source::Loose) job.looseSize = content->Size();
         std::string bytes(kPackageHeaderBytes, '\0');
         bytes.resize(ReadFull(*content, bytes.data(), bytes.size()));
         return ParsePackageHeader(bytes);
@@ -309,6 +306,7 @@ class Installation {
     // it cannot be told. Throws Uz2Damaged and FileError.
     std::optional<uint64_t> ContentSize(const Job& job) {
         if (job.source == Source::Member) return job.size;
+        if (job.looseSize) return job.looseSize;
         std::unique_ptr<ReadableFile> content = OpenContent(files_, job);
         if (!content) return std::nullopt;
         if (job.source == Source::Loose) return content->Size();
@@ -328,7 +326,7 @@ class Installation {
                           InstallOutcome::Failed);
         // The headers first: another GUID is told without reading on.
         std::optional<PackageHeader> mine, theirs;
-        if (IsPackageKind(job.name)) {
+        if (ExtensionCarriesPackageHeader(job.name)) {
             std::string first(kPackageHeaderBytes, '\0'), second(kPackageHeaderBytes, '\0');
             first.resize(ReadFull(*content, first.data(), first.size()));
             second.resize(ReadFull(*installed, second.data(), second.size()));
