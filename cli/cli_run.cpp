@@ -292,8 +292,9 @@ class Session {
 
     int Export() {
         if (!Select()) return kCliFailed;
-        if (!FolderIsThere(console_.PathFromUser(call_.folder))) return kCliFailed;
-        GivenFolder folder(AsFolder(console_.PathFromUser(call_.folder)), ui_);
+        const std::string into = console_.PathFromUser(call_.folder);
+        if (!FolderIsThere(into)) return kCliFailed;
+        GivenFolder folder(AsFolder(into), ui_);
         std::string last;
         const ExportSummary summary = ExportForRedirect(state_, platform_, folder, last);
         const bool done = summary.failed == 0 && summary.notReached == 0 && ui_.errors() == 0 &&
@@ -351,8 +352,7 @@ class Session {
             report = InstallPackages(chosen, *game, console_.files(), *progress);
         }
         // A destination is shown only where a file is: one written, or one that stands there.
-        InstallReport shown = report;
-        for (InstallRow& row : shown.rows) {
+        for (InstallRow& row : report.rows) {
             if (row.outcome != InstallOutcome::Installed &&
                 row.outcome != InstallOutcome::AlreadyInstalled &&
                 row.outcome != InstallOutcome::OtherVersion)
@@ -360,7 +360,7 @@ class Session {
             else
                 row.where = console_.PathForUser(row.where);  // the file as it is spelled there
         }
-        WriteReport(InstallReportText(shown));
+        WriteReport(InstallReportText(report));
         console_.WriteError(InstallSummaryLine(report) + "\n");
         for (const InstallRow& row : report.rows)
             if (row.outcome != InstallOutcome::Installed &&

@@ -91,4 +91,22 @@ cmp "$expected" "$GAME/Cache/cache.ini" || {
 (cd "$GAME" && md5sum -c --quiet "$E2E_DIR/kept.md5") || fail "a kept file changed"
 [[ -f "$GAME/Cache/$T-40.uxx" && -f "$GAME/Cache/$T-42.uxx" && -f "$GAME/Cache/$N-1.uxx" ]] ||
     fail "a cached file went"
+
+echo "-- a screenshot of the question, in a Wine desktop, with a purged entry again"
+write_index "$GAME/Cache/cache.ini" '[Cache]' "$B-1=DM-Cut.ut2" "$T-42=DM-Twice.ut2" \
+    '0A1B2C3D4E5F60718293A4B5C6D7E8F9-1=Purged.ut2'
+t='C:\tarnbrook'
+desktop_run <<DRIVE
+wait-window
+menu Tools 'Remove Stale Entries...'
+wait-box
+echo ready stale
+wait-lines '$t\\next.txt' 1
+expect-box 'Remove Stale Entries' "1 entry of cache.ini has no cached file in the Cache folder: the game deletes cached files it has not used for some days and keeps their lines.\nRemove this line from cache.ini? No other line changes." cancel ok,cancel
+press 131
+wait-exit
+DRIVE
+desktop_shot stale remove-stale-entries
+desktop_done
+echo "saved $E2E_SHOTS/remove-stale-entries.png"
 echo "PASS real_cache"
