@@ -186,7 +186,8 @@ BOOL CCacheDialog::OnInitDialog() {
     dpi_ = WindowDpi(hwnd());
     SetIcons();
     // The picture first: the static takes the size of its bitmap, and the layout measures it.
-    SetPicture();
+    // At 100 % the template's own is the one drawn for it.
+    if (dpi_ != kDesignDpi) SetPicture();
     designed_ = MeasureDesignedLayout(hwnd());
     designed_.dpi = dpi_;
     ShowTextWhileEmpty(list_.hwnd());
