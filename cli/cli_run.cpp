@@ -364,7 +364,8 @@ class Session {
         console_.WriteError(InstallSummaryLine(report) + "\n");
         for (const InstallRow& row : report.rows)
             if (row.outcome != InstallOutcome::Installed &&
-                row.outcome != InstallOutcome::AlreadyInstalled)
+                row.outcome != InstallOutcome::AlreadyInstalled &&
+                row.outcome != InstallOutcome::Skipped)
                 return kCliFailed;
         return kCliDone;
     }

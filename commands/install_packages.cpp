@@ -4,12 +4,15 @@
 
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
+#include "commands/install_streams.h"
+#include "commands/installer_manifest.h"
+#include "packages/archive_destination.h"
+#include "packages/download_archive.h"
 #include "packages/game_relative_path.h"
 #include "packages/package_difference.h"
 #include "packages/package_header.h"
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
-#include "redirect/uz2_reader.h"
 #include "util/ascii_case.h"
 #include "util/first_bytes.h"
 #include "util/temporary_file.h"
@@ -20,398 +23,565 @@ constexpr char kProgressCaption[] = "Installing Packages";
 constexpr size_t kBlock = 256 * 1024;
 // Manifests are a few lines; one past this is read no further.
 constexpr uint64_t kLongestManifest = 64 * 1024;
+// What an archive may unpack to, all its members together: packages deflate to a third or a
+// tenth, never to a two-hundredth. A small archive may still give a few megabytes.
+constexpr uint64_t kMostUnpackedPerArchiveByte = 200;
+constexpr uint64_t kMostUnpackedAtLeast = 16 * 1024 * 1024;
 
 bool IsUz2(const std::string& name) {
     return EndsWithIgnoringCase(name, ".uz2");
 }
 
-bool IsInstaller(const std::string& name) {
-    return EndsWithIgnoringCase(name, ".ut2mod") || EndsWithIgnoringCase(name, ".umod");
+// An outcome that stops its whole download: nothing of it is installed.
+bool StopsTheDownload(InstallOutcome outcome) {
+    switch (outcome) {
+        case InstallOutcome::OtherVersion:
+        case InstallOutcome::NotPackage:
+        case InstallOutcome::Damaged:
+        case InstallOutcome::Refused:
+        case InstallOutcome::Failed:
+            return true;
+        default:
+            return false;
+    }
 }
 
-// What a member of an installer or a chosen file reads as: its own bytes, or a .uz2's
-// package.
-enum class Source { Loose, Uz2, Member };
-
-struct Job {
-    InstallRow row{{}, InstallOutcome::NotReached, {}, {}};  // NotReached until it is done
-    Source source = Source::Loose;
-    std::string path;  // the file chosen, or the installer
-    uint64_t offset = 0;
-    uint64_t size = 0;
-    std::string name;                     // as installed
-    std::optional<PackageHeader> header;  // of a package kind, once read
-    std::optional<uint64_t> looseSize;    // a loose file's size, told by the open for its header
+// A file of a download that is to be installed: written beside its destination as a part,
+// and moved into place once the whole download is known to be good.
+struct Pending {
+    size_t row = 0;
+    std::string part;
 };
 
-// A member of an installer: `size` bytes from `offset` of the installer file.
-class RangeFile : public ReadableFile {
-  public:
-    RangeFile(std::unique_ptr<ReadableFile> file, uint64_t size)
-        : file_(std::move(file)), left_(size) {}
-
-    size_t Read(char* buffer, size_t capacity) override {
-        const size_t n = capacity < left_ ? capacity : static_cast<size_t>(left_);
-        if (n == 0) return 0;
-        const size_t got = file_->Read(buffer, n);
-        // The directory said the bytes are there; a file that shrank meanwhile is a read error.
-        if (got == 0) throw FileError(FileError::Cause::Generic);
-        left_ -= got;
-        return got;
-    }
-
-  private:
-    std::unique_ptr<ReadableFile> file_;
-    uint64_t left_;
+// One file the user chose, with every file it brings: all of them are installed, or none.
+struct Download {
+    std::string name;                // as chosen: "Pack.zip"
+    size_t firstRow = 0;             // its rows in the report, from here on
+    std::optional<size_t> stopper;   // the row that stops it
+    std::vector<Pending> pending;    // parts written, to be published
+    std::vector<std::string> extra;  // installers and archives unpacked from it, removed after
+    std::optional<uint64_t> mostUnpacked;  // for an archive: the bound of all it unpacks
+    uint64_t unpacked = 0;
+    uint64_t done = 0;  // bytes read, for the progress
+    bool cancelled = false;
 };
 
-// The package inside a .uz2 file.
-class Uz2File : public ReadableFile {
-  public:
-    explicit Uz2File(std::unique_ptr<ReadableFile> file)
-        : file_(std::move(file)), reader_(*file_) {}
-    size_t Read(char* buffer, size_t capacity) override { return reader_.Read(buffer, capacity); }
-
-  private:
-    std::unique_ptr<ReadableFile> file_;
-    Uz2Reader reader_;
+// What a member reads as before it is placed: its bytes, and what it is.
+struct Member {
+    std::string file;   // the row's name: "Pack.zip: Maps/DM-X.ut2"
+    std::string where;  // the destination in the game folder
+    std::string name;   // as installed
 };
-
-// The bytes a job installs, from the start; null when its file cannot be opened.
-std::unique_ptr<ReadableFile> OpenContent(FileSystem& files, const Job& job) {
-    std::unique_ptr<ReadableFile> file = files.OpenForReading(job.path);
-    if (!file) return nullptr;
-    switch (job.source) {
-        case Source::Loose:
-            return file;
-        case Source::Uz2:
-            return std::make_unique<Uz2File>(std::move(file));
-        case Source::Member:
-            if (!file->Seek(job.offset)) return nullptr;
-            return std::make_unique<RangeFile>(std::move(file), job.size);
-    }
-    return nullptr;
-}
-
-// The product's name in an installer's Manifest.int (LocalProduct=) or Manifest.ini
-// (Product=), in the bytes of a file of Windows text, ANSI or UTF-16LE with its mark.
-std::string ProductIn(const std::string& bytes, std::string_view key) {
-    std::string text;
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            if (bytes[i + 1] == '\0' && bytes[i] != '\0') text += bytes[i];
-    } else {
-        text = bytes;
-    }
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + at, end - at);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-        if (line.size() > key.size() && EqualsIgnoringCase(line.substr(0, key.size()), key) &&
-            line[key.size()] == '=') {
-            std::string_view value = line.substr(key.size() + 1);
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                value = value.substr(1, value.size() - 2);
-            if (!value.empty()) return std::string(value);
-        }
-        at = end + 1;
-    }
-    return "";
-}
 
 class Installation {
   public:
     Installation(const std::string& gameFolder, FileSystem& files)
         : gameFolder_(gameFolder), files_(files) {}
 
-    void Plan(const std::string& chosen) {
-        const std::string name = FileNameOf(chosen);
-        Job job;
-        job.row.file = name;
-        job.path = chosen;
-        if (IsInstaller(name)) return PlanInstaller(chosen, name);
-        if (IsUz2(name)) {
-            job.source = Source::Uz2;
-            job.name = name.substr(0, name.size() - 4);
-        } else {
-            job.name = name;
-        }
-        // By the extension itself: a download "Stu" is no System file.
-        const std::string_view folder = FolderForExtension(job.name);
-        if (!IsUsableAsFileName(job.name))
-            Refuse(job, "the name cannot be used as a file name");
-        else if (folder == kNoFolder)
-            Refuse(job, "it is of no kind that the game's folders hold");
-        else
-            job.row.where = DestinationPath(gameFolder_, folder, job.name);
-        jobs_.push_back(std::move(job));
-    }
-
     // Those cancelled stay NotReached.
-    void Run(ExportProgress& progress) {
+    void Run(const std::vector<std::string>& chosen, ExportProgress& progress) {
         progress_ = &progress;
-        for (size_t i = 0; i < jobs_.size(); ++i) {
-            Job& job = jobs_[i];
-            if (job.row.outcome != InstallOutcome::NotReached) continue;
+        for (size_t i = 0; i < chosen.size(); ++i) {
             if (progress.CancelRequested()) {
                 report_.cancelled = true;
+                for (size_t j = i; j < chosen.size(); ++j)
+                    AddRow(FileNameOf(chosen[j]), InstallOutcome::NotReached);
                 break;
             }
-            progress.BeginPackage(job.row.file, static_cast<int>(i));
-            Install(job);
+            progress.BeginPackage(FileNameOf(chosen[i]), static_cast<int>(i));
+            InstallDownload(chosen[i]);
         }
-        for (Job& job : jobs_) report_.rows.push_back(std::move(job.row));
     }
 
-    int jobs() const { return static_cast<int>(jobs_.size()); }
     InstallReport Take() { return std::move(report_); }
 
   private:
-    static void Refuse(Job& job, std::string why,
-                       InstallOutcome outcome = InstallOutcome::Refused) {
-        job.row.outcome = outcome;
-        job.row.note = std::move(why);
+    InstallRow& AddRow(std::string file, InstallOutcome outcome, std::string where = {},
+                       std::string note = {}) {
+        report_.rows.push_back({std::move(file), outcome, std::move(where), std::move(note)});
+        return report_.rows.back();
     }
 
-    void PlanInstaller(const std::string& path, const std::string& name) {
-        Job whole;
-        whole.row.file = name;
-        whole.path = path;
+    // Records a row that stops `download` unless another did first.
+    void Stop(Download& download, std::string file, InstallOutcome outcome, std::string note,
+              std::string where = {}) {
+        AddRow(std::move(file), outcome, std::move(where), std::move(note));
+        if (!download.stopper) download.stopper = report_.rows.size() - 1;
+    }
+
+    void Settle(Download& download, size_t row, InstallOutcome outcome, std::string note) {
+        report_.rows[row].outcome = outcome;
+        report_.rows[row].note = std::move(note);
+        if (StopsTheDownload(outcome) && !download.stopper) download.stopper = row;
+    }
+
+    void InstallDownload(const std::string& path) {
+        Download download;
+        download.name = FileNameOf(path);
+        download.firstRow = report_.rows.size();
         std::unique_ptr<ReadableFile> file = files_.OpenForReading(path);
         if (!file) {
-            Refuse(whole, "it cannot be read", InstallOutcome::Failed);
-            jobs_.push_back(std::move(whole));
+            Stop(download, download.name, InstallOutcome::Failed, "it cannot be read");
+        } else {
+            try {
+                if (IsModInstaller(download.name) || IsDownloadArchive(download.name))
+                    Unpack(download, *file, download.name, /*nested=*/false);
+                else
+                    InstallLoose(download, *file);
+            } catch (const FileError& error) {
+                Stop(download, download.name, InstallOutcome::Failed, ReadOrWriteFailure(error));
+            }
+        }
+        file.reset();
+        Finish(download);
+    }
+
+    static std::string ReadOrWriteFailure(const FileError& error) {
+        return error.cause() == FileError::Cause::DiskFull
+                   ? "it could not be written in full (the disk may be full)"
+                   : "it could not be read to the end";
+    }
+
+    // A .uz2 or a file of a package kind, on its own.
+    void InstallLoose(Download& download, ReadableFile& file) {
+        Member member;
+        member.file = download.name;
+        const bool uz2 = IsUz2(download.name);
+        member.name = uz2 ? download.name.substr(0, download.name.size() - 4) : download.name;
+        // By the extension itself: a download "Stu" is no System file.
+        const std::string_view folder = FolderForExtension(member.name);
+        if (!IsUsableAsFileName(member.name))
+            return Stop(download, member.file, InstallOutcome::Refused,
+                        "the name cannot be used as a file name");
+        if (folder == kNoFolder)
+            return Stop(download, member.file, InstallOutcome::Refused,
+                        "it is of no kind that the game's folders hold");
+        member.where = DestinationPath(gameFolder_, folder, member.name);
+        if (!uz2) return Place(download, member, file);
+        Uz2File package(file);
+        Place(download, member, package);
+    }
+
+    // An installer or an archive, and what it holds. `nested` for one inside another, whose
+    // own installers and archives stay unpacked.
+    void Unpack(Download& download, ReadableFile& file, const std::string& label, bool nested) {
+        if (IsModInstaller(label)) return UnpackInstaller(download, file, label);
+        // The bound is the chosen archive's: one inside it unpacks within the same.
+        if (!download.mostUnpacked) {
+            const uint64_t size = file.Size().value_or(0);
+            download.mostUnpacked =
+                std::max(size * kMostUnpackedPerArchiveByte, kMostUnpackedAtLeast);
+        }
+        try {
+            DownloadArchive archive(file);
+            while (const std::optional<ArchiveMember> entry = archive.Next()) {
+                if (entry->type == ArchiveMember::Type::Folder) continue;
+                if (progress_->CancelRequested()) return Cancel(download);
+                UnpackMember(download, archive, *entry, label, nested);
+            }
+        } catch (const ArchiveUnreadable& why) {
+            // A member that was being read when the archive failed says so itself.
+            if (!download.stopper)
+                Stop(download, label, InstallOutcome::Damaged, UnpackFailure(why));
+        }
+    }
+
+    static std::string UnpackFailure(const ArchiveUnreadable& why) {
+        return std::string("it cannot be unpacked: ") + why.what();
+    }
+
+    void Cancel(Download& download) {
+        report_.cancelled = true;
+        download.cancelled = true;
+    }
+
+    void UnpackMember(Download& download, DownloadArchive& archive, const ArchiveMember& entry,
+                      const std::string& label, bool nested) {
+        const std::string file = label + ": " + entry.path;
+        if (entry.type == ArchiveMember::Type::Link)
+            return Stop(download, file, InstallOutcome::Refused,
+                        "it is a link, which an archive may use to reach outside the game "
+                        "folder");
+        if (entry.type == ArchiveMember::Type::Other)
+            return Stop(download, file, InstallOutcome::Refused, "it is no file but a device");
+        if (entry.encrypted)
+            return Stop(download, file, InstallOutcome::Refused,
+                        "it is encrypted; unpack it with its password first");
+        const ArchiveDestination place = PlaceArchiveMember(entry.path);
+        if (place.action == ArchiveDestination::Action::Refuse)
+            return Stop(download, file, InstallOutcome::Refused, place.why);
+        if (place.action == ArchiveDestination::Action::Leave) {
+            AddRow(file, InstallOutcome::Skipped, {}, place.why);
             return;
         }
+        if (entry.size && download.unpacked + *entry.size > *download.mostUnpacked)
+            return Stop(download, file, InstallOutcome::Refused, BombText(download));
+        // Once the download is stopped the rest is only listed.
+        if (download.stopper) {
+            AddRow(file, InstallOutcome::Withheld);
+            return;
+        }
+        ArchiveMemberFile bytes(archive);
+        if (place.action == ArchiveDestination::Action::Unpack) {
+            if (nested) {
+                AddRow(file, InstallOutcome::Skipped, {},
+                       "an installer or archive inside one inside the download is not unpacked");
+                return;
+            }
+            return UnpackInner(download, bytes, file, FileNameOf(entry.path));
+        }
+        Member member;
+        member.file = file;
+        member.where = gameFolder_ + place.path;
+        member.name = FileNameOf(place.path);
+        if (place.action == ArchiveDestination::Action::Install)
+            return Place(download, member, bytes);
+        Uz2File package(bytes);
+        Place(download, member, package);
+    }
+
+    std::string BombText(const Download& download) const {
+        return "the archive unpacks to more than " + std::to_string(kMostUnpackedPerArchiveByte) +
+               " times its own size (" + std::to_string(*download.mostUnpacked) +
+               " bytes), the bound against archives made to fill the disk";
+    }
+
+    // An installer or archive inside the download: written beside the game folder as a part,
+    // unpacked from there, and removed when the download is done.
+    void UnpackInner(Download& download, ReadableFile& bytes, const std::string& file,
+                     const std::string& name) {
+        std::string part;
+        std::unique_ptr<WritableFile> out = CreatePartBeside(files_, gameFolder_ + name, part);
+        if (!out)
+            return Stop(download, file, InstallOutcome::Failed,
+                        "no new file can be made in " + gameFolder_);
+        download.extra.push_back(part);
+        bool within = false;
+        try {
+            within = Copy(download, bytes, *out);
+        } catch (...) {
+            out.reset();
+            throw;
+        }
+        out.reset();
+        if (!within) return Stop(download, file, InstallOutcome::Refused, BombText(download));
+        std::unique_ptr<ReadableFile> inner = files_.OpenForReading(part);
+        if (!inner) return Stop(download, file, InstallOutcome::Failed, part + " cannot be read");
+        Unpack(download, *inner, file, /*nested=*/true);
+    }
+
+    // Copies the rest of `from` to `out` and finishes it, adding what it wrote to `size`; false
+    // when an archive's bound is passed.
+    bool Copy(Download& download, ReadableFile& from, WritableFile& out, uint64_t* size = nullptr) {
+        std::vector<char> block(kBlock);
+        uint64_t written = 0;
+        for (size_t got; (got = from.Read(block.data(), block.size())) > 0;) {
+            written += got;
+            if (download.mostUnpacked && (download.unpacked += got) > *download.mostUnpacked)
+                return false;
+            out.Write(block.data(), got);
+            download.done += got;
+            progress_->Advance(download.done);
+        }
+        out.Finish();
+        if (size) *size += written;
+        return true;
+    }
+
+    void UnpackInstaller(Download& download, ReadableFile& file, const std::string& label) {
         UmodDirectory directory;
         try {
-            directory = ReadUmodDirectory(*file);
+            directory = ReadUmodDirectory(file);
         } catch (const FileError&) {
             directory.damage = "it cannot be read to the end";
         }
-        if (!directory.damage.empty()) {
-            Refuse(whole, "it is no whole mod installer: " + directory.damage,
-                   InstallOutcome::Damaged);
-            jobs_.push_back(std::move(whole));
-            return;
+        if (!directory.damage.empty())
+            return Stop(download, label, InstallOutcome::Damaged,
+                        "it is no whole mod installer: " + directory.damage);
+        ReadProduct(file, directory);
+        // Every path is checked before a byte is written.
+        std::vector<GameRelativePath> paths;
+        for (const UmodMember& member : directory.members)
+            paths.push_back(IsInstallerManifest(member.path) ? GameRelativePath{}
+                                                             : CheckGameRelativePath(member.path));
+        bool usable = !download.stopper;
+        for (const GameRelativePath& path : paths) usable = usable && path.why.empty();
+        for (size_t i = 0; i < directory.members.size(); ++i) {
+            const UmodMember& entry = directory.members[i];
+            if (IsInstallerManifest(entry.path)) continue;
+            const std::string file_ = label + ": " + entry.path;
+            if (!paths[i].why.empty()) {
+                Stop(download, file_, InstallOutcome::Refused,
+                     "its path cannot be used: " + paths[i].why);
+                continue;
+            }
+            if (!usable || download.stopper) {
+                AddRow(file_, InstallOutcome::Withheld);
+                continue;
+            }
+            if (progress_->CancelRequested()) {
+                Cancel(download);
+                AddRow(file_, InstallOutcome::NotReached);
+                continue;
+            }
+            if (!file.Seek(entry.offset)) {
+                Stop(download, file_, InstallOutcome::Failed, "it cannot be read");
+                continue;
+            }
+            Member member;
+            member.file = file_;
+            member.where = gameFolder_ + paths[i].path;
+            member.name = FileNameOf(paths[i].path);
+            RangeFile bytes(file, entry.size);
+            Place(download, member, bytes);
         }
+    }
+
+    // The installer's name for the mod, from its manifests.
+    void ReadProduct(ReadableFile& file, const UmodDirectory& directory) {
         std::string product, localProduct;
         for (const UmodMember& member : directory.members) {
             if (!IsInstallerManifest(member.path)) continue;
             const bool localized = EndsWithIgnoringCase(member.path, ".int");
             std::string bytes(static_cast<size_t>(std::min(member.size, kLongestManifest)), '\0');
-            if (!file->Seek(member.offset)) continue;
+            if (!file.Seek(member.offset)) continue;
             try {
-                bytes.resize(ReadFull(*file, bytes.data(), bytes.size()));
+                bytes.resize(ReadFull(file, bytes.data(), bytes.size()));
             } catch (const FileError&) {
                 continue;
             }
             (localized ? localProduct : product) =
-                ProductIn(bytes, localized ? "LocalProduct" : "Product");
+                ProductInManifest(bytes, localized ? "LocalProduct" : "Product");
         }
         const std::string mod = !localProduct.empty() ? localProduct : product;
         if (!mod.empty()) report_.mods.push_back(mod);
-        for (const UmodMember& member : directory.members) {
-            if (IsInstallerManifest(member.path)) continue;
-            Job job;
-            job.row.file = name + ": " + member.path;
-            job.source = Source::Member;
-            job.path = path;
-            job.offset = member.offset;
-            job.size = member.size;
-            const GameRelativePath relative = CheckGameRelativePath(member.path);
-            if (!relative.why.empty()) {
-                Refuse(job, "its path cannot be used: " + relative.why);
-            } else {
-                job.name = FileNameOf(relative.path);
-                job.row.where = gameFolder_ + relative.path;
-            }
-            jobs_.push_back(std::move(job));
-        }
     }
 
-    void Install(Job& job) {
-        InstallRow& row = job.row;
+    // Judges one file against what stands at its destination, reading `content` once: the
+    // same bytes are already installed; anything else there stops the download; with nothing
+    // there the file is written as a part beside it.
+    void Place(Download& download, const Member& member, ReadableFile& content) {
+        AddRow(member.file, InstallOutcome::Installed, member.where);
+        const size_t row = report_.rows.size() - 1;
         try {
             FileFailure why = FileFailure::None;
-            const bool standing = files_.OpenForReading(row.where, why) != nullptr;
-            // Unreal packages carry a header; music, Karma data and .int files do not.
-            if (ExtensionCarriesPackageHeader(job.name)) {
-                job.header = HeaderOf(job);
-                if (!job.header) return;
-                if (job.header->kind != PackageHeader::Kind::Package)
-                    return Refuse(job, "it does not begin as an Unreal package does",
-                                  InstallOutcome::NotPackage);
-                // A download cut short installs as good and then makes a whole one of the
-                // same GUID look installed. A .uz2's size is known once it is decompressed:
-                // the write checks it then, unless a file stands there to be judged first.
-                if (job.source != Source::Uz2 || standing)
-                    if (const std::optional<std::string> damage = DamageOf(job, ContentSize(job)))
-                        return Refuse(job, *damage, InstallOutcome::Damaged);
-            }
-            if (standing) return Compare(job);
+            std::unique_ptr<ReadableFile> installed = files_.OpenForReading(member.where, why);
+            if (installed) return Compare(download, row, member, content, *installed);
             switch (why) {
                 case FileFailure::Missing:
-                    return Write(job);
+                    return Write(download, row, member, content);
                 case FileFailure::FolderMissing:
-                    return Refuse(job, "the folder " + FolderOf(row.where) + " does not exist",
-                                  InstallOutcome::Failed);
+                    return Settle(download, row, InstallOutcome::Failed,
+                                  "the folder " + FolderOf(member.where) + " does not exist");
                 case FileFailure::AccessDenied:
-                    return Refuse(job, "a folder stands where the file would go",
-                                  InstallOutcome::OtherVersion);
+                    return Settle(download, row, InstallOutcome::OtherVersion,
+                                  "a folder stands where the file would go");
                 default:
-                    return Refuse(job,
+                    return Settle(download, row, InstallOutcome::OtherVersion,
                                   "a file of that name is there, held by another program; it "
-                                  "was not replaced",
-                                  InstallOutcome::OtherVersion);
+                                  "was not replaced");
             }
         } catch (const Uz2Damaged& damage) {
-            Refuse(job, std::string("it is no whole .uz2 file: ") + damage.what(),
-                   InstallOutcome::Damaged);
+            Settle(download, row, InstallOutcome::Damaged,
+                   std::string("it is no whole .uz2 file: ") + damage.what());
         } catch (const FileError& error) {
-            Refuse(job,
-                   error.cause() == FileError::Cause::DiskFull
-                       ? "it could not be written in full (the disk may be full)"
-                       : "it could not be read to the end",
-                   InstallOutcome::Failed);
+            Settle(download, row, InstallOutcome::Failed, ReadOrWriteFailure(error));
+        } catch (const ArchiveUnreadable& why) {
+            Settle(download, row, InstallOutcome::Damaged, UnpackFailure(why));
+            throw;  // the archive is read no further
         }
     }
 
-    // The header of what the job installs; none, with the row saying why, when it cannot be
-    // read. Throws Uz2Damaged.
-    std::optional<PackageHeader> HeaderOf(Job& job) {
-        std::unique_ptr<ReadableFile> content = OpenContent(files_, job);
-        if (!content) {
-            Refuse(job, job.row.file + " cannot be read", InstallOutcome::Failed);
-            return std::nullopt;
-        }
-        if (job.source == Source::Loose) job.looseSize = content->Size();
-        std::string bytes(kPackageHeaderBytes, '\0');
-        bytes.resize(ReadFull(*content, bytes.data(), bytes.size()));
-        return ParsePackageHeader(bytes);
+    // The first bytes of `content`, for its header.
+    static std::string Head(ReadableFile& content) {
+        std::string head(kPackageHeaderBytes, '\0');
+        head.resize(ReadFull(content, head.data(), head.size()));
+        return head;
     }
 
-    // Why the job's package is damaged, for a content of `size` bytes; none when it is whole
-    // or its size cannot be told.
-    static std::optional<std::string> DamageOf(const Job& job, std::optional<uint64_t> size) {
-        if (!job.header || !size) return std::nullopt;
-        const std::optional<std::string> damage = PackageDamage(*job.header, *size);
+    // Why a package of `size` bytes with this header is not whole; none when it is, or when the
+    // file is of a kind without a header.
+    static std::optional<std::string> DamageOf(const std::optional<PackageHeader>& header,
+                                               uint64_t size) {
+        if (!header) return std::nullopt;
+        const std::optional<std::string> damage = PackageDamage(*header, size);
         if (!damage) return std::nullopt;
         return "it is damaged: " + *damage;
     }
 
-    // How many bytes the job installs: a .uz2 is read through (every chunk checked). None when
-    // it cannot be told. Throws Uz2Damaged and FileError.
-    std::optional<uint64_t> ContentSize(const Job& job) {
-        if (job.source == Source::Member) return job.size;
-        if (job.looseSize) return job.looseSize;
-        std::unique_ptr<ReadableFile> content = OpenContent(files_, job);
-        if (!content) return std::nullopt;
-        if (job.source == Source::Loose) return content->Size();
-        uint64_t size = 0;
-        std::vector<char> block(kBlock);
-        for (size_t got; (got = content->Read(block.data(), block.size())) > 0;) size += got;
-        return size;
-    }
-
     // Something stands at the destination: the same package or bytes, or another version.
-    void Compare(Job& job) {
-        InstallRow& row = job.row;
-        std::unique_ptr<ReadableFile> installed = files_.OpenForReading(row.where);
-        std::unique_ptr<ReadableFile> content = OpenContent(files_, job);
-        if (!installed || !content)
-            return Refuse(job, "the installed file or this one cannot be read",
-                          InstallOutcome::Failed);
-        // The headers first: another GUID is told without reading on.
-        std::optional<PackageHeader> mine, theirs;
-        if (ExtensionCarriesPackageHeader(job.name)) {
-            std::string first(kPackageHeaderBytes, '\0'), second(kPackageHeaderBytes, '\0');
-            first.resize(ReadFull(*content, first.data(), first.size()));
-            second.resize(ReadFull(*installed, second.data(), second.size()));
-            mine = ParsePackageHeader(first);
-            theirs = ParsePackageHeader(second);
-            if (theirs->kind != PackageHeader::Kind::Package)
-                return Refuse(job,
+    void Compare(Download& download, size_t row, const Member& member, ReadableFile& content,
+                 ReadableFile& installed) {
+        const std::optional<uint64_t> theirSize = installed.Size();
+        const std::string mineHead = Head(content);
+        const std::string theirHead = Head(installed);
+        bool same = mineHead == theirHead;
+        uint64_t size = mineHead.size();
+        // The rest, block by block, to the end: the size tells a cut-short download.
+        std::vector<char> mine(kBlock), theirs(kBlock);
+        for (size_t got; (got = content.Read(mine.data(), mine.size())) > 0;) {
+            size += got;
+            if (same) same = ReadFull(installed, theirs.data(), got) == got &&
+                             std::equal(mine.begin(), mine.begin() + got, theirs.begin());
+        }
+        if (same) {
+            char probe;
+            same = installed.Read(&probe, 1) == 0;
+        }
+        std::optional<PackageHeader> mineHeader, theirHeader;
+        if (ExtensionCarriesPackageHeader(member.name)) {
+            mineHeader = ParsePackageHeader(mineHead);
+            theirHeader = ParsePackageHeader(theirHead);
+            // Unreal packages carry a header; music, Karma data and .int files do not.
+            if (mineHeader->kind != PackageHeader::Kind::Package)
+                return Settle(download, row, InstallOutcome::NotPackage,
+                              "it does not begin as an Unreal package does");
+            if (const std::optional<std::string> damage = DamageOf(mineHeader, size))
+                return Settle(download, row, InstallOutcome::Damaged, *damage);
+            if (theirHeader->kind != PackageHeader::Kind::Package)
+                return Settle(download, row, InstallOutcome::OtherVersion,
                               "a file of that name that is no package is installed; it was "
-                              "not replaced",
-                              InstallOutcome::OtherVersion);
-            if (mine->guid && theirs->guid && *mine->guid != *theirs->guid)
-                return Refuse(job,
-                              "another version is installed (GUID " + GuidText(*theirs->guid) +
-                                  "; this one " + GuidText(*mine->guid) + "); it was not replaced",
-                              InstallOutcome::OtherVersion);
-            // The same GUID is not the same file: a copy cut short, a server's stripped one
-            // or another generation keeps it. Only the bytes tell, as they do without a GUID.
-            installed = files_.OpenForReading(row.where);
-            content = OpenContent(files_, job);
-            if (!installed || !content)
-                return Refuse(job, "the installed file or this one cannot be read",
-                              InstallOutcome::Failed);
+                              "not replaced");
+            if (mineHeader->guid && theirHeader->guid && *mineHeader->guid != *theirHeader->guid)
+                return Settle(download, row, InstallOutcome::OtherVersion,
+                              "another version is installed (GUID " +
+                                  GuidText(*theirHeader->guid) + "; this one " +
+                                  GuidText(*mineHeader->guid) + "); it was not replaced");
         }
-        const bool sameGuid = mine && mine->guid && theirs->guid;
-        const std::optional<uint64_t> theirSize = installed->Size();
-        if (SameBytes(*content, *installed)) {
-            row.outcome = InstallOutcome::AlreadyInstalled;
-            row.note = sameGuid ? "the same package (GUID " + GuidText(*mine->guid) + ")"
-                                : "the same file";
-            return;
-        }
+        const bool sameGuid = mineHeader && mineHeader->guid && theirHeader->guid;
+        if (same)
+            return Settle(download, row, InstallOutcome::AlreadyInstalled,
+                          sameGuid ? "the same package (GUID " + GuidText(*mineHeader->guid) + ")"
+                                   : "the same file");
+        // The same GUID is not the same file: a copy cut short, a server's stripped one or
+        // another generation keeps it.
         if (sameGuid)
-            return Refuse(
-                job,
-                "a copy of this package (GUID " + GuidText(*mine->guid) +
-                    ") with other bytes is installed; it was not replaced. " +
-                    PackageDifference(*mine, ContentSize(job), *theirs, theirSize, "this one"),
-                InstallOutcome::OtherVersion);
-        Refuse(job, "another file of that name is installed; it was not replaced",
-               InstallOutcome::OtherVersion);
+            return Settle(download, row, InstallOutcome::OtherVersion,
+                          "a copy of this package (GUID " + GuidText(*mineHeader->guid) +
+                              ") with other bytes is installed; it was not replaced. " +
+                              PackageDifference(*mineHeader, size, *theirHeader, theirSize,
+                                                "this one"));
+        Settle(download, row, InstallOutcome::OtherVersion,
+               "another file of that name is installed; it was not replaced");
     }
 
-    void Write(Job& job) {
-        InstallRow& row = job.row;
-        std::unique_ptr<ReadableFile> content = OpenContent(files_, job);
-        if (!content) return Refuse(job, job.row.file + " cannot be read", InstallOutcome::Failed);
-        std::string temporary;
-        std::unique_ptr<WritableFile> out = CreatePartBeside(files_, row.where, temporary);
+    // Nothing stands at the destination: the file is written beside it as a part.
+    void Write(Download& download, size_t row, const Member& member, ReadableFile& content) {
+        const std::string head = Head(content);
+        std::optional<PackageHeader> header;
+        if (ExtensionCarriesPackageHeader(member.name)) {
+            header = ParsePackageHeader(head);
+            if (header->kind != PackageHeader::Kind::Package)
+                return Settle(download, row, InstallOutcome::NotPackage,
+                              "it does not begin as an Unreal package does");
+        }
+        std::string part;
+        std::unique_ptr<WritableFile> out = CreatePartBeside(files_, member.where, part);
         if (!out)
-            return Refuse(job, "no new file can be made in " + FolderOf(row.where),
-                          InstallOutcome::Failed);
-        uint64_t done = 0;
+            return Settle(download, row, InstallOutcome::Failed,
+                          "no new file can be made in " + FolderOf(member.where));
+        uint64_t size = head.size();
+        bool within = false;
         try {
-            std::vector<char> block(kBlock);
-            for (size_t got; (got = content->Read(block.data(), block.size())) > 0;) {
-                out->Write(block.data(), got);
-                done += got;
-                progress_->Advance(done);
-            }
-            out->Finish();
+            if (download.mostUnpacked) download.unpacked += head.size();
+            out->Write(head.data(), head.size());
+            within = Copy(download, content, *out, &size);
         } catch (...) {
             out.reset();  // closed first: an open file cannot be removed
-            files_.RemoveFile(temporary);
+            files_.RemoveFile(part);
             throw;
         }
         out.reset();
-        if (const std::optional<std::string> damage = DamageOf(job, done)) {
-            files_.RemoveFile(temporary);
-            return Refuse(job, *damage, InstallOutcome::Damaged);
+        if (!within) {
+            files_.RemoveFile(part);
+            return Settle(download, row, InstallOutcome::Refused, BombText(download));
         }
-        FileFailure why = FileFailure::None;
-        if (files_.MoveNoReplace(temporary, row.where, why)) {
-            row.outcome = InstallOutcome::Installed;
+        if (const std::optional<std::string> damage = DamageOf(header, size)) {
+            files_.RemoveFile(part);
+            return Settle(download, row, InstallOutcome::Damaged, *damage);
+        }
+        download.pending.push_back({row, part});
+    }
+
+    // Puts the download's parts in place, or, when a file of it was stopped or the user
+    // cancelled, removes them and what it unpacked: all of it, or none.
+    void Finish(Download& download) {
+        if (!download.stopper && !download.cancelled) Publish(download);
+        if (download.stopper || download.cancelled) {
+            for (const Pending& pending : download.pending) files_.RemoveFile(pending.part);
+            const bool cancelled = download.cancelled;
+            for (const Pending& pending : download.pending) {
+                InstallRow& row = report_.rows[pending.row];
+                if (row.outcome != InstallOutcome::Installed) continue;
+                row.outcome = cancelled ? InstallOutcome::NotReached : InstallOutcome::Withheld;
+            }
+            if (download.stopper) NoteWithheld(download);
+        }
+        for (const std::string& extra : download.extra) files_.RemoveFile(extra);
+    }
+
+    void NoteWithheld(const Download& download) {
+        const InstallRow& stopper = report_.rows[*download.stopper];
+        const std::string why = "nothing of " + download.name + " was installed, for " +
+                                stopper.file + " (" + OutcomeText(stopper.outcome) + ")";
+        for (size_t i = download.firstRow; i < report_.rows.size(); ++i)
+            if (report_.rows[i].outcome == InstallOutcome::Withheld) {
+                report_.rows[i].note = why;
+                report_.rows[i].where.clear();
+            }
+    }
+
+    void Publish(Download& download) {
+        std::vector<std::string> published;
+        for (size_t i = 0; i < download.pending.size(); ++i) {
+            Pending& pending = download.pending[i];
+            InstallRow& row = report_.rows[pending.row];
+            FileFailure why = FileFailure::None;
+            if (files_.MoveNoReplace(pending.part, row.where, why)) {
+                published.push_back(row.where);
+                continue;
+            }
+            // A file of that name came meanwhile: it stays, and is judged against the part
+            // as one found at first.
+            if (why == FileFailure::Exists) JudgeLateComer(download, pending);
+            else
+                Settle(download, pending.row, InstallOutcome::Failed,
+                       pending.part + " could not be renamed to " + row.where);
+            if (row.outcome == InstallOutcome::AlreadyInstalled) {
+                files_.RemoveFile(pending.part);
+                pending.part.clear();
+                continue;
+            }
+            // What this download put in place goes again; the rest stays a part, removed by
+            // Finish.
+            for (const std::string& path : published) files_.RemoveFile(path);
+            for (size_t j = 0; j < i; ++j) download.pending[j].part.clear();
             return;
         }
-        files_.RemoveFile(temporary);
-        // A file of that name came meanwhile: it stays, and is judged as one found at first.
-        if (why == FileFailure::Exists) return Compare(job);
-        Refuse(job, temporary + " could not be renamed to " + row.where, InstallOutcome::Failed);
+        download.pending.clear();
+    }
+
+    void JudgeLateComer(Download& download, Pending& pending) {
+        InstallRow& row = report_.rows[pending.row];
+        std::unique_ptr<ReadableFile> part = files_.OpenForReading(pending.part);
+        std::unique_ptr<ReadableFile> installed = files_.OpenForReading(row.where);
+        if (!part || !installed)
+            return Settle(download, pending.row, InstallOutcome::Failed,
+                          "the installed file or this one cannot be read");
+        Member member;
+        member.file = row.file;
+        member.where = row.where;
+        member.name = FileNameOf(row.where);
+        try {
+            Compare(download, pending.row, member, *part, *installed);
+        } catch (const FileError& error) {
+            Settle(download, pending.row, InstallOutcome::Failed, ReadOrWriteFailure(error));
+        }
     }
 
     const std::string& gameFolder_;
     FileSystem& files_;
     ExportProgress* progress_ = nullptr;
-    std::vector<Job> jobs_;
     InstallReport report_;
 };
 
@@ -433,6 +603,10 @@ const char* OutcomeText(InstallOutcome outcome) {
             return "refused";
         case InstallOutcome::Failed:
             return "failed";
+        case InstallOutcome::Skipped:
+            return "left in the archive";
+        case InstallOutcome::Withheld:
+            return "not installed";
         case InstallOutcome::NotReached:
             return "not installed (cancelled)";
     }
@@ -441,14 +615,14 @@ const char* OutcomeText(InstallOutcome outcome) {
 
 bool IsInstallable(const std::string& path) {
     const std::string name = FileNameOf(path);
-    return IsUz2(name) || IsInstaller(name) || FolderForExtension(name) != kNoFolder;
+    return IsUz2(name) || IsModInstaller(name) || IsDownloadArchive(name) ||
+           FolderForExtension(name) != kNoFolder;
 }
 
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,
                               FileSystem& files, ExportProgress& progress) {
     Installation installation(gameFolder, files);
-    for (const std::string& path : chosen) installation.Plan(path);
-    installation.Run(progress);
+    installation.Run(chosen, progress);
     return installation.Take();
 }
 
@@ -461,11 +635,10 @@ std::optional<InstallReport> InstallChosenFiles(const CacheState& state, Platfor
     // A copy: the progress window lets other messages run, which may load another index.
     const std::string gameFolder = state.gameFolder;
     Installation installation(gameFolder, platform.files);
-    for (const std::string& path : chosen) installation.Plan(path);
     {
         const std::unique_ptr<ExportProgress> progress =
-            platform.ui.ShowProgress(kProgressCaption, installation.jobs());
-        installation.Run(*progress);
+            platform.ui.ShowProgress(kProgressCaption, static_cast<int>(chosen.size()));
+        installation.Run(chosen, *progress);
     }
     return installation.Take();
 }

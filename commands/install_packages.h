@@ -16,6 +16,8 @@ enum class InstallOutcome {
     Damaged,           // a .uz2 or an installer that is not whole
     Refused,           // a name, path or kind that cannot be installed
     Failed,            // reading or writing failed; nothing of it is left
+    Skipped,           // in an archive, of no kind the game's folders hold (a read-me)
+    Withheld,          // whole, but another file of its download stopped the download
     NotReached,        // the user cancelled before it
 };
 
@@ -34,17 +36,22 @@ struct InstallReport {
     bool cancelled = false;
 };
 
-// Installs each file into the game folder, in the order given:
+// Installs each download into the game folder, in the order given:
 // - "<name>.uz2" is decompressed to <name>, every chunk checked;
-// - a ".ut2mod" or ".umod" installer gives each of its files under one of the game's folders,
-//   at its path there, but its own Manifest.ini and Manifest.int, which name the mod;
+// - a ".ut4mod", ".ut2mod" or ".umod" installer gives each of its files under one of the
+//   game's folders, at its path there, but its own Manifest.ini and Manifest.int, which name
+//   the mod;
+// - a .zip, .rar, .7z or tar archive gives each member where PlaceArchiveMember says, an
+//   installer or archive inside it unpacked in turn; the rest of what it holds stays in it;
 // - any other file is copied as it is.
 // A file goes to the folder Move To Folders uses for its kind (an installer's to the path it
 // names). What stands there already is never replaced: the same package or bytes are "already
-// installed", anything else "another version". Each file is written beside its destination
-// under a temporary name and moved into place once complete; a failure leaves no part of it.
-// `progress` hears of each file and may cancel after the current one. Nothing in the cache or
-// its index is touched.
+// installed", anything else "another version". A download installs whole or not at all: each
+// of its files is written beside its destination as a part, and only when every one is good
+// are they moved into place; a file that is refused, damaged or of another version, a failure
+// or a Cancel removes every part, and what the download had put in place. `progress` hears of
+// each download and may cancel after the current file. Nothing in the cache or its index is
+// touched.
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,
                               FileSystem& files, ExportProgress& progress);
 

@@ -9,7 +9,8 @@ namespace {
 constexpr InstallOutcome kOutcomes[] = {
     InstallOutcome::Installed,  InstallOutcome::AlreadyInstalled, InstallOutcome::OtherVersion,
     InstallOutcome::NotPackage, InstallOutcome::Damaged,          InstallOutcome::Refused,
-    InstallOutcome::Failed,     InstallOutcome::NotReached,
+    InstallOutcome::Failed,     InstallOutcome::Skipped,          InstallOutcome::Withheld,
+    InstallOutcome::NotReached,
 };
 
 // Tabs and line ends inside a cell would break the text's rows and columns.

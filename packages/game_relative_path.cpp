@@ -13,7 +13,9 @@ constexpr std::array<std::string_view, 14> kGameFolders{
     "Animations", "Benchmark", "ForceFeedback", "Help",         "KarmaData", "Maps",     "Music",
     "Prefabs",    "Sounds",    "Speech",        "StaticMeshes", "System",    "Textures", "Web"};
 
-std::vector<std::string_view> Parts(std::string_view path) {
+}  // namespace
+
+std::vector<std::string_view> PathParts(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i) {
@@ -25,40 +27,30 @@ std::vector<std::string_view> Parts(std::string_view path) {
     return parts;
 }
 
-// The game's folder of this name ("maps" gives "Maps"); none for another name.
 std::optional<std::string_view> GameFolderNamed(std::string_view name) {
     for (std::string_view folder : kGameFolders)
         if (EqualsIgnoringCase(folder, name)) return folder;
     return std::nullopt;
 }
 
-}  // namespace
+std::string UnusablePathReason(std::string_view path) {
+    if (path.empty()) return "the path is empty";
+    if (path[0] == '\\' || path[0] == '/')
+        return "it starts at the top of a drive or names a network share";
+    if (path.find(':') != std::string_view::npos) return "it names a drive or a stream";
+    for (std::string_view part : PathParts(path)) {
+        if (part == "..") return "it climbs out of the game folder";
+        if (!IsUsableAsFileName(part))
+            return "\"" + std::string(part) + "\" cannot be used as a file or folder name";
+    }
+    return "";
+}
 
 GameRelativePath CheckGameRelativePath(std::string_view path) {
     GameRelativePath result;
-    if (path.empty()) {
-        result.why = "the path is empty";
-        return result;
-    }
-    if (path[0] == '\\' || path[0] == '/') {
-        result.why = "it starts at the top of a drive or names a network share";
-        return result;
-    }
-    if (path.find(':') != std::string_view::npos) {
-        result.why = "it names a drive or a stream";
-        return result;
-    }
-    const std::vector<std::string_view> parts = Parts(path);
-    for (std::string_view part : parts) {
-        if (part == "..") {
-            result.why = "it climbs out of the game folder";
-            return result;
-        }
-        if (!IsUsableAsFileName(part)) {
-            result.why = "\"" + std::string(part) + "\" cannot be used as a file or folder name";
-            return result;
-        }
-    }
+    result.why = UnusablePathReason(path);
+    if (!result.why.empty()) return result;
+    const std::vector<std::string_view> parts = PathParts(path);
     const std::optional<std::string_view> folder = GameFolderNamed(parts.front());
     if (!folder || parts.size() < 2) {
         result.why = "it does not lie in one of the game's folders";

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A path inside a mod installer ("Maps\DM-Tarnside.ut2", "System/Tarnside.int"), checked before
 // anything is written: it must be relative, lie under one of the game's own folders, and every
@@ -15,6 +16,16 @@ struct GameRelativePath {
 };
 
 GameRelativePath CheckGameRelativePath(std::string_view path);
+
+// The checks of CheckGameRelativePath but the game's folder: empty when every part of `path`
+// can be used under the game folder, else why not.
+std::string UnusablePathReason(std::string_view path);
+
+// The parts of a path between its slashes and backslashes.
+std::vector<std::string_view> PathParts(std::string_view path);
+
+// The game's folder of this name ("maps" gives "Maps"); none for another name.
+std::optional<std::string_view> GameFolderNamed(std::string_view name);
 
 // The installer's own description of the mod, which is never installed.
 bool IsInstallerManifest(std::string_view path);

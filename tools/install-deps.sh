@@ -2,7 +2,10 @@
 # Installs what building, running and testing need on a fresh Debian 12 machine: one
 # apt-get update, then only the packages that are missing. Nothing to do when all are there.
 # pigz is the benchmarks' anchor of parallel deflate; ntfs-3g gives the tests a real NTFS
-# partition, where the kernel refuses a rename that must not replace.
+# partition, where the kernel refuses a rename that must not replace. libarchive reads the
+# downloads' archives (Debian's for the host; for the Windows builds, built from Debian's own
+# source by tools/third_party, which needs dpkg-source); bsdtar and 7z make the tests'
+# archives and are the archive benchmark's anchor.
 set -euo pipefail
 
 packages=(
@@ -15,6 +18,8 @@ packages=(
     python3
     pigz
     ntfs-3g
+    libarchive-dev liblzma-dev dpkg-dev xz-utils
+    libarchive-tools p7zip-full
 )
 
 missing=()

@@ -317,50 +317,71 @@ TEST(InstallPackages, EachFileGoesToTheFolderOfItsKindOrIsRefused) {
     EXPECT_EQ(report.rows[0].where, "C:\\UT2004\\Textures\\Tarn.utx");
     EXPECT_EQ(report.rows[1].outcome, InstallOutcome::Installed);
     EXPECT_TRUE(rig.files.FileBytes("C:\\UT2004\\Music\\Tarn.ogg") == song);
-    EXPECT_EQ(report.rows[2].outcome, InstallOutcome::Refused);
-    EXPECT_NE(report.rows[2].note.find("no kind"), std::string::npos);
+    EXPECT_EQ(report.rows[2].outcome, InstallOutcome::Damaged);
+    EXPECT_NE(report.rows[2].note.find("cannot be unpacked"), std::string::npos);
     EXPECT_EQ(report.rows[3].outcome, InstallOutcome::Damaged);
     EXPECT_NE(report.rows[3].note.find("cut-off"), std::string::npos) << report.rows[3].note;
     EXPECT_EQ(report.rows[4].outcome, InstallOutcome::Refused);
     EXPECT_EQ(rig.GameFiles(), (std::vector<std::string>{"Music\\Tarn.ogg", "Textures\\Tarn.utx"}));
 }
 
-TEST(InstallPackages, AnInstallerWritesOnlyInsideTheGameFolder) {
+TEST(InstallPackages, AnInstallerInstallsWholeOrNotAtAll) {
     InstallRig rig;
     const std::string map = PackageBytes(128, kA, "the map");
-    const std::string installer = UmodBytes({
+    const std::vector<std::pair<std::string, std::string>> good{
         {"System\\Manifest.ini", "[Setup]\r\nProduct=TarnPack\r\n"},
         {"System\\Manifest.int", "[Setup]\r\nLocalProduct=Tarn Pack 2\r\n"},
         {"Maps\\DM-Tarn.ut2", map},
         {"Help\\TarnPack.txt", "read me"},
-        {"..\\..\\Evil.txt", "x"},
-        {"C:\\Windows\\Evil.dll", "x"},
-        {"\\\\server\\share\\Evil.u", "x"},
-        {"System\\Evil.u:stream", "x"},
-        {"System\\CON.u", "x"},
-        {"System\\Evil.u.", "x"},
-        {"Cache\\Evil.uxx", "x"},
-        {"Textures\\Missing\\Deep.utx", PackageBytes(128, kB)},
-    });
-    const InstallReport report = rig.Install({rig.Download("TarnPack.ut2mod", installer)});
-    EXPECT_EQ(report.mods, (std::vector<std::string>{"Tarn Pack 2"}));
-    ASSERT_EQ(report.rows.size(), 10u);  // the manifests are not installed
-    EXPECT_EQ(report.rows[0].file, "TarnPack.ut2mod: Maps\\DM-Tarn.ut2");
-    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Installed);
-    EXPECT_EQ(report.rows[1].outcome, InstallOutcome::Installed);
+    };
+    std::vector<std::pair<std::string, std::string>> hostile = good;
+    hostile.insert(hostile.end(), {
+                                      {"..\\..\\Evil.txt", "x"},
+                                      {"C:\\Windows\\Evil.dll", "x"},
+                                      {"\\\\server\\share\\Evil.u", "x"},
+                                      {"System\\Evil.u:stream", "x"},
+                                      {"System\\CON.u", "x"},
+                                      {"System\\Evil.u.", "x"},
+                                      {"Cache\\Evil.uxx", "x"},
+                                  });
+    std::vector<std::pair<std::string, std::string>> missingFolder = good;
+    missingFolder.push_back({"Textures\\Missing\\Deep.utx", PackageBytes(128, kB)});
+
+    // Every path is checked before a byte is written: nothing of it lands anywhere.
+    InstallReport report = rig.Install({rig.Download("Evil.ut2mod", UmodBytes(hostile))});
+    ASSERT_EQ(report.rows.size(), 9u);  // the manifests are not installed
+    EXPECT_EQ(report.rows[0].file, "Evil.ut2mod: Maps\\DM-Tarn.ut2");
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Withheld);
+    EXPECT_NE(report.rows[0].note.find("nothing of Evil.ut2mod was installed, for "
+                                       "Evil.ut2mod: ..\\..\\Evil.txt (refused)"),
+              std::string::npos)
+        << report.rows[0].note;
+    EXPECT_EQ(report.rows[1].outcome, InstallOutcome::Withheld);
     for (size_t i = 2; i < 9; ++i)
         EXPECT_EQ(report.rows[i].outcome, InstallOutcome::Refused) << report.rows[i].file;
-    EXPECT_EQ(report.rows[9].outcome, InstallOutcome::Failed);
-    EXPECT_NE(report.rows[9].note.find("does not exist"), std::string::npos) << report.rows[9].note;
+    // A destination that cannot take its file stops the rest, which was written first.
+    report = rig.Install({rig.Download("Deep.ut2mod", UmodBytes(missingFolder))});
+    ASSERT_EQ(report.rows.size(), 3u);
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Withheld);
+    EXPECT_EQ(report.rows[2].outcome, InstallOutcome::Failed);
+    EXPECT_NE(report.rows[2].note.find("does not exist"), std::string::npos) << report.rows[2].note;
+    EXPECT_TRUE(rig.GameFiles().empty());
+
+    report = rig.Install({rig.Download("TarnPack.ut2mod", UmodBytes(good))});
+    EXPECT_EQ(report.mods, (std::vector<std::string>{"Tarn Pack 2"}));
+    ASSERT_EQ(report.rows.size(), 2u);
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Installed);
+    EXPECT_EQ(report.rows[1].outcome, InstallOutcome::Installed);
     EXPECT_TRUE(rig.files.FileBytes("C:\\UT2004\\Maps\\DM-Tarn.ut2") == map);
-    // Nothing anywhere on any drive but the two files and the download.
+    // Nothing anywhere on any drive but the two files and the downloads.
     std::vector<std::string> everywhere;
     for (const char* drive : {"C:\\", "D:\\"})
         for (const std::string& file : rig.files.FilesUnder(drive))
             everywhere.push_back(drive + file);
-    EXPECT_EQ(everywhere, (std::vector<std::string>{"C:\\UT2004\\Help\\TarnPack.txt",
-                                                    "C:\\UT2004\\Maps\\DM-Tarn.ut2",
-                                                    "D:\\Downloads\\TarnPack.ut2mod"}));
+    EXPECT_EQ(everywhere, (std::vector<std::string>{
+                              "C:\\UT2004\\Help\\TarnPack.txt", "C:\\UT2004\\Maps\\DM-Tarn.ut2",
+                              "D:\\Downloads\\Deep.ut2mod", "D:\\Downloads\\Evil.ut2mod",
+                              "D:\\Downloads\\TarnPack.ut2mod"}));
 }
 
 TEST(InstallPackages, ADamagedInstallerWritesNothing) {
@@ -416,9 +437,10 @@ namespace {
 
 TEST(InstallPackages, KnowsWhatInstallsByItsExtension) {
     for (const char* name :
-         {"D:\\a\\DM-X.ut2", "X.UTX", "X.u", "X.ogg", "X.ut2.uz2", "X.ut2mod", "X.umod", "X.int"})
+         {"D:\\a\\DM-X.ut2", "X.UTX", "X.u", "X.ogg", "X.ut2.uz2", "X.ut2mod", "X.umod", "X.int",
+          "X.ut4mod", "X.zip", "X.RAR", "X.7z", "X.tar.gz"})
         EXPECT_TRUE(IsInstallable(name)) << name;
-    for (const char* name : {"D:\\a\\cache.ini", "Stu", "X.zip", "C:\\UT2004", "X.uxx", "X.txt"})
+    for (const char* name : {"D:\\a\\cache.ini", "Stu", "X.zip.txt", "C:\\UT2004", "X.uxx", "X.txt"})
         EXPECT_FALSE(IsInstallable(name)) << name;
 }
 

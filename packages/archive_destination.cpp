@@ -1,0 +1,70 @@
+#include "packages/archive_destination.h"
+
+#include <vector>
+
+#include "cache/package_classifier.h"
+#include "packages/download_archive.h"
+#include "packages/game_relative_path.h"
+#include "util/ascii_case.h"
+
+namespace {
+
+constexpr std::string_view kUz2 = ".uz2";
+
+std::string Joined(const std::vector<std::string_view>& parts, size_t from) {
+    std::string path;
+    for (size_t i = from; i < parts.size(); ++i) {
+        if (!path.empty()) path += '\\';
+        path += parts[i];
+    }
+    return path;
+}
+
+}  // namespace
+
+bool IsModInstaller(std::string_view name) {
+    return EndsWithIgnoringCase(name, ".umod") || EndsWithIgnoringCase(name, ".ut2mod") ||
+           EndsWithIgnoringCase(name, ".ut4mod");
+}
+
+ArchiveDestination PlaceArchiveMember(std::string_view memberPath) {
+    ArchiveDestination result;
+    // "./Maps/X.ut2", as tar writes it, and "Maps//X.ut2" name the same file.
+    std::vector<std::string_view> parts;
+    for (std::string_view part : PathParts(memberPath))
+        if (part != "." && !part.empty()) parts.push_back(part);
+    const bool rooted = !memberPath.empty() && (memberPath[0] == '/' || memberPath[0] == '\\');
+    result.why = rooted || parts.empty() ? UnusablePathReason(memberPath)
+                                         : UnusablePathReason(Joined(parts, 0));
+    if (!result.why.empty()) {
+        result.action = ArchiveDestination::Action::Refuse;
+        result.why = "its path cannot be used: " + result.why;
+        return result;
+    }
+    std::string name(parts.back());
+    if (IsModInstaller(name) || IsDownloadArchive(name)) {
+        result.action = ArchiveDestination::Action::Unpack;
+        return result;
+    }
+    result.action = ArchiveDestination::Action::Install;
+    if (EndsWithIgnoringCase(name, kUz2) && name.size() > kUz2.size()) {
+        result.action = ArchiveDestination::Action::Uz2;
+        name.resize(name.size() - kUz2.size());
+        parts.back() = name;
+    }
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (const std::optional<std::string_view> folder = GameFolderNamed(parts[i])) {
+            result.path = std::string(*folder) + '\\' + Joined(parts, i + 1);
+            return result;
+        }
+    }
+    // By the extension itself, as a download on its own: "Stu" is no System file.
+    const std::string_view folder = FolderForExtension(name);
+    if (folder == kNoFolder) {
+        result.action = ArchiveDestination::Action::Leave;
+        result.why = "none of the game's folders holds a file of this kind";
+        return result;
+    }
+    result.path = std::string(folder) + '\\' + name;
+    return result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where a member of a download archive goes, by its path in the archive:
+// - under the game's folder that its path names, from that part on, at any depth and in any
+//   letter case ("Pack/Maps/DM-X.ut2", "UT2004/maps/DM-X.ut2" and "DM-X/Textures/X.utx" go
+//   to Maps\DM-X.ut2, Maps\DM-X.ut2 and Textures\X.utx);
+// - else, for a file of a package kind, to the folder Move To Folders uses for it;
+// - a ".uz2" member is its package, placed by the package's own name;
+// - a mod installer or an archive is unpacked in turn;
+// - anything else (read-me files, pictures) stays in the archive.
+// Every part of the whole path is checked as an installer's paths are, before it is placed.
+struct ArchiveDestination {
+    enum class Action {
+        Install,  // `path` is where the member goes
+        Uz2,      // decompressed, to `path`
+        Unpack,   // an installer or an archive of its own
+        Leave,    // not installed; `why` says why
+        Refuse,   // a path that must not be used; `why` says why
+    };
+    Action action = Action::Leave;
+    std::string path;  // relative to the game folder, with backslashes: "Maps\DM-X.ut2"
+    std::string why;
+};
+
+ArchiveDestination PlaceArchiveMember(std::string_view memberPath);
+
+// True for a mod installer by its name: .umod, .ut2mod (UT2003's) and .ut4mod (UT2004's).
+bool IsModInstaller(std::string_view name);

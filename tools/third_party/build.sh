@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the archive library the Windows programs link statically: liblzma (xz-utils) and
+# libarchive, both from Debian's own source packages of this release, with Debian's patches.
+#
+#   tools/third_party/build.sh TOOLCHAIN_FILE PREFIX
+#
+# The sources are fetched once into build/third_party-src (apt-get source with a deb-src list
+# of our own; the machine's apt configuration is left as it is); each build folder builds
+# them once into PREFIX (lib/ and include/), and PREFIX/stamp says it is done.
+set -euo pipefail
+toolchain=$(realpath "$1")
+prefix=$(realpath -m "$2")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+sources="$root/build/third_party-src"
+# What is fetched, by Debian's source package names; the versions are the release's own.
+packages=(xz-utils libarchive)
+
+[[ -f "$prefix/stamp" ]] && exit 0
+
+fetch() {
+    mkdir -p "$sources"
+    [[ -f "$sources/fetched" ]] && return 0
+    local work
+    work=$(mktemp -d "$sources/fetch.XXXXXX")
+    local release
+    release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    cat >"$work/sources.list" <<LIST
+deb-src [signed-by=$keyring] http://deb.debian.org/debian $release main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian $release-updates main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian-security $release-security main
+LIST
+    mkdir -p "$work/lists/partial"
+    local apt=(apt-get -q -o Dir::Etc::SourceList="$work/sources.list"
+        -o Dir::Etc::SourceParts=/nonexistent -o Dir::State::Lists="$work/lists"
+        -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
+    "${apt[@]}" update >/dev/null
+    (cd "$work" && "${apt[@]}" source --download-only "${packages[@]}" >/dev/null)
+    for p in "${packages[@]}"; do
+        rm -rf "${sources:?}/$p"
+        # The newest of the release's versions; dpkg-source applies Debian's patches.
+        local dsc
+        dsc=$(ls "$work"/"${p}"_*.dsc | sort -V | tail -1)
+        dpkg-source --no-check -x "$dsc" "$sources/$p" >/dev/null
+    done
+    rm -rf "$work"
+    touch "$sources/fetched"
+}
+
+fetch
+build="$prefix/build"
+rm -rf "$build"
+mkdir -p "$build"
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF)
+
+cmake -S "$sources/xz-utils" -B "$build/xz" "${common[@]}" >"$build/xz.log"
+cmake --build "$build/xz" --target liblzma >>"$build/xz.log"
+for component in liblzma_Runtime liblzma_Development; do
+    cmake --install "$build/xz" --component "$component" >>"$build/xz.log"
+done
+
+# Only what reading a download needs: zip, rar, 7z and tar, deflate and LZMA. The check of
+# ZLIB_WINAPI runs a test program, which cmake can only run through Wine.
+cmake -S "$sources/libarchive" -B "$build/libarchive" "${common[@]}" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 \
+    -DLIBLZMA_LIBRARY="$prefix/lib/liblzma.a" -DLIBLZMA_INCLUDE_DIR="$prefix/include" \
+    -DZLIB_USE_STATIC_LIBS=ON -DCMAKE_C_FLAGS=-DLZMA_API_STATIC \
+    -DENABLE_LZMA=ON -DENABLE_ZLIB=ON -DENABLE_BZip2=OFF -DENABLE_LZ4=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_LZO=OFF -DENABLE_LIBB2=OFF -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF \
+    -DENABLE_PCREPOSIX=OFF -DENABLE_LIBGCC=OFF -DPOSIX_REGEX_LIB=NONE -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF \
+    -DENABLE_NETTLE=OFF -DENABLE_CNG=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF \
+    -DENABLE_XATTR=OFF -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF \
+    -DENABLE_COVERAGE=OFF -DENABLE_WERROR=OFF >"$build/libarchive.log"
+cmake --build "$build/libarchive" --target archive_static >>"$build/libarchive.log"
+mkdir -p "$prefix/lib" "$prefix/include"
+cp "$build/libarchive/libarchive/libarchive_static.a" "$prefix/lib/libarchive.a"
+cp "$sources/libarchive/libarchive/archive.h" "$sources/libarchive/libarchive/archive_entry.h" \
+    "$prefix/include/"
+rm -rf "$build"
+touch "$prefix/stamp"
