@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "util/first_bytes.h"
 #include "util/ascii_case.h"
 
 #if !defined(_WIN32)
@@ -45,6 +46,40 @@ class Utf8Locale {
 struct Utf8Locale {};
 #endif
 
+constexpr char kSplitArchive[] =
+    "it is one part of an archive split over several files, which is not read here; unpack "
+    "the parts together first";
+
+// A RAR 5 variable-length integer at `at`, moving past it; none past the end.
+std::optional<uint64_t> RarNumber(const std::string& bytes, size_t& at) {
+    uint64_t value = 0;
+    for (int shift = 0; at < bytes.size() && shift < 64; shift += 7) {
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) return value;
+    }
+    return std::nullopt;
+}
+
+// True when the archive's first bytes mark it as a volume of several: RAR 4 and RAR 5 say so
+// in their main header, a zip split over files begins with the spanning mark. libarchive would
+// read such a part's whole members and fail at the first split one.
+bool IsVolumeOfSeveral(const std::string& head) {
+    if (head.compare(0, 4, "PK\x07\x08", 4) == 0) return true;
+    if (head.compare(0, 7, "Rar!\x1A\x07\x00", 7) == 0)
+        return head.size() >= 12 && head[9] == '\x73' && (head[10] & 0x01);
+    if (head.compare(0, 8, "Rar!\x1A\x07\x01\x00", 8) != 0) return false;
+    size_t at = 8 + 4;  // past the header's CRC-32
+    const std::optional<uint64_t> size = RarNumber(head, at);
+    const std::optional<uint64_t> type = RarNumber(head, at);
+    const std::optional<uint64_t> flags = RarNumber(head, at);
+    if (!size || type != 1u || !flags) return false;
+    if (*flags & 0x0001 && !RarNumber(head, at)) return false;  // the extra area's size
+    if (*flags & 0x0002 && !RarNumber(head, at)) return false;  // the data's size
+    const std::optional<uint64_t> archiveFlags = RarNumber(head, at);
+    return archiveFlags && (*archiveFlags & 0x0001);
+}
+
 }  // namespace
 
 struct DownloadArchive::State {
@@ -73,8 +108,7 @@ struct DownloadArchive::State {
         if (detail.find("ultivolume") != std::string::npos ||
             detail.find("multi-volume") != std::string::npos ||
             detail.find("next volume") != std::string::npos)
-            throw ArchiveUnreadable(
-                "it is one part of an archive split over several files; join the parts first");
+            throw ArchiveUnreadable(kSplitArchive);
         throw ArchiveUnreadable(std::string(what) + (detail.empty() ? "" : " (" + detail + ")"));
     }
 
@@ -106,7 +140,13 @@ struct DownloadArchive::State {
 };
 
 DownloadArchive::DownloadArchive(ReadableFile& file) : state_(std::make_unique<State>(file)) {
+    // Before the reader is made: it learns the locale's character set as its options are set.
+    Utf8Locale utf8;
     state_->size = file.Size();
+    std::string head(64, '\0');
+    head.resize(ReadFull(file, head.data(), head.size()));
+    if (IsVolumeOfSeveral(head)) throw ArchiveUnreadable(kSplitArchive);
+    if (!file.Seek(0)) throw ArchiveUnreadable("it cannot be read from its start again");
     struct archive* a = archive_read_new();
     if (!a) throw std::bad_alloc();
     state_->archive = a;
@@ -124,7 +164,6 @@ DownloadArchive::DownloadArchive(ReadableFile& file) : state_(std::make_unique<S
     archive_read_set_callback_data(a, state_.get());
     archive_read_set_read_callback(a, &State::ReadCallback);
     archive_read_set_seek_callback(a, &State::SeekCallback);
-    Utf8Locale utf8;
     if (archive_read_open1(a) != ARCHIVE_OK) state_->Fail("it is no archive this program reads");
 }
 

@@ -26,6 +26,8 @@ class HostExportUi : public ExportUi {
     void QueueFolder(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
     // The user presses Cancel while the package at this place (from 0) is being written.
     void CancelDuring(int index) { cancelDuring_ = index; }
+    // The user presses Cancel now (from a hook): the current file still ends.
+    void CancelNow() { cancelled_ = true; }
     // Runs at each Advance, with the package's place: the moment other programs may act.
     void OnAdvance(std::function<void(int index)> hook) { onAdvance_ = std::move(hook); }
     // Runs as each package is begun, with its place.

@@ -13,6 +13,7 @@
 #include "platform/host/host_export_ui.h"
 #include "redirect/uz2_reader.h"
 #include "redirect/uz2_writer.h"
+#include "install_rig.h"
 #include "test_support.h"
 #include "tests/support/memory_file.h"
 #include "uz2_decoder.h"
@@ -23,8 +24,6 @@ using Guid = std::array<uint32_t, 4>;
 const Guid kA{0x01234567, 0x89ABCDEF, 0x0F1E2D3C, 0x4B5A6978};
 const Guid kB{0xDEADBEEF, 0x00000001, 0x00000002, 0x00000003};
 
-constexpr char kGame[] = "C:\\UT2004\\";
-constexpr char kDownloads[] = "D:\\Downloads\\";
 
 class StringFile : public WritableFile {
   public:
@@ -218,30 +217,6 @@ TEST(GameRelativePath, RefusesEveryPathThatLeavesTheGameFolder) {
     }
 }
 
-// A game folder with its own folders, and downloads beside it.
-struct InstallRig : Fixture {
-    InstallRig() {
-        for (const char* folder : {"Maps", "Textures", "System", "Music", "Cache", "Help"})
-            files.MakeFolder(std::string(kGame) + folder);
-        files.MakeFolder(kDownloads);
-    }
-
-    std::string Download(const std::string& name, const std::string& bytes) {
-        const std::string path = kDownloads + name;
-        files.PutFile(path, bytes);
-        return path;
-    }
-
-    InstallReport Install(const std::vector<std::string>& chosen) {
-        HostExportUi& progress = ui.progress();
-        std::unique_ptr<ExportProgress> window =
-            progress.ShowProgress(static_cast<int>(chosen.size()));
-        return InstallPackages(chosen, kGame, files, *window);
-    }
-
-    // The game folder's files, but the downloads and the folders made here.
-    std::vector<std::string> GameFiles() const { return files.FilesUnder(kGame); }
-};
 
 TEST(InstallPackages, TheHeaderDecidesOverAnInstalledFileAndNothingIsReplaced) {
     const std::string mine = PackageBytes(128, kA, "mine");

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands/install_packages.h"
+#include "platform/host/host_export_ui.h"
+#include "test_support.h"
+
+constexpr char kGame[] = "C:\\UT2004\\";
+constexpr char kDownloads[] = "D:\\Downloads\\";
+
+// A game folder with its own folders, and downloads beside it.
+struct InstallRig : Fixture {
+    InstallRig() {
+        for (const char* folder : {"Maps", "Textures", "System", "Music", "Cache", "Help"})
+            files.MakeFolder(std::string(kGame) + folder);
+        files.MakeFolder(kDownloads);
+    }
+
+    std::string Download(const std::string& name, const std::string& bytes) {
+        const std::string path = kDownloads + name;
+        files.PutFile(path, bytes);
+        return path;
+    }
+
+    InstallReport Install(const std::vector<std::string>& chosen) {
+        HostExportUi& progress = ui.progress();
+        std::unique_ptr<ExportProgress> window =
+            progress.ShowProgress(static_cast<int>(chosen.size()));
+        return InstallPackages(chosen, kGame, files, *window);
+    }
+
+    // The game folder's files, but the downloads and the folders made here.
+    std::vector<std::string> GameFiles() const { return files.FilesUnder(kGame); }
+};
