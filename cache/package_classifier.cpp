@@ -65,3 +65,9 @@ bool ExtensionCarriesPackageHeader(std::string_view fileName) {
     const Kind* kind = KindByExtension(fileName);
     return kind && kind->header;
 }
+
+std::vector<std::string_view> PackageExtensions() {
+    std::vector<std::string_view> extensions;
+    for (const Kind& kind : kKinds) extensions.push_back(kind.suffix);
+    return extensions;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 // The game folder a package belongs in, judged by the last bytes of its file name alone
 // (ASCII letters in any case, no look for a dot): "Animations", "KarmaData", "Maps", "Music",
@@ -18,3 +19,7 @@ bool CarriesPackageHeader(std::string_view fileName);
 bool ExtensionCarriesPackageHeader(std::string_view fileName);
 
 constexpr std::string_view kNoFolder = "None";
+
+// The extensions of the package kinds, without their dots, in the table's order: "ukx", "ka",
+// "ut2", … for a file dialog's patterns.
+std::vector<std::string_view> PackageExtensions();

@@ -57,6 +57,7 @@ struct Pending {
 struct Download {
     std::string name;                // as chosen: "Pack.zip"
     size_t firstRow = 0;             // its rows in the report, from here on
+    size_t firstMod = 0;             // the mods it names, from here on
     std::optional<size_t> stopper;   // the row that stops it
     std::vector<Pending> pending;    // parts written, to be published
     std::vector<std::string> extra;  // installers and archives unpacked from it, removed after
@@ -119,6 +120,7 @@ class Installation {
         Download download;
         download.name = FileNameOf(path);
         download.firstRow = report_.rows.size();
+        download.firstMod = report_.mods.size();
         std::unique_ptr<ReadableFile> file = files_.OpenForReading(path);
         if (!file) {
             Stop(download, download.name, InstallOutcome::Failed, "it cannot be read");
@@ -516,6 +518,8 @@ class Installation {
                 row.outcome = cancelled ? InstallOutcome::NotReached : InstallOutcome::Withheld;
             }
             if (download.stopper) NoteWithheld(download);
+            // A mod of which nothing was installed is not named as one installed.
+            report_.mods.resize(download.firstMod);
         }
         for (const std::string& extra : download.extra) files_.RemoveFile(extra);
     }

@@ -32,7 +32,7 @@ struct InstallRow {
 
 struct InstallReport {
     std::vector<InstallRow> rows;
-    std::vector<std::string> mods;  // the names installers give themselves, in order
+    std::vector<std::string> mods;  // the names installers installed give themselves, in order
     bool cancelled = false;
 };
 

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::string_view kUz2 = ".uz2";
+constexpr std::string_view kInstallerEndings[] = {".ut4mod", ".ut2mod", ".umod"};
 
 std::string Joined(const std::vector<std::string_view>& parts, size_t from) {
     std::string path;
@@ -23,8 +24,19 @@ std::string Joined(const std::vector<std::string_view>& parts, size_t from) {
 }  // namespace
 
 bool IsModInstaller(std::string_view name) {
-    return EndsWithIgnoringCase(name, ".umod") || EndsWithIgnoringCase(name, ".ut2mod") ||
-           EndsWithIgnoringCase(name, ".ut4mod");
+    for (std::string_view ending : kInstallerEndings)
+        if (EndsWithIgnoringCase(name, ending)) return true;
+    return false;
+}
+
+std::string InstallablePatterns() {
+    std::string patterns = "*" + std::string(kUz2);
+    for (std::string_view extension : PackageExtensions())
+        patterns += ";*." + std::string(extension);
+    for (std::string_view ending : kInstallerEndings) patterns += ";*" + std::string(ending);
+    for (std::string_view ending : DownloadArchiveEndings())
+        patterns += ";*" + std::string(ending);
+    return patterns;
 }
 
 ArchiveDestination PlaceArchiveMember(std::string_view memberPath) {

@@ -29,3 +29,6 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath);
 
 // True for a mod installer by its name: .umod, .ut2mod (UT2003's) and .ut4mod (UT2004's).
 bool IsModInstaller(std::string_view name);
+
+// Every name an install takes, as a file dialog's patterns: "*.uz2;*.ukx;…;*.zip;…".
+std::string InstallablePatterns();

@@ -43,7 +43,10 @@ class Utf8Locale {
     locale_t previous_ = nullptr;
 };
 #else
-struct Utf8Locale {};
+// Windows hands names on in UTF-16, whatever the code page.
+struct Utf8Locale {
+    ~Utf8Locale() {}
+};
 #endif
 
 constexpr char kSplitArchive[] =
@@ -204,4 +207,8 @@ bool IsDownloadArchive(std::string_view name) {
     for (std::string_view ending : kArchiveEndings)
         if (EndsWithIgnoringCase(name, ending)) return true;
     return false;
+}
+
+std::vector<std::string_view> DownloadArchiveEndings() {
+    return {kArchiveEndings.begin(), kArchiveEndings.end()};
 }

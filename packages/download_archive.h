@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -50,3 +52,5 @@ class DownloadArchive {
 // True for a file name that DownloadArchive reads: .zip, .rar, .7z, .tar and its compressed
 // forms (.tar.gz, .tgz, .tar.xz).
 bool IsDownloadArchive(std::string_view name);
+// Those endings, with their dots.
+std::vector<std::string_view> DownloadArchiveEndings();

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "commands/index_loader.h"
+#include "packages/archive_destination.h"
 #include "packages/game_relative_path.h"
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
@@ -417,6 +418,12 @@ TEST(InstallPackages, KnowsWhatInstallsByItsExtension) {
         EXPECT_TRUE(IsInstallable(name)) << name;
     for (const char* name : {"D:\\a\\cache.ini", "Stu", "X.zip.txt", "C:\\UT2004", "X.uxx", "X.txt"})
         EXPECT_FALSE(IsInstallable(name)) << name;
+    // The Install dialog's patterns are the same rule's.
+    const std::string patterns = InstallablePatterns() + ";";
+    for (size_t at = 0, end; (end = patterns.find(';', at)) != std::string::npos; at = end + 1)
+        EXPECT_TRUE(IsInstallable("Tarn" + patterns.substr(at + 1, end - at - 1)))
+            << patterns.substr(at, end - at);
+    EXPECT_NE(patterns.find("*.ut4mod;"), std::string::npos);
 }
 
 }  // namespace

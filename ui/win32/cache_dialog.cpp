@@ -17,6 +17,7 @@
 #include "commands/startup.h"
 #include "commands/survey_run.h"
 #include "install/purge_setting.h"
+#include "packages/archive_destination.h"
 #include "platform/win32/dropped_files.h"
 #include "platform/win32/open_file_dialog.h"
 #include "platform/win32/paint_context.h"
@@ -65,10 +66,11 @@ constexpr UINT kRelayoutMessage = WM_APP + 2;
 constexpr char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
 constexpr char kOpenDialogDefaultExtension[] = "cache.ini";
 constexpr char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
-// File > Install Packages: what can be installed, and everything.
-constexpr char kInstallDialogFilter[] =
-    "Packages and mod installers|*.uz2;*.ut2;*.utx;*.usx;*.uax;*.ukx;*.u;*.upx;*.ka;*.ogg;*.int;"
-    "*.ut2mod;*.umod|All files (*.*)|*.*||";
+// File > Install Packages: what can be installed (by the kinds' own table), and everything.
+std::string InstallDialogFilter() {
+    return "Packages, mod installers and archives|" + InstallablePatterns() +
+           "|All files (*.*)|*.*||";
+}
 
 // A control's rectangle in the dialog's client pixels.
 ControlPlacement ClientPlacement(HWND dialog, int id) {
@@ -467,7 +469,8 @@ void CCacheDialog::OnExportForRedirect() {
 void CCacheDialog::OnInstallPackages() {
     if (!state_.loaded()) return ReportNothingLoaded();
     // Where the last install came from, else where the Open dialog was last.
-    OpenFileDialog dialog("", kInstallDialogFilter, lastInstallFolder_.c_str(), hwnd(), true);
+    const std::string filter = InstallDialogFilter();
+    OpenFileDialog dialog("", filter.c_str(), lastInstallFolder_.c_str(), hwnd(), true);
     if (dialog.DoModal() != IDOK) return;
     const std::vector<std::string> chosen = dialog.GetPathNames();
     if (!chosen.empty()) lastInstallFolder_ = FolderOf(chosen.front());
