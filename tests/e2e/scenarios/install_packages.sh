@@ -2,8 +2,8 @@
 # File > Install Packages: a .uz2, a loose package, a package of another version and a mod
 # installer with hostile paths, chosen together in the Open dialog. The .uz2 lands decompressed,
 # equal byte for byte to its package; the other version installed stays byte for byte; nothing
-# of the installer's hostile paths is written anywhere; the report's copied text says what
-# became of each. A dropped file installs the same way. Screenshots of the progress window
+# of the installer with hostile paths is written anywhere, its good files neither; the report's
+# copied text says what became of each. A dropped file installs the same way. Screenshots of the progress window
 # (the program held while a large file is written) and of the report.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin install_packages
@@ -23,6 +23,7 @@ downloads, big, originals, game, a, b, lib = sys.argv[1:]
 random.seed(2004)
 sys.path.insert(0, lib)
 from make_package import package
+from make_archive import umod
 
 def uz2(data):
     out = bytearray()
@@ -35,19 +36,6 @@ def uz2(data):
 def put(path, data):
     with open(path, "wb") as f:
         f.write(data)
-
-def umod(files):
-    out, entries = bytearray(), []
-    for path, data in files:
-        entries.append((path, len(out), len(data)))
-        out += data
-    directory_at = len(out)
-    out += bytes([len(files)])  # a compact index below 64
-    for path, offset, size in entries:
-        name = path.encode("latin-1") + b"\0"
-        out += bytes([len(name)]) + name + struct.pack("<III", offset, size, 0)
-    out += struct.pack("<IIIII", 0x9FE3C5A3, directory_at, len(out) + 20, 1, 0)
-    return bytes(out)
 
 tarnside = package(a, os.urandom(2_000_000) + b"level" * 100000)
 put(f"{originals}/DM-Tarnside.ut2", tarnside)
@@ -87,7 +75,7 @@ wait-window
 expect-count 1
 open-files 144 'C:\downloads' DM-Tarnside.ut2.uz2 Tarn.utx DM-Other.ut2 TarnPack.ut2mod Broken.ut2.uz2
 dialog-wait-enabled 254
-dialog-expect-text-has 252 '4 installed; 1 another version installed; 1 damaged; 7 refused. Mod: Tarn Pack.'
+dialog-expect-text-has 252 '2 installed; 1 another version installed; 1 damaged; 7 refused; 2 not installed.'
 dialog-press 254
 clipboard-to '$t\\install-report.txt'
 expect-dialog 'Installed Files' cancel
@@ -97,8 +85,8 @@ DRIVE
 cmp "$originals/DM-Tarnside.ut2" "$GAME/Maps/DM-Tarnside.ut2" ||
     fail "the decompressed map differs from its package"
 cmp "$C/downloads/Tarn.utx" "$GAME/Textures/Tarn.utx" || fail "the loose texture differs"
-cmp "$originals/DM-Pack.ut2" "$GAME/Maps/DM-Pack.ut2" || fail "the installer's map differs"
-printf 'read me\r\n' | cmp - "$GAME/Help/TarnPack.txt" || fail "the installer's help file differs"
+expect_no_file "$GAME/Maps/DM-Pack.ut2"
+expect_no_file "$GAME/Help/TarnPack.txt"
 python3 - "$GAME/Maps/DM-Other.ut2" <<'PY' || fail "the other version installed was changed"
 import sys
 assert b"the version installed" in open(sys.argv[1], "rb").read()
@@ -116,7 +104,7 @@ evil="$(find "$PREFIX" /tmp -xdev \( -name 'Evil*' -o -name '*.tarnbrook-part' \
 [[ -z "$evil" ]] || fail "written outside the game folder or left behind: $evil"
 written="$(cd "$C" && find . \( -path ./windows -o -path ./users -o -path ./tarnbrook \) -prune -o \
     -type f -newer "$E2E_DIR/stamp" -print | LC_ALL=C sort | tr '\n' ' ')"
-[[ "$written" == "./ut2004/Help/TarnPack.txt ./ut2004/Maps/DM-Pack.ut2 ./ut2004/Maps/DM-Tarnside.ut2 ./ut2004/Textures/Tarn.utx " ]] ||
+[[ "$written" == "./ut2004/Maps/DM-Tarnside.ut2 ./ut2004/Textures/Tarn.utx " ]] ||
     fail "files written on drive C: $written"
 
 report="$C/tarnbrook/install-report.txt"
@@ -136,7 +124,8 @@ expect("Tarn.utx", "installed", r"c:\ut2004\Textures\Tarn.utx")
 expect("DM-Other.ut2", "another version installed", r"c:\ut2004\Maps\DM-Other.ut2",
        "Another version is installed (GUID 0123456789ABCDEF0F1E2D3C4B5A6978")
 expect("Broken.ut2.uz2", "damaged", r"c:\ut2004\Maps\Broken.ut2", "cut-off")
-expect(r"TarnPack.ut2mod: Maps\DM-Pack.ut2", "installed", r"c:\ut2004\Maps\DM-Pack.ut2")
+expect(r"TarnPack.ut2mod: Maps\DM-Pack.ut2", "not installed", "",
+       r"Nothing of TarnPack.ut2mod was installed, for TarnPack.ut2mod: ..\..\Evil1.txt (refused)")
 expect(r"TarnPack.ut2mod: ..\..\Evil1.txt", "refused", "", "Its path cannot be used: it climbs out")
 expect(r"TarnPack.ut2mod: \\localhost\c$\Evil4.txt", "refused", "", "")
 expect(r"TarnPack.ut2mod: System\CON.u", "refused", "", "cannot be used")
