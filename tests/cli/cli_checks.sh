@@ -86,6 +86,24 @@ expect 0 --game "$game" install "$game/../get/DM-New.ut2"
 grep -Eq '^DM-New.ut2	installed	.*UT2004(/maps/|\\Maps\\)DM-New.ut2	$' "$work/out.txt" ||
     fail "install's row: $(cat "$work/out.txt")"
 grep -q 'Z:' "$work/out.txt" "$work/err.txt" && fail "a Windows path was shown: $(cat "$work/out.txt")"
+# A zip installs whole, its read-me left in it (status 0); one with a hostile member, not at all.
+python3 - "$(dirname "$0")/../e2e/lib" "$work/get" <<'PY'
+import sys, zipfile
+sys.path.insert(0, sys.argv[1])
+from make_package import package
+for name, extra in (("Pack.zip", "ReadMe.txt"), ("Evil.zip", "../../Evil.u")):
+    with zipfile.ZipFile(f"{sys.argv[2]}/{name}", "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr(f"{name[:-4]}/Maps/DM-{name[:-4]}.ut2", package("E6" * 16, name.encode() * 999))
+        z.writestr(extra, b"x")
+PY
+expect 0 --game "$game" install "$game/../get/Pack.zip"
+grep -q '^Pack.zip: Pack/Maps/DM-Pack.ut2	installed	' "$work/out.txt" || fail "zip's row: $(cat "$work/out.txt")"
+grep -q '^Pack.zip: ReadMe.txt	left in the archive	' "$work/out.txt" || fail "zip's read-me: $(cat "$work/out.txt")"
+[[ -f "$work/UT2004/maps/DM-Pack.ut2" ]] || fail "the zip's map is not in maps"
+expect 1 --game "$game" install "$game/../get/Evil.zip"
+grep -q '^Evil.zip: Evil/Maps/DM-Evil.ut2	not installed		Nothing of Evil.zip was installed' "$work/out.txt" ||
+    fail "hostile zip's row: $(cat "$work/out.txt")"
+[[ ! -e "$work/UT2004/maps/DM-Evil.ut2" && ! -e "$work/Evil.u" ]] || fail "the hostile zip wrote a file"
 expect 0 --version
 grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
 echo "PASS cli_checks"
