@@ -16,6 +16,16 @@ stage() {
 tools/install-deps.sh
 stage install
 
+# The archive library of both Windows builds, side by side: fetched once, built once per build
+# folder (their configure would build each in turn).
+tools/third_party/build.sh cmake/mingw-x86_64.cmake build/win64/third_party &
+x64=$!
+tools/third_party/build.sh cmake/mingw-i686.cmake build/win32/third_party &
+x86=$!
+wait "$x64"
+wait "$x86"
+stage "libarchive for Windows"
+
 for preset in host win64 win32; do
     cmake --preset "$preset" >/dev/null
 done

@@ -19,6 +19,9 @@ packages=(xz-utils libarchive)
 
 fetch() {
     mkdir -p "$sources"
+    # Two builds may start at once (the test command builds both targets side by side).
+    exec 9>"$sources.lock"
+    flock 9
     [[ -f "$sources/fetched" ]] && return 0
     local work
     work=$(mktemp -d "$sources/fetch.XXXXXX")
@@ -45,6 +48,7 @@ LIST
     done
     rm -rf "$work"
     touch "$sources/fetched"
+    flock -u 9
 }
 
 fetch
@@ -61,7 +65,10 @@ for component in liblzma_Runtime liblzma_Development; do
 done
 
 # Only what reading a download needs: zip, rar, 7z and tar, deflate and LZMA. The check of
-# ZLIB_WINAPI runs a test program, which cmake can only run through Wine.
+# ZLIB_WINAPI runs a test program, which cmake can only run through Wine (in a prefix of its
+# own; an x86 program does not start there, which gives the same answer: mingw's zlib is no
+# WINAPI build).
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cmake -S "$sources/libarchive" -B "$build/libarchive" "${common[@]}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 \
     -DLIBLZMA_LIBRARY="$prefix/lib/liblzma.a" -DLIBLZMA_INCLUDE_DIR="$prefix/include" \
