@@ -79,8 +79,10 @@ for archive in Bench.zip Bench.7z; do
         rm -rf "$work/empty" && mkdir "$work/empty" && sync
         milliseconds sh -c 'bsdtar -xf "$1" -C "$2" && find "$2" -type f -exec sync {} +' _ \
             "$work/$archive" "$work/empty" >>"$work/synced"
-        cmp -s "$work/game/Maps/DM-Bench00.ut2" "$work/empty/BenchPack/Maps/DM-Bench00.ut2" ||
-            { echo "the install and bsdtar differ" >&2; exit 1; }
+        for folder in Maps Textures StaticMeshes; do
+            diff -rq "$work/game/$folder" "$work/empty/BenchPack/$folder" >/dev/null ||
+                { echo "the install and bsdtar differ in $folder" >&2; exit 1; }
+        done
     done
     ours=$(median <"$work/ours")
     theirs=$(median <"$work/theirs")

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Downloads as players get them, for tests: mod installers (.umod, .ut2mod, .ut4mod) and
-RAR 4 archives of stored members, which no program in Debian writes. Zip comes from Python's
-zipfile, 7z from bsdtar.
+"""Downloads as players get them, for tests: .uz2 files, mod installers (.umod, .ut2mod,
+.ut4mod) and RAR 4 archives of stored members, which no program in Debian writes. Zip comes
+from Python's zipfile, 7z from bsdtar.
+
+uz2(data) gives the .uz2 form: 32 KB chunks, each its compressed and uncompressed sizes and
+its zlib stream.
 
 umod(files) gives an installer of (path, bytes) pairs: the contents, the directory, the
 20-byte trailer. rar(files) gives a RAR 4 archive: the marker, the main header, a file header
@@ -9,6 +12,15 @@ with its data for each member (stored, names with backslashes as Windows writes 
 end block; each header's CRC is the low half of the CRC-32 of what follows it."""
 import struct
 import zlib
+
+
+def uz2(data):
+    out = bytearray()
+    for at in range(0, len(data), 32768):
+        chunk = data[at:at + 32768]
+        packed = zlib.compress(chunk)
+        out += struct.pack("<II", len(packed), len(chunk)) + packed
+    return bytes(out)
 
 
 def umod(files):

@@ -23,15 +23,7 @@ downloads, big, originals, game, a, b, lib = sys.argv[1:]
 random.seed(2004)
 sys.path.insert(0, lib)
 from make_package import package
-from make_archive import umod
-
-def uz2(data):
-    out = bytearray()
-    for at in range(0, len(data), 32768):
-        chunk = data[at:at + 32768]
-        packed = zlib.compress(chunk)
-        out += struct.pack("<II", len(packed), len(chunk)) + packed
-    return bytes(out)
+from make_archive import umod, uz2
 
 def put(path, data):
     with open(path, "wb") as f:
