@@ -11,9 +11,9 @@
 #include "bench_support.h"
 #include "cache/cache_index_reader.h"
 #include "cache/index_file_reader.h"
+#include "files/line_reader.h"
 #include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
-#include "util/line_reader.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "cache/index_fingerprint.h"
 #include "commands/entry_removal.h"
 #include "commands/index_loader.h"
+#include "files/line_reader.h"
 #include "platform/host/host_ansi_code_page.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
-#include "util/line_reader.h"
 
 namespace {
 

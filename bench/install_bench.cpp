@@ -9,8 +9,8 @@
 #include "packages/umod_archive.h"
 #include "platform/host/host_export_ui.h"
 #include "platform/host/host_file_system.h"
-#include "redirect/uz2_reader.h"
-#include "redirect/uz2_writer.h"
+#include "uz2/uz2_reader.h"
+#include "uz2/uz2_writer.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void BM_InstallerFiles(benchmark::State& state) {
         files->MakeFolder(std::string(kGame) + "Textures");
         files->PutFile("D:\\Pack.umod", installer);
         HostExportUi ui;
-        std::unique_ptr<ExportProgress> progress = ui.ShowProgress(0);
+        std::unique_ptr<WorkProgress> progress = ui.ShowProgress(0);
         state.ResumeTiming();
         const InstallReport report = InstallPackages({"D:\\Pack.umod"}, kGame, *files, *progress);
         if (report.rows.size() != count || report.rows.back().outcome != InstallOutcome::Installed)

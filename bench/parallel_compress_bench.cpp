@@ -12,7 +12,7 @@
 #include "commands/uz2_files.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_parallel_work.h"
-#include "redirect/uz2_writer.h"
+#include "uz2/uz2_writer.h"
 
 namespace {
 

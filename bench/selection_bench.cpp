@@ -6,8 +6,8 @@
 #include "bench_support.h"
 #include "cache/cache_index_reader.h"
 #include "commands/selection_commands.h"
+#include "files/line_reader.h"
 #include "platform/host/host_list_box.h"
-#include "util/line_reader.h"
 
 namespace {
 

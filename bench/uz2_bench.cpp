@@ -19,7 +19,7 @@
 #include "platform/host/host_file_system.h"
 #include "platform/host/host_list_box.h"
 #include "platform/host/host_user_interface.h"
-#include "redirect/uz2_writer.h"
+#include "uz2/uz2_writer.h"
 
 namespace {
 

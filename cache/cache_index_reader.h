@@ -6,7 +6,7 @@
 
 #include "cache/cache_table.h"
 #include "cache/index_kept_lines.h"
-#include "util/line_reader.h"
+#include "files/line_reader.h"
 
 // Called with the index and the file name of each entry just stored.
 using EntryNotification = std::function<void(int index, const std::string& fileName)>;

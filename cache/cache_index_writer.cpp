@@ -6,8 +6,8 @@
 
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
+#include "files/temporary_file.h"
 #include "platform/file_error.h"
-#include "util/temporary_file.h"
 #include "util/utf.h"
 
 namespace {

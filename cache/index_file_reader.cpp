@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "util/first_bytes.h"
-#include "util/line_reader.h"
+#include "files/first_bytes.h"
+#include "files/line_reader.h"
 #include "util/utf.h"
 
 namespace {

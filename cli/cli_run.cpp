@@ -18,9 +18,9 @@
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "commands/uz2_files.h"
-#include "install/game_locator.h"
-#include "install/linux_game_folders.h"
-#include "install/purge_setting.h"
+#include "game/game_locator.h"
+#include "game/linux_game_folders.h"
+#include "game/purge_setting.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
 #include "util/ascii_case.h"
@@ -39,7 +39,7 @@ class GivenFolder : public ExportUi {
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
         return folder_;
     }
-    std::unique_ptr<ExportProgress> ShowProgress(int packages) override {
+    std::unique_ptr<WorkProgress> ShowProgress(int packages) override {
         return ui_.ShowProgress("Exporting", packages);
     }
 
@@ -347,7 +347,7 @@ class Session {
         for (const std::string& file : call_.files) chosen.push_back(console_.PathFromUser(file));
         InstallReport report;
         {
-            const std::unique_ptr<ExportProgress> progress =
+            const std::unique_ptr<WorkProgress> progress =
                 ui_.ShowProgress("Installing Packages", static_cast<int>(chosen.size()));
             report = InstallPackages(chosen, *game, console_.files(), *progress);
         }

@@ -5,7 +5,7 @@
 namespace {
 
 // Progress on a terminal: a line rewritten in place, at most ten times a second.
-class ConsoleProgress : public ExportProgress {
+class ConsoleProgress : public WorkProgress {
   public:
     ConsoleProgress(Console& console, std::string caption, int items)
         : console_(console), caption_(std::move(caption)), items_(items) {}
@@ -41,7 +41,7 @@ class ConsoleProgress : public ExportProgress {
     std::chrono::steady_clock::time_point last_{};
 };
 
-class SilentProgress : public ExportProgress {
+class SilentProgress : public WorkProgress {
   public:
     void BeginPackage(const std::string&, int) override {}
     void Advance(uint64_t) override {}
@@ -87,8 +87,8 @@ void ConsoleUserInterface::ShowFailure(const std::string& text, const std::strin
     console_.WriteError(console_.TextForUser(line) + "\n");
 }
 
-std::unique_ptr<ExportProgress> ConsoleUserInterface::ShowProgress(const std::string& caption,
-                                                                   int items) {
+std::unique_ptr<WorkProgress> ConsoleUserInterface::ShowProgress(const std::string& caption,
+                                                                 int items) {
     if (!console_.ErrorIsTerminal()) return std::make_unique<SilentProgress>();
     return std::make_unique<ConsoleProgress>(console_, caption, items);
 }

@@ -22,7 +22,7 @@ class ConsoleUserInterface : public UserInterface {
     void EndWaitCursor() override {}
     void SetGameFolderLabel(const std::string&) override {}
     void SetListHint(const std::string&) override {}
-    std::unique_ptr<ExportProgress> ShowProgress(const std::string& caption, int items) override;
+    std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) override;
     bool UpdateData(bool) override { return true; }
 
     // Failure reports (the stop icon) shown so far.

@@ -6,12 +6,12 @@
 
 #include "cache/cache_paths.h"
 #include "commands/failure_boxes.h"
+#include "files/first_bytes.h"
+#include "files/temporary_file.h"
 #include "platform/file_error.h"
-#include "redirect/uz2_reader.h"
-#include "redirect/uz2_writer.h"
 #include "util/ascii_case.h"
-#include "util/first_bytes.h"
-#include "util/temporary_file.h"
+#include "uz2/uz2_reader.h"
+#include "uz2/uz2_writer.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ struct Sizes {
 };
 
 // Reads the cached file into a .uz2 stream in the open temporary file; throws FileError.
-Sizes Compress(ReadableFile& in, WritableFile& out, ExportProgress& progress,
+Sizes Compress(ReadableFile& in, WritableFile& out, WorkProgress& progress,
                ParallelWork* parallel) {
     Uz2Writer writer(out, parallel);
     std::vector<char> block(kReadBlock);
@@ -95,7 +95,7 @@ Sizes Compress(ReadableFile& in, WritableFile& out, ExportProgress& progress,
 
 class PackageExport {
   public:
-    PackageExport(Platform& platform, ExportProgress& progress, FailureBoxes& failures,
+    PackageExport(Platform& platform, WorkProgress& progress, FailureBoxes& failures,
                   const std::string& gameFolder, const std::string& folder)
         : platform_(platform),
           progress_(progress),
@@ -196,7 +196,7 @@ class PackageExport {
     }
 
     Platform& platform_;
-    ExportProgress& progress_;
+    WorkProgress& progress_;
     FailureBoxes& failures_;
     const std::string& gameFolder_;
     const std::string& folder_;
@@ -234,7 +234,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
     FailureBoxes failures(platform.ui, "export");
     {
         const int count = static_cast<int>(packages.size());
-        std::unique_ptr<ExportProgress> progress = exportUi.ShowProgress(count);
+        std::unique_ptr<WorkProgress> progress = exportUi.ShowProgress(count);
         PackageExport exporter(platform, *progress, failures, gameFolder, folder);
         for (int i = 0; i < count; ++i) {
             progress->BeginPackage(packages[i].fileName, i);

@@ -6,6 +6,8 @@
 #include "cache/package_classifier.h"
 #include "commands/install_streams.h"
 #include "commands/installer_manifest.h"
+#include "files/first_bytes.h"
+#include "files/temporary_file.h"
 #include "packages/archive_destination.h"
 #include "packages/download_archive.h"
 #include "packages/game_relative_path.h"
@@ -14,8 +16,6 @@
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
-#include "util/first_bytes.h"
-#include "util/temporary_file.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ class Installation {
         : gameFolder_(gameFolder), files_(files) {}
 
     // Those cancelled stay NotReached.
-    void Run(const std::vector<std::string>& chosen, ExportProgress& progress) {
+    void Run(const std::vector<std::string>& chosen, WorkProgress& progress) {
         progress_ = &progress;
         for (size_t i = 0; i < chosen.size(); ++i) {
             if (progress.CancelRequested()) {
@@ -423,8 +423,9 @@ class Installation {
         std::vector<char> mine(kBlock), theirs(kBlock);
         for (size_t got; (got = content.Read(mine.data(), mine.size())) > 0;) {
             size += got;
-            if (same) same = ReadFull(installed, theirs.data(), got) == got &&
-                             std::equal(mine.begin(), mine.begin() + got, theirs.begin());
+            if (same)
+                same = ReadFull(installed, theirs.data(), got) == got &&
+                       std::equal(mine.begin(), mine.begin() + got, theirs.begin());
         }
         if (same) {
             char probe;
@@ -446,9 +447,9 @@ class Installation {
                               "not replaced");
             if (mineHeader->guid && theirHeader->guid && *mineHeader->guid != *theirHeader->guid)
                 return Settle(download, row, InstallOutcome::OtherVersion,
-                              "another version is installed (GUID " +
-                                  GuidText(*theirHeader->guid) + "; this one " +
-                                  GuidText(*mineHeader->guid) + "); it was not replaced");
+                              "another version is installed (GUID " + GuidText(*theirHeader->guid) +
+                                  "; this one " + GuidText(*mineHeader->guid) +
+                                  "); it was not replaced");
         }
         const bool sameGuid = mineHeader && mineHeader->guid && theirHeader->guid;
         if (same)
@@ -458,11 +459,11 @@ class Installation {
         // The same GUID is not the same file: a copy cut short, a server's stripped one or
         // another generation keeps it.
         if (sameGuid)
-            return Settle(download, row, InstallOutcome::OtherVersion,
-                          "a copy of this package (GUID " + GuidText(*mineHeader->guid) +
-                              ") with other bytes is installed; it was not replaced. " +
-                              PackageDifference(*mineHeader, size, *theirHeader, theirSize,
-                                                "this one"));
+            return Settle(
+                download, row, InstallOutcome::OtherVersion,
+                "a copy of this package (GUID " + GuidText(*mineHeader->guid) +
+                    ") with other bytes is installed; it was not replaced. " +
+                    PackageDifference(*mineHeader, size, *theirHeader, theirSize, "this one"));
         Settle(download, row, InstallOutcome::OtherVersion,
                "another file of that name is installed; it was not replaced");
     }
@@ -547,7 +548,8 @@ class Installation {
             }
             // A file of that name came meanwhile: it stays, and is judged against the part
             // as one found at first.
-            if (why == FileFailure::Exists) JudgeLateComer(download, pending);
+            if (why == FileFailure::Exists)
+                JudgeLateComer(download, pending);
             else
                 Settle(download, pending.row, InstallOutcome::Failed,
                        pending.part + " could not be renamed to " + row.where);
@@ -585,7 +587,7 @@ class Installation {
 
     const std::string& gameFolder_;
     FileSystem& files_;
-    ExportProgress* progress_ = nullptr;
+    WorkProgress* progress_ = nullptr;
     InstallReport report_;
 };
 
@@ -624,7 +626,7 @@ bool IsInstallable(const std::string& path) {
 }
 
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,
-                              FileSystem& files, ExportProgress& progress) {
+                              FileSystem& files, WorkProgress& progress) {
     Installation installation(gameFolder, files);
     installation.Run(chosen, progress);
     return installation.Take();
@@ -640,7 +642,7 @@ std::optional<InstallReport> InstallChosenFiles(const CacheState& state, Platfor
     const std::string gameFolder = state.gameFolder;
     Installation installation(gameFolder, platform.files);
     {
-        const std::unique_ptr<ExportProgress> progress =
+        const std::unique_ptr<WorkProgress> progress =
             platform.ui.ShowProgress(kProgressCaption, static_cast<int>(chosen.size()));
         installation.Run(chosen, *progress);
     }

@@ -53,7 +53,7 @@ struct InstallReport {
 // each download and may cancel after the current file. Nothing in the cache or its index is
 // touched.
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,
-                              FileSystem& files, ExportProgress& progress);
+                              FileSystem& files, WorkProgress& progress);
 
 // File > Install Packages and files dropped on the window: with no index loaded a box says so
 // and none is returned; else the installs behind a progress window.

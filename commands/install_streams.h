@@ -6,7 +6,7 @@
 #include "packages/download_archive.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
-#include "redirect/uz2_reader.h"
+#include "uz2/uz2_reader.h"
 
 // The readers an install takes a file's bytes through, each read once from the start.
 

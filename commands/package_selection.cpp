@@ -12,7 +12,3 @@ void SelectEntriesWhere(const CacheTable& table, ListBox& list, const std::vecto
     ListUpdate update(list);
     SetSelection(list, selected);
 }
-
-bool IsAlreadyInstalled(const SurveyRow& row) {
-    return IsRedundantCopy(row);
-}

@@ -10,6 +10,3 @@
 // rows of the survey that name no entry (unlisted files) are passed over.
 void SelectEntriesWhere(const CacheTable& table, ListBox& list, const std::vector<SurveyRow>& rows,
                         bool (*wanted)(const SurveyRow&));
-
-// The entries whose identical package is installed: deleting them from the cache is safe.
-bool IsAlreadyInstalled(const SurveyRow& row);

@@ -72,7 +72,7 @@ void RunRemoval(CacheState& state, Platform& platform, const std::string& captio
         rows.push_back(j);
         entries.push_back(state.table.entry(j));
     }
-    std::unique_ptr<ExportProgress> progress;
+    std::unique_ptr<WorkProgress> progress;
     if (entries.size() >= pacing.progressFrom)
         progress = platform.ui.ShowProgress(caption, static_cast<int>(entries.size()));
 

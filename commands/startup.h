@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/cache_state.h"
-#include "install/game_locator.h"
+#include "game/game_locator.h"
 #include "platform/platform.h"
 
 // What start-up leaves for the window once it shows.

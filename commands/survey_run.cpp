@@ -6,7 +6,7 @@ constexpr char kCaption[] = "Checking Installed Packages";
 
 struct Watch {
     const CacheTable& table;
-    ExportProgress& progress;
+    WorkProgress& progress;
     bool cancelled = false;
 };
 
@@ -29,7 +29,7 @@ std::optional<std::vector<SurveyRow>> RunSurvey(const CacheState& state, Platfor
     // Copies: the progress window lets other messages run, which may load another index.
     const CacheTable table = state.table;
     const std::string gameFolder = state.gameFolder;
-    const std::unique_ptr<ExportProgress> progress =
+    const std::unique_ptr<WorkProgress> progress =
         platform.ui.ShowProgress(kCaption, table.count());
     Watch watch{table, *progress};
     if (table.count() > 0) progress->BeginPackage(table.entries()[0].fileName, 0);

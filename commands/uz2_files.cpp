@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cache/cache_paths.h"
+#include "files/temporary_file.h"
 #include "platform/file_error.h"
-#include "redirect/uz2_reader.h"
-#include "redirect/uz2_writer.h"
-#include "util/temporary_file.h"
+#include "uz2/uz2_reader.h"
+#include "uz2/uz2_writer.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
+#include "files/line_reader.h"
 #include "platform/host/host_ansi_code_page.h"
 #include "tests/support/memory_file.h"
-#include "util/line_reader.h"
 
 namespace {
 

@@ -34,8 +34,7 @@ std::string InstallablePatterns() {
     for (std::string_view extension : PackageExtensions())
         patterns += ";*." + std::string(extension);
     for (std::string_view ending : kInstallerEndings) patterns += ";*" + std::string(ending);
-    for (std::string_view ending : DownloadArchiveEndings())
-        patterns += ";*" + std::string(ending);
+    for (std::string_view ending : DownloadArchiveEndings()) patterns += ";*" + std::string(ending);
     return patterns;
 }
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "files/first_bytes.h"
 #include "platform/file_error.h"
-#include "util/first_bytes.h"
 #include "util/ascii_case.h"
 
 #if !defined(_WIN32)
@@ -19,7 +19,7 @@ namespace {
 
 constexpr size_t kBlock = 256 * 1024;
 
-constexpr std::array<std::string_view, 7> kArchiveEndings{".zip", ".rar", ".7z",    ".tar",
+constexpr std::array<std::string_view, 7> kArchiveEndings{".zip", ".rar",    ".7z",    ".tar",
                                                           ".tgz", ".tar.gz", ".tar.xz"};
 
 #if !defined(_WIN32)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "util/count_text.h"
+#include "util/little_endian.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ constexpr uint64_t kLeastImport = 7;
 constexpr uint64_t kLeastExport = 12;
 constexpr uint64_t kGenerationBytes = 8;
 
-uint32_t Little32(std::string_view bytes, size_t at) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    return value;
-}
-
 uint16_t Little16(std::string_view bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                  static_cast<unsigned char>(bytes[at + 1]) << 8);
@@ -43,26 +37,29 @@ PackageHeader ParsePackageHeader(std::string_view firstBytes) {
         header.kind = PackageHeader::Kind::TooShort;
         return header;
     }
-    if (Little32(firstBytes, 0) != kTag) return header;
+    if (LittleEndian32(firstBytes.data() + 0) != kTag) return header;
     if (firstBytes.size() < kFixedPart) {
         header.kind = PackageHeader::Kind::TooShort;
         return header;
     }
     header.fileVersion = Little16(firstBytes, 4);
     header.licenseeVersion = Little16(firstBytes, 6);
-    header.names = {Little32(firstBytes, 12), Little32(firstBytes, 16)};
-    header.exports = {Little32(firstBytes, 20), Little32(firstBytes, 24)};
-    header.imports = {Little32(firstBytes, 28), Little32(firstBytes, 32)};
+    header.names = {LittleEndian32(firstBytes.data() + 12), LittleEndian32(firstBytes.data() + 16)};
+    header.exports = {LittleEndian32(firstBytes.data() + 20),
+                      LittleEndian32(firstBytes.data() + 24)};
+    header.imports = {LittleEndian32(firstBytes.data() + 28),
+                      LittleEndian32(firstBytes.data() + 32)};
     header.kind = PackageHeader::Kind::Package;
     if (header.fileVersion < kFirstVersionWithGuid) return header;
     if (firstBytes.size() < kGenerationsOffset + 4) {
         header.kind = PackageHeader::Kind::TooShort;
         return header;
     }
-    header.guid = std::array<uint32_t, 4>{
-        Little32(firstBytes, kGuidOffset), Little32(firstBytes, kGuidOffset + 4),
-        Little32(firstBytes, kGuidOffset + 8), Little32(firstBytes, kGuidOffset + 12)};
-    header.generations = Little32(firstBytes, kGenerationsOffset);
+    header.guid = std::array<uint32_t, 4>{LittleEndian32(firstBytes.data() + kGuidOffset),
+                                          LittleEndian32(firstBytes.data() + kGuidOffset + 4),
+                                          LittleEndian32(firstBytes.data() + kGuidOffset + 8),
+                                          LittleEndian32(firstBytes.data() + kGuidOffset + 12)};
+    header.generations = LittleEndian32(firstBytes.data() + kGenerationsOffset);
     return header;
 }
 

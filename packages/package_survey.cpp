@@ -8,12 +8,12 @@
 #include "cache/cache_key.h"
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
+#include "files/first_bytes.h"
 #include "packages/package_difference.h"
 #include "packages/package_header.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
 #include "util/count_text.h"
-#include "util/first_bytes.h"
 
 namespace {
 

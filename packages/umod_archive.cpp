@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "util/first_bytes.h"
+#include "files/first_bytes.h"
+#include "util/little_endian.h"
 #include "util/utf.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr int64_t kLongestPath = 1024;
 // longest length and three 32-bit values.
 constexpr uint64_t kCompactIndexBytes = 5;
 constexpr uint64_t kLongestEntry = kCompactIndexBytes + 2 * kLongestPath + 12;
-
-uint32_t LittleEndian32(const unsigned char* at) {
-    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-
-void PutLittleEndian32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 std::optional<std::string> Utf8Of(const std::u16string& units) {
     std::string text;
@@ -220,14 +213,14 @@ std::string UmodBytes(const std::vector<std::pair<std::string, std::string>>& fi
         PutCompactIndex(out, static_cast<int64_t>(files[i].first.size() + 1));
         out += files[i].first;
         out += '\0';
-        PutLittleEndian32(out, offsets[i]);
-        PutLittleEndian32(out, static_cast<uint32_t>(files[i].second.size()));
-        PutLittleEndian32(out, 0);
+        AppendLittleEndian32(out, offsets[i]);
+        AppendLittleEndian32(out, static_cast<uint32_t>(files[i].second.size()));
+        AppendLittleEndian32(out, 0);
     }
-    PutLittleEndian32(out, kUmodMagic);
-    PutLittleEndian32(out, directoryAt);
-    PutLittleEndian32(out, static_cast<uint32_t>(out.size() + 12));
-    PutLittleEndian32(out, version);
-    PutLittleEndian32(out, 0);
+    AppendLittleEndian32(out, kUmodMagic);
+    AppendLittleEndian32(out, directoryAt);
+    AppendLittleEndian32(out, static_cast<uint32_t>(out.size() + 12));
+    AppendLittleEndian32(out, version);
+    AppendLittleEndian32(out, 0);
     return out;
 }

@@ -34,6 +34,7 @@ struct UmodDirectory {
 // against the file before a member is read. Throws FileError on a read error.
 UmodDirectory ReadUmodDirectory(ReadableFile& file);
 
-// The same over bytes in memory, for the caller that makes an installer (tests, benchmarks).
+// An installer of these files, as bytes in memory, for the callers that make one (tests,
+// benchmarks).
 std::string UmodBytes(const std::vector<std::pair<std::string, std::string>>& files,
                       uint32_t version = 1);

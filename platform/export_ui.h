@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
-// The window that shows an export at work, up from ExportUi::ShowProgress until destroyed; the
-// main window takes no input meanwhile, as under a modal box.
-class ExportProgress {
+// The window that shows long work (an export, a long Move or Delete, the survey, the installs),
+// up from ExportUi::ShowProgress or UserInterface::ShowProgress until destroyed; the main window
+// takes no input meanwhile, as under a modal box.
+class WorkProgress {
   public:
-    virtual ~ExportProgress() = default;
+    virtual ~WorkProgress() = default;
 
     // The package being written now: its name, and its place (from 0) among all of them.
     virtual void BeginPackage(const std::string& name, int index) = 0;
@@ -30,5 +31,5 @@ class ExportUi {
     virtual std::optional<std::string> ChooseFolder(const std::string& prompt,
                                                     const std::string& offered) = 0;
     // Shows the progress window for this many packages.
-    virtual std::unique_ptr<ExportProgress> ShowProgress(int packages) = 0;
+    virtual std::unique_ptr<WorkProgress> ShowProgress(int packages) = 0;
 };

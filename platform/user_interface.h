@@ -44,7 +44,7 @@ class UserInterface {
 
     // The progress window of a long command over the main window, with this caption, for
     // this many items, and Cancel; the main window takes no input until it is destroyed.
-    virtual std::unique_ptr<ExportProgress> ShowProgress(const std::string& caption, int items) = 0;
+    virtual std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) = 0;
 
     // The window's data exchange; it binds controls only, so it changes nothing.
     virtual bool UpdateData(bool saveAndValidate) = 0;

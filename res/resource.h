@@ -65,7 +65,7 @@
 #define TB_COPYRIGHT_SHORT "Copyright (C) 2026 Tarnbrook"
 
 // File > Export for Redirect Server: the progress window
-#define IDD_EXPORT_PROGRESS 200
+#define IDD_WORK_PROGRESS 200
 #define IDC_EXPORT_PACKAGE 201
 #define IDC_EXPORT_DETAIL 202
 #define IDC_EXPORT_BAR 203

@@ -1,6 +1,6 @@
 #include "platform/host/host_ansi_code_page.h"
 
-#include "util/windows_1252.h"
+#include "platform/windows_1252.h"
 
 bool HostAnsiCodePage::ToUtf16(std::string_view ansi, std::u16string& text) {
     text.clear();

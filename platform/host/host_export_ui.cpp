@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-class HostExportProgress : public ExportProgress {
+class HostWorkProgress : public WorkProgress {
   public:
-    explicit HostExportProgress(HostExportUi& ui) : ui_(ui) {}
-    ~HostExportProgress() override { ui_.progressUp_ = false; }
+    explicit HostWorkProgress(HostExportUi& ui) : ui_(ui) {}
+    ~HostWorkProgress() override { ui_.progressUp_ = false; }
 
     void BeginPackage(const std::string& name, int index) override {
         ui_.begun_.push_back(name);
@@ -33,7 +33,7 @@ std::optional<std::string> HostExportUi::ChooseFolder(const std::string& prompt,
     return folder;
 }
 
-std::unique_ptr<ExportProgress> HostExportUi::ShowProgress(int packages) {
+std::unique_ptr<WorkProgress> HostExportUi::ShowProgress(int packages) {
     // As on the screen: one progress window at a time.
     if (progressUp_) throw std::logic_error("a second progress window while one is up");
     ++progressShown_;
@@ -41,5 +41,5 @@ std::unique_ptr<ExportProgress> HostExportUi::ShowProgress(int packages) {
     packagesShown_ = packages;
     current_ = -1;
     cancelled_ = false;
-    return std::make_unique<HostExportProgress>(*this);
+    return std::make_unique<HostWorkProgress>(*this);
 }

@@ -19,7 +19,7 @@ class HostExportUi : public ExportUi {
 
     std::optional<std::string> ChooseFolder(const std::string& prompt,
                                             const std::string& offered) override;
-    std::unique_ptr<ExportProgress> ShowProgress(int packages) override;
+    std::unique_ptr<WorkProgress> ShowProgress(int packages) override;
 
     // Answers for the choosers to come, in order (none: the user cancelled); once used up,
     // every chooser is cancelled.
@@ -44,7 +44,7 @@ class HostExportUi : public ExportUi {
     uint64_t mostBytesAdvanced() const { return mostBytes_; }
 
   private:
-    friend class HostExportProgress;
+    friend class HostWorkProgress;
 
     std::deque<std::optional<std::string>> folders_;
     std::vector<Choice> choices_;

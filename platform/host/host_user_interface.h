@@ -25,7 +25,7 @@ class HostUserInterface : public UserInterface {
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override { label_ = text; }
     void SetListHint(const std::string& text) override { listHint_ = text; }
-    std::unique_ptr<ExportProgress> ShowProgress(const std::string& caption, int items) override {
+    std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) override {
         progressCaptions_.push_back(caption);
         return progress_.ShowProgress(items);
     }

@@ -8,7 +8,7 @@
 #include "platform/posix/posix_file_inspector.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_parallel_work.h"
-#include "util/windows_1252.h"
+#include "platform/windows_1252.h"
 
 namespace {
 

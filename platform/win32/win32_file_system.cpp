@@ -131,8 +131,6 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
     return std::make_unique<Win32WritableFile>(std::move(handle));
 }
 
-namespace {}  // namespace
-
 namespace {
 
 // A move to another volume, which is a copy and then the source deleted, done here rather

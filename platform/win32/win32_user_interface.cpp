@@ -55,8 +55,8 @@ void Win32UserInterface::SetListHint(const std::string& text) {
     SetWindowTextW(GetDlgItem(window_.hwnd(), listId_), WideOf(text).c_str());
 }
 
-std::unique_ptr<ExportProgress> Win32UserInterface::ShowProgress(const std::string& caption,
-                                                                 int items) {
+std::unique_ptr<WorkProgress> Win32UserInterface::ShowProgress(const std::string& caption,
+                                                               int items) {
     return progress_(caption, items);
 }
 

@@ -14,7 +14,7 @@ class Win32UserInterface : public UserInterface {
     // Shows the progress window of a long command, with its caption, for this many items;
     // the window is the main window's own, so the dialog hands it in.
     using ProgressWindow =
-        std::function<std::unique_ptr<ExportProgress>(const std::string& caption, int items)>;
+        std::function<std::unique_ptr<WorkProgress>(const std::string& caption, int items)>;
 
     Win32UserInterface(Dialog& mainWindow, int labelId, int listId, ProgressWindow progress)
         : window_(mainWindow), labelId_(labelId), listId_(listId), progress_(std::move(progress)) {}
@@ -24,7 +24,7 @@ class Win32UserInterface : public UserInterface {
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override;
     void SetListHint(const std::string& text) override;
-    std::unique_ptr<ExportProgress> ShowProgress(const std::string& caption, int items) override;
+    std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) override;
     bool UpdateData(bool saveAndValidate) override;
 
   private:

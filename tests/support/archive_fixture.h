@@ -83,9 +83,8 @@ inline void Put(std::string& out, uint64_t value, int bytes) {
 }
 
 inline uint32_t Crc(const std::string& bytes, size_t from = 0) {
-    return static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + from),
-              static_cast<uInt>(bytes.size() - from)));
+    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + from),
+                                       static_cast<uInt>(bytes.size() - from)));
 }
 
 // A block: its CRC16 (the low half of the CRC-32 of what follows it), then `rest`.

@@ -7,8 +7,8 @@
 #include "packages/archive_destination.h"
 #include "packages/umod_archive.h"
 #include "test_support.h"
-#include "uz2_decoder.h"
 #include "tests/support/archive_fixture.h"
+#include "uz2_decoder.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ TEST(ArchiveInstall, AnotherVersionOrAFailureLeavesNothingOfTheDownload) {
     InstallRig rig;
     const std::string other = PackageBytes(128, {9, 9, 9, 9}, "theirs");
     rig.files.PutFile("C:\\UT2004\\Textures\\Tarn.utx", other);
-    InstallReport report = rig.Install({rig.Download("TarnPack.zip", ArchiveBytes("zip", APack()))});
+    InstallReport report =
+        rig.Install({rig.Download("TarnPack.zip", ArchiveBytes("zip", APack()))});
     ASSERT_EQ(report.rows.size(), 3u);
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Withheld);
     EXPECT_EQ(report.rows[1].outcome, InstallOutcome::OtherVersion);
@@ -182,9 +183,9 @@ TEST(ArchiveInstall, AnotherVersionOrAFailureLeavesNothingOfTheDownload) {
 TEST(ArchiveInstall, ACancelPartWayRemovesWhatTheDownloadWrote) {
     InstallRig rig;
     rig.ui.progress().OnAdvance([&](int) { rig.ui.progress().CancelNow(); });
-    const InstallReport report = rig.Install(
-        {rig.Download("TarnPack.7z", ArchiveBytes("7zip", APack())),
-         rig.Download("Tarn.ogg", "OggS music")});
+    const InstallReport report =
+        rig.Install({rig.Download("TarnPack.7z", ArchiveBytes("7zip", APack())),
+                     rig.Download("Tarn.ogg", "OggS music")});
     EXPECT_TRUE(report.cancelled);
     ASSERT_EQ(report.rows.size(), 2u);  // the map was written, then the Cancel was seen
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::NotReached);
@@ -207,8 +208,7 @@ TEST(ArchiveInstall, BrokenEncryptedSplitAndBombArchivesAreRefusedWithAReason) {
          "cannot be unpacked"},
         {"Garbage.rar", "Rar!\x1A\x07\x00 and then nothing", InstallOutcome::Damaged,
          "cannot be unpacked"},
-        {"Locked.zip",
-         ArchiveBytes("zip", APack(), "zip:encryption=zipcrypt", false, "password"),
+        {"Locked.zip", ArchiveBytes("zip", APack(), "zip:encryption=zipcrypt", false, "password"),
          InstallOutcome::Refused, "encrypted"},
         {"Part1.rar", RarBytes(APack(), /*volume=*/true), InstallOutcome::Damaged, "several"},
         {"Bomb.zip", bomb, InstallOutcome::Refused, "more than 200 times"},
@@ -219,8 +219,7 @@ TEST(ArchiveInstall, BrokenEncryptedSplitAndBombArchivesAreRefusedWithAReason) {
         ASSERT_FALSE(report.rows.empty()) << c.name;
         bool found = false;
         for (const InstallRow& row : report.rows)
-            if (row.outcome == c.outcome && row.note.find(c.why) != std::string::npos)
-                found = true;
+            if (row.outcome == c.outcome && row.note.find(c.why) != std::string::npos) found = true;
         EXPECT_TRUE(found) << c.name << ": " << report.rows.back().note;
         for (const InstallRow& row : report.rows)
             EXPECT_NE(row.outcome, InstallOutcome::Installed) << c.name << ": " << row.file;
@@ -236,10 +235,10 @@ TEST(ArchiveInstall, InstallersAndArchivesInsideAreUnpackedOneLevelDeep) {
     const std::string inner = ArchiveBytes("zip", {{"Textures/Tarn.utx", kTexture}});
     const std::string deeper = ArchiveBytes("zip", {{"Deep.zip", inner}});
     InstallRig rig;
-    const InstallReport report = rig.Install({rig.Download(
-        "Bundle.7z", ArchiveBytes("7zip", {{"Tarn.ut4mod", installer},
-                                           {"Textures.zip", inner},
-                                           {"Deeper.zip", deeper}}))});
+    const InstallReport report =
+        rig.Install({rig.Download("Bundle.7z", ArchiveBytes("7zip", {{"Tarn.ut4mod", installer},
+                                                                     {"Textures.zip", inner},
+                                                                     {"Deeper.zip", deeper}}))});
     EXPECT_EQ(report.mods, (std::vector<std::string>{"Tarn Pack"}));
     ASSERT_EQ(report.rows.size(), 3u);
     EXPECT_EQ(report.rows[0].file, "Bundle.7z: Tarn.ut4mod: Maps\\DM-Tarn.ut2");

@@ -4,9 +4,9 @@
 
 #include "commands/index_loader.h"
 #include "commands/startup.h"
-#include "install/linux_game_folders.h"
-#include "install/purge_setting.h"
-#include "install/steam_library_folders.h"
+#include "game/linux_game_folders.h"
+#include "game/purge_setting.h"
+#include "game/steam_library_folders.h"
 #include "platform/host/host_registry.h"
 #include "test_support.h"
 

@@ -7,16 +7,16 @@
 #include <zlib.h>
 
 #include "commands/index_loader.h"
+#include "install_rig.h"
 #include "packages/archive_destination.h"
 #include "packages/game_relative_path.h"
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
 #include "platform/host/host_export_ui.h"
-#include "redirect/uz2_reader.h"
-#include "redirect/uz2_writer.h"
-#include "install_rig.h"
 #include "test_support.h"
 #include "tests/support/memory_file.h"
+#include "uz2/uz2_reader.h"
+#include "uz2/uz2_writer.h"
 #include "uz2_decoder.h"
 
 namespace {
@@ -24,7 +24,6 @@ namespace {
 using Guid = std::array<uint32_t, 4>;
 const Guid kA{0x01234567, 0x89ABCDEF, 0x0F1E2D3C, 0x4B5A6978};
 const Guid kB{0xDEADBEEF, 0x00000001, 0x00000002, 0x00000003};
-
 
 class StringFile : public WritableFile {
   public:
@@ -217,7 +216,6 @@ TEST(GameRelativePath, RefusesEveryPathThatLeavesTheGameFolder) {
                 << c.path << ": " << checked.why;
     }
 }
-
 
 TEST(InstallPackages, TheHeaderDecidesOverAnInstalledFileAndNothingIsReplaced) {
     const std::string mine = PackageBytes(128, kA, "mine");
@@ -412,11 +410,11 @@ TEST(InstallPackages, NeedsALoadedGameFolderAndShowsProgress) {
 namespace {
 
 TEST(InstallPackages, KnowsWhatInstallsByItsExtension) {
-    for (const char* name :
-         {"D:\\a\\DM-X.ut2", "X.UTX", "X.u", "X.ogg", "X.ut2.uz2", "X.ut2mod", "X.umod", "X.int",
-          "X.ut4mod", "X.zip", "X.RAR", "X.7z", "X.tar.gz"})
+    for (const char* name : {"D:\\a\\DM-X.ut2", "X.UTX", "X.u", "X.ogg", "X.ut2.uz2", "X.ut2mod",
+                             "X.umod", "X.int", "X.ut4mod", "X.zip", "X.RAR", "X.7z", "X.tar.gz"})
         EXPECT_TRUE(IsInstallable(name)) << name;
-    for (const char* name : {"D:\\a\\cache.ini", "Stu", "X.zip.txt", "C:\\UT2004", "X.uxx", "X.txt"})
+    for (const char* name :
+         {"D:\\a\\cache.ini", "Stu", "X.zip.txt", "C:\\UT2004", "X.uxx", "X.txt"})
         EXPECT_FALSE(IsInstallable(name)) << name;
     // The Install dialog's patterns are the same rule's.
     const std::string patterns = InstallablePatterns() + ";";

@@ -26,7 +26,7 @@ struct InstallRig : Fixture {
 
     InstallReport Install(const std::vector<std::string>& chosen) {
         HostExportUi& progress = ui.progress();
-        std::unique_ptr<ExportProgress> window =
+        std::unique_ptr<WorkProgress> window =
             progress.ShowProgress(static_cast<int>(chosen.size()));
         return InstallPackages(chosen, kGame, files, *window);
     }

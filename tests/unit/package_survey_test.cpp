@@ -288,7 +288,7 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
     // in place, not an unknown kind or a damaged download, and nothing else stays selected.
     list.SetSel(true, 2);
     list.SetSel(true, 4);
-    SelectEntriesWhere(state.table, list, rows, IsAlreadyInstalled);
+    SelectEntriesWhere(state.table, list, rows, IsRedundantCopy);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 8}));
     SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{2, 6, 7, 16}));
@@ -338,7 +338,7 @@ TEST_F(SurveyTest, EndingsInCapitalsHaveTheirKind) {
     EXPECT_EQ(StateText(rows[0].state), std::string(StateText(PackageState::SameInstalled)));
     EXPECT_EQ(rows[1].kind, "Textures");
     EXPECT_EQ(StateText(rows[1].state), std::string(StateText(PackageState::NotInstalled)));
-    SelectEntriesWhere(state.table, list, rows, IsAlreadyInstalled);
+    SelectEntriesWhere(state.table, list, rows, IsRedundantCopy);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
     SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
@@ -386,7 +386,7 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     EXPECT_EQ(rows[5].note, "The installed file cannot be read.");
     EXPECT_EQ(CellText(rows[7], SurveyColumn::Kind), "\xE2\x80\x94");
 
-    SelectEntriesWhere(state.table, list, rows, IsAlreadyInstalled);
+    SelectEntriesWhere(state.table, list, rows, IsRedundantCopy);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 4, 8}));
     SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 9}));

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "redirect/uz2_writer.h"
+#include "uz2/uz2_writer.h"
 
 std::string IndexBytes(const std::vector<std::string>& lines) {
     std::string bytes;

@@ -1,4 +1,4 @@
-#include "redirect/uz2_writer.h"
+#include "uz2/uz2_writer.h"
 #include "platform/posix/posix_parallel_work.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cache/cache_index_writer.h"
-#include "util/line_reader.h"
+#include "files/line_reader.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/wide_text.h"

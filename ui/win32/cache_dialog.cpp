@@ -16,7 +16,7 @@
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "commands/survey_run.h"
-#include "install/purge_setting.h"
+#include "game/purge_setting.h"
 #include "packages/archive_destination.h"
 #include "platform/win32/dropped_files.h"
 #include "platform/win32/open_file_dialog.h"
@@ -100,8 +100,9 @@ void Place(HWND dialog, const ControlPlacement& place) {
 }  // namespace
 
 namespace {
-// The progress window of the export and of long Moves and Deletes.
-const ProgressTemplate kProgressTemplate{IDD_EXPORT_PROGRESS, IDC_EXPORT_PACKAGE, IDC_EXPORT_DETAIL,
+// The progress window of long work: the export, long Moves and Deletes, the survey, the
+// installs.
+const ProgressTemplate kProgressTemplate{IDD_WORK_PROGRESS, IDC_EXPORT_PACKAGE, IDC_EXPORT_DETAIL,
                                          IDC_EXPORT_BAR};
 }  // namespace
 
@@ -147,7 +148,7 @@ CCacheDialog::CCacheDialog(HWND parent)
       background_(kBackground),
       ui_(*this, IDC_GAME_FOLDER, IDC_LIST,
           [this](const std::string& caption, int items) {
-              return ShowExportProgress(hwnd(), kProgressTemplate, items, caption);
+              return ShowWorkProgress(hwnd(), kProgressTemplate, items, caption);
           }),
       platform_{list_, ui_, files_, codePage_, &parallel_} {}
 
@@ -440,7 +441,7 @@ void CCacheDialog::OnCheckInstalledPackages() {
 }
 
 void CCacheDialog::OnSelectAlreadyInstalled() {
-    SelectBySurvey(IsAlreadyInstalled);
+    SelectBySurvey(IsRedundantCopy);
 }
 
 void CCacheDialog::OnSelectNotInstalled() {

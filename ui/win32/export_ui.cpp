@@ -8,6 +8,6 @@ std::optional<std::string> Win32ExportUi::ChooseFolder(const std::string& prompt
     return ChooseFolderWithShell(window_.hwnd(), prompt, offered);
 }
 
-std::unique_ptr<ExportProgress> Win32ExportUi::ShowProgress(int packages) {
-    return ShowExportProgress(window_.hwnd(), progress_, packages);
+std::unique_ptr<WorkProgress> Win32ExportUi::ShowProgress(int packages) {
+    return ShowWorkProgress(window_.hwnd(), progress_, packages);
 }

@@ -13,7 +13,7 @@ class Win32ExportUi : public ExportUi {
 
     std::optional<std::string> ChooseFolder(const std::string& prompt,
                                             const std::string& offered) override;
-    std::unique_ptr<ExportProgress> ShowProgress(int packages) override;
+    std::unique_ptr<WorkProgress> ShowProgress(int packages) override;
 
   private:
     const Dialog& window_;

@@ -23,7 +23,7 @@ std::string Megabytes(uint64_t bytes) {
     return text;
 }
 
-class Win32ExportProgress : public ExportProgress {
+class Win32ExportProgress : public WorkProgress {
   public:
     Win32ExportProgress(HWND owner, const ProgressTemplate& ids, int packages,
                         const std::string& caption)
@@ -130,7 +130,7 @@ class Win32ExportProgress : public ExportProgress {
 
 }  // namespace
 
-std::unique_ptr<ExportProgress> ShowExportProgress(HWND owner, const ProgressTemplate& ids,
-                                                   int packages, const std::string& caption) {
+std::unique_ptr<WorkProgress> ShowWorkProgress(HWND owner, const ProgressTemplate& ids,
+                                               int packages, const std::string& caption) {
     return std::make_unique<Win32ExportProgress>(owner, ids, packages, caption);
 }

@@ -1,4 +1,4 @@
-#include "util/temporary_file.h"
+#include "files/temporary_file.h"
 
 namespace {
 // Names tried beside one target before giving up.

@@ -1,10 +1,10 @@
-#include "install/linux_game_folders.h"
+#include "game/linux_game_folders.h"
 
 #include <algorithm>
 
-#include "install/game_locator.h"
-#include "install/steam_library_folders.h"
-#include "util/first_bytes.h"
+#include "files/first_bytes.h"
+#include "game/game_locator.h"
+#include "game/steam_library_folders.h"
 
 namespace {
 

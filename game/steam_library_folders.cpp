@@ -1,4 +1,4 @@
-#include "install/steam_library_folders.h"
+#include "game/steam_library_folders.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,12 @@
-#include "install/game_locator.h"
+#include "game/game_locator.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "cache/cache_paths.h"
-#include "install/steam_library_folders.h"
-#include "util/first_bytes.h"
+#include "files/first_bytes.h"
+#include "game/steam_library_folders.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "install/purge_setting.h"
+#include "game/purge_setting.h"
 
 #include <cctype>
 #include <string_view>
 
+#include "files/first_bytes.h"
 #include "util/ascii_case.h"
 #include "util/count_text.h"
-#include "util/first_bytes.h"
 
 namespace {
 

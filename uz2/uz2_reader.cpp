@@ -1,18 +1,14 @@
-#include "redirect/uz2_reader.h"
+#include "uz2/uz2_reader.h"
 
 #include <zlib.h>
 
 #include <cstring>
 
-#include "redirect/uz2_writer.h"
-#include "util/first_bytes.h"
+#include "files/first_bytes.h"
+#include "util/little_endian.h"
+#include "uz2/uz2_writer.h"
 
 namespace {
-
-uint32_t LittleEndian32(const char* at) {
-    const auto* b = reinterpret_cast<const unsigned char*>(at);
-    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
 
 std::string Ordinal(uint64_t chunk) {
     return "chunk " + std::to_string(chunk + 1);

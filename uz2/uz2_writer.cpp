@@ -1,4 +1,5 @@
-#include "redirect/uz2_writer.h"
+#include "uz2/uz2_writer.h"
+#include "util/little_endian.h"
 
 #include <zlib.h>
 
@@ -16,10 +17,6 @@ constexpr size_t kChunksPerThread = 16;
 
 size_t ChunkBound() {
     return kUz2ChunkHeaderSize + compressBound(static_cast<uLong>(kUz2ChunkSize));
-}
-
-void PutLittleEndian32(char* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 }  // namespace

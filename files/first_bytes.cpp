@@ -1,4 +1,4 @@
-#include "util/first_bytes.h"
+#include "files/first_bytes.h"
 
 #include <algorithm>
 #include <cstring>

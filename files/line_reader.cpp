@@ -1,4 +1,4 @@
-#include "util/line_reader.h"
+#include "files/line_reader.h"
 
 #include <cstring>
 
