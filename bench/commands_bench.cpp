@@ -14,10 +14,10 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_list_box.h"
-#include "platform/host/host_user_interface.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_file_system.h"
+#include "tests/model/model_list_box.h"
+#include "tests/model/model_user_interface.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
 // A game folder with `entries` cached files, the index loaded and every row selected, made
 // anew before each timed run; the host paths of the cached files and their destinations.
 struct Cache {
-    HostListBox list;
-    HostUserInterface ui;
-    HostFileSystem files;
-    HostAnsiCodePage codePage;
+    ModelListBox list;
+    ModelUserInterface ui;
+    ModelFileSystem files;
+    ModelAnsiCodePage codePage;
     Platform platform{list, ui, files, codePage};
     CacheState state;
     std::string index;

@@ -12,8 +12,8 @@
 #include "cache/cache_index_reader.h"
 #include "cache/index_file_reader.h"
 #include "files/line_reader.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_file_system.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_file_system.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void BM_ReadIndex_Memory(benchmark::State& state) {
 // line that is no entry kept. Against the line-level read of the same bytes.
 int ReadFileEntries(const std::string& bytes) {
     ViewFile file(bytes);
-    HostAnsiCodePage codePage;
+    ModelAnsiCodePage codePage;
     CacheTable table;
     IndexKeptLines kept;
     int notified = 0;
@@ -144,7 +144,7 @@ void BM_ReadIndexFileAccented_Memory(benchmark::State& state) {
 // The index as a real file of the host's temporary folder (in the page cache after the first
 // read, like an index the game just wrote).
 struct IndexOnDisk {
-    HostFileSystem files;
+    ModelFileSystem files;
     std::string hostPath;
     IndexOnDisk() {
         files.PutFile(kIndex, IndexBytes());
@@ -175,7 +175,7 @@ void BM_SplitLines_File(benchmark::State& state) {
 }
 
 void BM_ReadIndex_File(benchmark::State& state) {
-    HostFileSystem& files = Disk().files;
+    ModelFileSystem& files = Disk().files;
     int entries = 0;
     for (auto _ : state) entries = ReadEntries(*files.OpenForReading(kIndex));
     if (entries != kEntries) state.SkipWithError("wrong entry count");

@@ -14,10 +14,10 @@
 #include "commands/entry_removal.h"
 #include "commands/index_loader.h"
 #include "files/line_reader.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_list_box.h"
-#include "platform/host/host_user_interface.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_file_system.h"
+#include "tests/model/model_list_box.h"
+#include "tests/model/model_user_interface.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ constexpr int kEntries = 100000;
 constexpr char kGame[] = "C:\\UT2004\\";
 
 struct WriteSetup {
-    HostFileSystem files;
-    HostAnsiCodePage codePage;
+    ModelFileSystem files;
+    ModelAnsiCodePage codePage;
     CacheTable table;
     std::string bytes = GenerateIndex(kEntries);
     WriteSetup() {
@@ -102,10 +102,10 @@ void BM_RereadBeforeRewrite(benchmark::State& state) {
 // folder's own is read again, its entries shown with the copy's rows' selection, and written.
 // Against a rewrite of an index loaded from its own place, which only fingerprints the file first.
 void Rewrite(benchmark::State& state, bool loadedFromCopy) {
-    HostListBox list;
-    HostUserInterface ui;
-    HostFileSystem files;
-    HostAnsiCodePage codePage;
+    ModelListBox list;
+    ModelUserInterface ui;
+    ModelFileSystem files;
+    ModelAnsiCodePage codePage;
     Platform platform{list, ui, files, codePage};
     CacheState cache;
     const std::string index = IndexPathFor(kGame);

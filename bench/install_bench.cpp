@@ -7,8 +7,8 @@
 #include "bench_support.h"
 #include "commands/install_packages.h"
 #include "packages/umod_archive.h"
-#include "platform/host/host_export_ui.h"
-#include "platform/host/host_file_system.h"
+#include "tests/model/model_export_ui.h"
+#include "tests/model/model_file_system.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
 
@@ -82,10 +82,10 @@ void BM_InstallerFiles(benchmark::State& state) {
     const std::string installer = UmodBytes(members);
     for (auto _ : state) {
         state.PauseTiming();
-        auto files = std::make_unique<HostFileSystem>();
+        auto files = std::make_unique<ModelFileSystem>();
         files->MakeFolder(std::string(kGame) + "Textures");
         files->PutFile("D:\\Pack.umod", installer);
-        HostExportUi ui;
+        ModelExportUi ui;
         std::unique_ptr<WorkProgress> progress = ui.ShowProgress(0);
         state.ResumeTiming();
         const InstallReport report = InstallPackages({"D:\\Pack.umod"}, kGame, *files, *progress);

@@ -7,13 +7,13 @@
 #include "cache/cache_index_reader.h"
 #include "commands/selection_commands.h"
 #include "files/line_reader.h"
-#include "platform/host/host_list_box.h"
+#include "tests/model/model_list_box.h"
 
 namespace {
 
 struct Rows {
     CacheTable table;
-    HostListBox list;
+    ModelListBox list;
     explicit Rows(int entries) {
         const std::string bytes = GenerateIndex(entries);
         ViewFile file(bytes);

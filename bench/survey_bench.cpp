@@ -16,11 +16,11 @@
 #include "commands/index_loader.h"
 #include "packages/package_header.h"
 #include "packages/package_survey.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_file_inspector.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_list_box.h"
-#include "platform/host/host_user_interface.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_file_inspector.h"
+#include "tests/model/model_file_system.h"
+#include "tests/model/model_list_box.h"
+#include "tests/model/model_user_interface.h"
 #include "tests/support/package_fixture.h"
 
 namespace {
@@ -41,11 +41,11 @@ std::string Package(const std::string& key, unsigned i) {
 }
 
 struct Installation {
-    HostListBox list;
-    HostUserInterface ui;
-    HostFileSystem files;
-    HostFileInspector inspector{files};
-    HostAnsiCodePage codePage;
+    ModelListBox list;
+    ModelUserInterface ui;
+    ModelFileSystem files;
+    ModelFileInspector inspector{files};
+    ModelAnsiCodePage codePage;
     Platform platform{list, ui, files, codePage};
     CacheState state;
     std::vector<std::string> paths;    // host paths of every cached and installed file

@@ -14,11 +14,11 @@
 #include "cache/cache_paths.h"
 #include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_export_ui.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_list_box.h"
-#include "platform/host/host_user_interface.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_export_ui.h"
+#include "tests/model/model_file_system.h"
+#include "tests/model/model_list_box.h"
+#include "tests/model/model_user_interface.h"
 #include "uz2/uz2_writer.h"
 
 namespace {
@@ -53,7 +53,7 @@ class NullFile : public WritableFile {
 struct Uz2Setup {
     std::string input = PackageLikeBytes(kInputSize);
     RecordingFile stream;
-    HostFileSystem files;
+    ModelFileSystem files;
     Uz2Setup() {
         Uz2Writer writer(stream);
         writer.Write(input.data(), input.size());
@@ -142,10 +142,10 @@ void BM_Uz2FileWrite(benchmark::State& state) {
 // File > Export for Redirect Server of one 64 MB package: reading it, compressing, writing.
 void BM_ExportOnePackage(benchmark::State& state) {
     Uz2Setup& setup = Setup();
-    HostFileSystem files;
-    HostListBox list;
-    HostUserInterface ui;
-    HostAnsiCodePage codePage;
+    ModelFileSystem files;
+    ModelListBox list;
+    ModelUserInterface ui;
+    ModelAnsiCodePage codePage;
     Platform platform{list, ui, files, codePage};
     CacheState cache;
     files.PutFile(CachedFilePath(kGame, "G1"), setup.input);
@@ -155,7 +155,7 @@ void BM_ExportOnePackage(benchmark::State& state) {
     list.SetSel(true, 0);
     std::string lastFolder;
     for (auto _ : state) {
-        HostExportUi exportUi;
+        ModelExportUi exportUi;
         exportUi.QueueFolder(std::string(kTo));
         if (ExportForRedirect(cache, platform, exportUi, lastFolder).written != 1)
             state.SkipWithError("the export wrote nothing");

@@ -6,6 +6,7 @@
 #include "cache/package_classifier.h"
 #include "cli/cli_call.h"
 #include "cli/console_user_interface.h"
+#include "cli/memory_list_box.h"
 #include "commands/delete_from_cache.h"
 #include "commands/export_for_redirect.h"
 #include "commands/failure_boxes.h"

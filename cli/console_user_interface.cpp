@@ -92,34 +92,3 @@ std::unique_ptr<WorkProgress> ConsoleUserInterface::ShowProgress(const std::stri
     if (!console_.ErrorIsTerminal()) return std::make_unique<SilentProgress>();
     return std::make_unique<ConsoleProgress>(console_, caption, items);
 }
-
-void MemoryListBox::DeleteString(int row) {
-    if (row >= 0 && row < GetCount()) rows_.erase(rows_.begin() + row);
-}
-
-int MemoryListBox::GetSel(int row) {
-    if (row < 0 || row >= GetCount()) return kError;
-    return rows_[static_cast<size_t>(row)] ? 1 : 0;
-}
-
-void MemoryListBox::SetSel(bool select, int row) {
-    if (row == -1) {
-        rows_.assign(rows_.size(), select);
-    } else if (row >= 0 && row < GetCount()) {
-        rows_[static_cast<size_t>(row)] = select;
-    }
-}
-
-void MemoryListBox::DeleteRows(const std::vector<int>& ascendingRows) {
-    std::vector<bool> kept;
-    kept.reserve(rows_.size());
-    size_t next = 0;
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        if (next < ascendingRows.size() && static_cast<size_t>(ascendingRows[next]) == row) {
-            ++next;
-            continue;
-        }
-        kept.push_back(rows_[row]);
-    }
-    rows_ = std::move(kept);
-}

@@ -20,15 +20,15 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_list_box.h"
-#include "platform/host/host_user_interface.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_file_system.h"
+#include "tests/model/model_list_box.h"
+#include "tests/model/model_user_interface.h"
 #include "tests/support/memory_file.h"
 
 namespace {
 
-using Op = HostFileSystem::Op;
+using Op = ModelFileSystem::Op;
 // By path relative to C:\ with letters folded, as Windows compares names: two GUIDs that
 // differ only in case name one cached file.
 using Snapshot = std::map<std::string, std::string>;
@@ -65,7 +65,7 @@ std::string Folded(std::string text) {
 const std::string kIndexKey = Folded("UT2004\\Cache\\cache.ini");
 
 // Every file on the drive with its bytes.
-Snapshot TakeSnapshot(const HostFileSystem& files) {
+Snapshot TakeSnapshot(const ModelFileSystem& files) {
     Snapshot out;
     for (const std::string& relative : files.FilesUnder(kRoot))
         out[Folded(relative)] = files.FileBytes(kRoot + relative).value_or("");
@@ -81,7 +81,7 @@ Snapshot WithoutIndexFiles(Snapshot snapshot) {
 
 CacheTable ReadTable(const std::string& bytes) {
     MemoryFile file(bytes, 1 << 16);
-    HostAnsiCodePage codePage;
+    ModelAnsiCodePage codePage;
     CacheTable table;
     IndexKeptLines kept;
     ReadIndexFile(file, codePage, table, kept, nullptr, nullptr);
@@ -89,7 +89,7 @@ CacheTable ReadTable(const std::string& bytes) {
 }
 
 // A cached file for an entry, where its GUID gives a plain name in the cache folder.
-void PutCachedFile(HostFileSystem& files, const std::string& guid) {
+void PutCachedFile(ModelFileSystem& files, const std::string& guid) {
     if (guid.find('\0') != std::string::npos || !IsUsableInPath(guid)) return;
     if (guid == "." || guid == "..") return;
     files.PutFile(CachedFilePath(kGame, guid), "data of " + guid);
@@ -189,9 +189,9 @@ class Session {
             Check(StartsWith(path, kGame));
             return Folded(path.substr(sizeof(kRoot) - 1));
         };
-        const std::vector<HostFileSystem::Change>& changes = files_.changes();
+        const std::vector<ModelFileSystem::Change>& changes = files_.changes();
         for (size_t i = changesBefore; i < changes.size(); ++i) {
-            const HostFileSystem::Change& change = changes[i];
+            const ModelFileSystem::Change& change = changes[i];
             const std::string from = relative(change.path);
             switch (change.op) {
                 case Op::Move: {
@@ -224,7 +224,7 @@ class Session {
             (files_.Calls(Op::Remove) - removesBefore) -
             static_cast<int>(
                 std::count_if(changes.begin() + static_cast<long>(changesBefore), changes.end(),
-                              [](const HostFileSystem::Change& c) { return c.op == Op::Remove; }));
+                              [](const ModelFileSystem::Change& c) { return c.op == Op::Remove; }));
         for (const auto& file : after)
             if (StartsWith(file.first, kIndexKey) && file.first != kIndexKey &&
                 !before.count(file.first))
@@ -239,10 +239,10 @@ class Session {
     }
 
     FuzzedDataProvider& input_;
-    HostListBox list_;
-    HostUserInterface ui_;
-    HostFileSystem files_;
-    HostAnsiCodePage codePage_;
+    ModelListBox list_;
+    ModelUserInterface ui_;
+    ModelFileSystem files_;
+    ModelAnsiCodePage codePage_;
     Platform platform_{list_, ui_, files_, codePage_};
     CacheState state_;
 };

@@ -14,14 +14,14 @@
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
 #include "files/line_reader.h"
-#include "platform/host/host_ansi_code_page.h"
+#include "tests/model/model_ansi_code_page.h"
 #include "tests/support/memory_file.h"
 
 namespace {
 
 constexpr char kGame[] = "C:\\UT2004\\";
 
-// Just the calls the index writer makes, in memory. The host model would do, but its real
+// Just the calls the index writer makes, in memory. The test model would do, but its real
 // folder costs a dozen system calls per input: the target ran 13 times slower (850 against
 // 11,000 inputs a second), and the reader is what this target is for.
 class WriterFiles : public FileSystem {
@@ -82,7 +82,7 @@ struct Read {
 
 Read ReadIndex(std::string_view bytes, size_t piece) {
     MemoryFile file(std::string(bytes), piece);
-    HostAnsiCodePage codePage;
+    ModelAnsiCodePage codePage;
     Read out;
     ReadIndexFile(
         file, codePage, out.table, out.kept,
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(whole.notified[i] == whole.table.entries()[i].fileName);
 
     WriterFiles files;
-    HostAnsiCodePage codePage;
+    ModelAnsiCodePage codePage;
     if (whole.kept.encoding == IndexEncoding::Unknown) {
         // Never rewritten, and nothing written.
         bool refused = false;

@@ -2,8 +2,7 @@
 
 #include "platform/file_system.h"
 
-// A file open for reading by a POSIX descriptor, which it closes: the Linux service's readers
-// and the host model's.
+// A file open for reading by a POSIX descriptor, which it closes: the Linux service's readers.
 class FdReadableFile : public ReadableFile {
   public:
     explicit FdReadableFile(int fd) : fd_(fd) {}

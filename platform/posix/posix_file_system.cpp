@@ -15,7 +15,7 @@
 
 #include "platform/file_error.h"
 #include "platform/posix/fd_readable_file.h"
-#include "platform/posix/name_folding.h"
+#include "util/name_folding.h"
 
 namespace {
 

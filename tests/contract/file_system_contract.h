@@ -1,6 +1,6 @@
 #pragma once
 
-// The contract of FileSystem as a table of cases, run against the host model by the unit
+// The contract of FileSystem as a table of cases, run against the test model by the unit
 // tests and against the Win32 calls under Wine, so that both are held to the same rules.
 #include <cstddef>
 #include <optional>

@@ -161,7 +161,7 @@ TEST(ArchiveInstall, AnotherVersionOrAFailureLeavesNothingOfTheDownload) {
 
     // A write that fails part-way: the member written before it goes too.
     rig.files.RemoveFile("C:\\UT2004\\Textures\\Tarn.utx");
-    rig.files.FailCall(HostFileSystem::Op::Write, 2);
+    rig.files.FailCall(ModelFileSystem::Op::Write, 2);
     report = rig.Install({rig.Download("TarnPack.zip", ArchiveBytes("zip", APack()))});
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Failed);
     EXPECT_EQ(report.rows[1].outcome, InstallOutcome::Withheld);

@@ -10,8 +10,8 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
-#include "platform/host/host_ansi_code_page.h"
 #include "test_support.h"
+#include "tests/model/model_ansi_code_page.h"
 #include "tests/support/memory_file.h"
 #include "util/utf.h"
 
@@ -22,7 +22,7 @@ constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
 
 CacheTable ReadBytes(const std::string& bytes, std::vector<std::string>* reports = nullptr) {
     MemoryFile file(bytes);
-    HostAnsiCodePage codePage;
+    ModelAnsiCodePage codePage;
     CacheTable table;
     IndexKeptLines kept;
     ReadIndexFile(file, codePage, table, kept, nullptr, [&](const std::string& line) {
@@ -33,7 +33,7 @@ CacheTable ReadBytes(const std::string& bytes, std::vector<std::string>* reports
 
 // Index text in the ANSI code page as the program's text.
 std::string ProgramText(const std::string& ansi) {
-    HostAnsiCodePage codePage;
+    ModelAnsiCodePage codePage;
     std::u16string wide;
     codePage.ToUtf16(ansi, wide);
     return Utf8Of(wide);
@@ -131,8 +131,8 @@ TEST(WriteCacheIndex, EveryEntryReadsBackTheSame) {
         EXPECT_EQ(read.guid(0), c.guid) << c.line;
         EXPECT_EQ(read.fileName(0), c.fileName) << c.line;
 
-        HostFileSystem files;
-        HostAnsiCodePage codePage;
+        ModelFileSystem files;
+        ModelAnsiCodePage codePage;
         files.MakeFolder("C:\\UT2004\\Cache");
         WriteCacheIndex(files, codePage, kGame, read, {});
         const std::string written = *files.FileBytes(kIndex);
@@ -145,7 +145,7 @@ TEST(WriteCacheIndex, EveryEntryReadsBackTheSame) {
 
 // Windows paths map into the host folder; relative and climbing paths map to nothing.
 TEST(HostFileCalls, MapPathsOrRefuseThem) {
-    HostFileSystem files;
+    ModelFileSystem files;
     const std::string root = files.root();
     struct Case {
         std::string path;
@@ -173,7 +173,7 @@ TEST(HostFileCalls, MapPathsOrRefuseThem) {
 
 // The file calls the commands make refuse what Windows refuses, with nothing changed.
 TEST(HostFileCalls, RefuseMissingAndWrongTargets) {
-    HostFileSystem files;
+    ModelFileSystem files;
     files.PutFile("C:\\G\\Cache\\A.uxx", "a");
     files.PutFile("C:\\G\\Maps\\Taken.ut2", "taken");
     files.MakeFolder("C:\\G\\Cache\\Dir.uxx");
@@ -222,7 +222,7 @@ class EveryCommand : public ::testing::Test, protected Fixture {
         SelectAll(state.table, list);
         DeleteFromCache(state, platform);
 
-        for (const HostFileSystem::Change& change : files.changes()) {
+        for (const ModelFileSystem::Change& change : files.changes()) {
             EXPECT_EQ(change.path.rfind(kGame, 0), 0u) << change.path;
             if (!change.to.empty()) {
                 EXPECT_EQ(change.to.rfind(kGame, 0), 0u) << change.to;
@@ -236,9 +236,9 @@ class EveryCommand : public ::testing::Test, protected Fixture {
 
         // Each entry gone is matched by one move or removal of its own cached file.
         size_t fileChanges = 0;
-        for (const HostFileSystem::Change& change : files.changes())
-            if (change.op == HostFileSystem::Op::Move ||
-                (change.op == HostFileSystem::Op::Remove &&
+        for (const ModelFileSystem::Change& change : files.changes())
+            if (change.op == ModelFileSystem::Op::Move ||
+                (change.op == ModelFileSystem::Op::Remove &&
                  change.path.find(".uxx") != std::string::npos))
                 ++fileChanges;
         EXPECT_EQ(fileChanges, before_.size() - state.table.entries().size());

@@ -4,15 +4,15 @@
 
 #include "cache/cache_index_reader.h"
 #include "platform/file_error.h"
-#include "platform/host/host_ansi_code_page.h"
 #include "test_support.h"
+#include "tests/model/model_ansi_code_page.h"
 
 namespace {
 
 constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
 
-using Op = HostFileSystem::Op;
+using Op = ModelFileSystem::Op;
 
 class WriteCacheIndexTest : public ::testing::Test {
   protected:
@@ -21,8 +21,8 @@ class WriteCacheIndexTest : public ::testing::Test {
         table.AddEntry("A", "B");
         table.AddEntry("G2", "Map.ut2");
     }
-    HostFileSystem files;
-    HostAnsiCodePage codePage;
+    ModelFileSystem files;
+    ModelAnsiCodePage codePage;
     CacheTable table;
 };
 
@@ -89,8 +89,8 @@ TEST_F(WriteCacheIndexTest, FailuresLeaveTheOldIndexWhole) {
                                   {"close fails", Op::Finish, true},
                                   {"replace fails", Op::Replace, false}};
     for (const Case& c : cases) {
-        HostFileSystem files;
-        HostAnsiCodePage codePage;
+        ModelFileSystem files;
+        ModelAnsiCodePage codePage;
         files.PutFile(kIndex, old);
         // Creation is tried under several names; fail them all.
         for (int nth = 1; nth <= (c.op == Op::CreateNew ? 1000 : 1); ++nth)

@@ -1,15 +1,15 @@
 // The command line: its calls as a table of arguments and outcomes, and each command on the
-// host model through a console that records what it wrote.
+// test model through a console that records what it wrote.
 #include <gtest/gtest.h>
 
 #include "cli/cli_call.h"
 #include "cli/cli_run.h"
 #include "cli/console_user_interface.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_file_inspector.h"
-#include "platform/host/host_file_system.h"
 #include "platform/posix/posix_parallel_work.h"
 #include "test_support.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_file_inspector.h"
+#include "tests/model/model_file_system.h"
 #include "uz2_decoder.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST(CliLines, ABoxIsOneLine) {
               "The cache index is held. Quit the game.");
 }
 
-// The console of a test: the host model's files under drive C:, what was written kept.
+// The console of a test: the test model's files under drive C:, what was written kept.
 class TestConsole : public Console {
   public:
     std::vector<std::string> Arguments() override { return {}; }
@@ -100,9 +100,9 @@ class TestConsole : public Console {
     std::string PathFromUser(const std::string& path) override { return path; }
     std::string TextForUser(const std::string& text) override { return text; }
 
-    HostFileSystem files_;
-    HostFileInspector inspector_{files_};
-    HostAnsiCodePage codePage_;
+    ModelFileSystem files_;
+    ModelFileInspector inspector_{files_};
+    ModelAnsiCodePage codePage_;
     PosixParallelWork parallel_{2};
     std::string out, err;
     bool terminal = false;

@@ -6,13 +6,13 @@
 
 #include "cache/cache_paths.h"
 #include "commands/index_loader.h"
-#include "platform/host/host_export_ui.h"
 #include "test_support.h"
+#include "tests/model/model_export_ui.h"
 #include "uz2_decoder.h"
 
 namespace {
 
-using Op = HostFileSystem::Op;
+using Op = ModelFileSystem::Op;
 
 constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
@@ -43,7 +43,7 @@ std::string Summary(const char* end, int written, int skipped, uint64_t before, 
 // A loaded game whose cached files hold the packages' bytes, a destination folder, and a
 // chooser that picks it.
 struct ExportRig : Fixture {
-    HostExportUi exportUi;
+    ModelExportUi exportUi;
     std::string lastFolder;
     std::vector<Package> packages;
 
@@ -59,7 +59,7 @@ struct ExportRig : Fixture {
         LoadCacheIndex(state, platform, kIndex);
         ASSERT_TRUE(ui.boxes().empty());
         // Whether the progress window stood behind each box.
-        ui.OnShow([this](const HostUserInterface::Box&) {
+        ui.OnShow([this](const ModelUserInterface::Box&) {
             progressBehindBox.push_back(exportUi.progressUp());
         });
     }
@@ -101,7 +101,7 @@ struct ExportRig : Fixture {
 
     // Nothing changed but files in the destination; table and list, selection included, stand.
     void ExpectOnlyDestinationChanged(const std::vector<int>& selected) {
-        for (const HostFileSystem::Change& change : files.changes())
+        for (const ModelFileSystem::Change& change : files.changes())
             EXPECT_EQ(change.path.rfind("D:\\Redirect\\", 0), 0u) << change.path;
         std::vector<std::string> names;
         for (const Package& p : packages) names.push_back(p.fileName);
@@ -166,7 +166,7 @@ TEST_F(ExportTest, AnExistingFileIsSkippedOnlyWhenItIsThisPackage) {
               "not this one (G2); it was not replaced.");
     EXPECT_EQ(boxes[1].find("Export of Junk.u failed: D:\\Redirect\\Junk.u.uz2 holds another"), 0u);
     // Nothing was begun for a file that stands there.
-    for (const HostFileSystem::Change& change : files.changes())
+    for (const ModelFileSystem::Change& change : files.changes())
         EXPECT_EQ(change.path.find("Tex.utx"), std::string::npos) << change.path;
 }
 

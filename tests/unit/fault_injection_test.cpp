@@ -13,7 +13,7 @@
 
 namespace {
 
-using Op = HostFileSystem::Op;
+using Op = ModelFileSystem::Op;
 
 constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
@@ -90,7 +90,7 @@ std::vector<CacheEntry> ReadBack(const std::string& bytes) {
     return table.entries();
 }
 
-size_t ErrorBoxes(const HostUserInterface& ui) {
+size_t ErrorBoxes(const ModelUserInterface& ui) {
     return static_cast<size_t>(
         std::count_if(ui.boxes().begin(), ui.boxes().end(),
                       [](const auto& b) { return b.style == BoxStyle::Error; }));

@@ -1,8 +1,8 @@
-// The file-system contract against the host model: each case in a fresh temporary folder.
+// The file-system contract against the test model: each case in a fresh temporary folder.
 #include <gtest/gtest.h>
 
-#include "platform/host/host_file_system.h"
 #include "tests/contract/file_system_contract.h"
+#include "tests/model/model_file_system.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr char kScratch[] = "C:\\Contract";
 // The model's own helpers, which follow the same letter-case rule as its file calls.
 class HostSide : public ContractSide {
   public:
-    explicit HostSide(HostFileSystem& files) : files_(files) {}
+    explicit HostSide(ModelFileSystem& files) : files_(files) {}
 
     void MakeFolder(const std::string& path) override { files_.MakeFolder(path); }
     void PutFile(const std::string& path, const std::string& bytes) override {
@@ -35,13 +35,13 @@ class HostSide : public ContractSide {
     }
 
   private:
-    HostFileSystem& files_;
+    ModelFileSystem& files_;
 };
 
 class FileSystemContract : public ::testing::TestWithParam<FileSystemCase> {};
 
 TEST_P(FileSystemContract, HoldsForTheHostModel) {
-    HostFileSystem files;
+    ModelFileSystem files;
     HostSide side(files);
     files.MakeFolder(kScratch);
     GetParam().run(files, kScratch, side);

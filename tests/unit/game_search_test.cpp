@@ -7,8 +7,8 @@
 #include "game/linux_game_folders.h"
 #include "game/purge_setting.h"
 #include "game/steam_library_folders.h"
-#include "platform/host/host_registry.h"
 #include "test_support.h"
+#include "tests/model/model_registry.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ constexpr char kProgramFilesGame[] = "C:\\Program Files (x86)\\UT2004";
 
 // A machine to start on: files, registry and environment, all empty but for Program Files.
 struct StartupWorld : Fixture {
-    HostRegistry registry;
-    HostEnvironment environment;
+    ModelRegistry registry;
+    ModelEnvironment environment;
     GameSearch search{files, registry, environment, /*readsVirtualStore=*/true};
 
     StartupWorld() {
@@ -294,7 +294,7 @@ namespace {
 // system folders, then Steam's roots and their libraries; each once.
 TEST(LinuxGameFolders, PlayersFilesInstallersAndSteamInOrder) {
     Fixture f;
-    HostEnvironment environment;
+    ModelEnvironment environment;
     environment.Set("HOME", "/home/me");
     f.files.PutFile(
         "Z:\\home\\me\\.local\\share\\Steam\\steamapps\\libraryfolders.vdf",
@@ -310,7 +310,7 @@ TEST(LinuxGameFolders, PlayersFilesInstallersAndSteamInOrder) {
 
     environment.Set("XDG_DATA_HOME", "/data/me");
     EXPECT_EQ(LinuxGameFolders(f.files, environment)[1], "Z:\\data\\me\\OldUnreal\\UT2004");
-    HostEnvironment none;
+    ModelEnvironment none;
     EXPECT_EQ(LinuxGameFolders(f.files, none),
               (Folders{"Z:\\usr\\local\\games\\ut2004", "Z:\\opt\\ut2004"}));
 }

@@ -189,7 +189,7 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        HostAnsiCodePage codePage("\x81");
+        ModelAnsiCodePage codePage("\x81");
         Platform platform{f.list, f.ui, f.files, codePage};
         for (const char* folder : {"Maps", "Textures", "System"})
             f.files.MakeFolder(std::string(kGame) + folder);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Op = HostFileSystem::Op;
+using Op = ModelFileSystem::Op;
 
 constexpr char kOther[] = "D:\\Backup\\Old\\cache.ini";
 
@@ -54,7 +54,7 @@ TEST_F(LoaderTest, EachUnrecognizedLineIsShownWhileEarlierRowsAreListed) {
     files.PutFile(kOther, IndexBytes({"stray", "[Cache]", "G1=One.u", "[Other]", " X = Y ",
                                       "[Cache]", "G2=Two.u"}));
     std::vector<std::vector<std::string>> rowsWhileShown;
-    ui.OnShow([&](const HostUserInterface::Box&) {
+    ui.OnShow([&](const ModelUserInterface::Box&) {
         EXPECT_FALSE(list.updating()) << "rows must be drawn while a box is up";
         EXPECT_TRUE(ui.waitCursorShown());
         rowsWhileShown.push_back(list.texts());

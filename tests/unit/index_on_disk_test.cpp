@@ -13,7 +13,7 @@
 
 namespace {
 
-using Op = HostFileSystem::Op;
+using Op = ModelFileSystem::Op;
 
 constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
@@ -82,7 +82,7 @@ TEST_F(IndexOnDiskTest, ALoadThatFailsMidwayLeavesNoTraceOfItsIndex) {
         LoadCacheIndex(run.state, run.platform, kIndex);
 
         bool thrown = false;
-        run.ui.OnShow([&](const HostUserInterface::Box&) {
+        run.ui.OnShow([&](const ModelUserInterface::Box&) {
             if (thrown) return;
             thrown = true;
             failure.raise();  // while the box for "stray" is up, B1 already listed
@@ -138,7 +138,7 @@ TEST_F(IndexOnDiskTest, EntriesTheGameAddedAfterTheLoadSurvive) {
 // another program writes the index: the last moment before the replace.
 class WritesDuringTheRewrite : public FileSystem {
   public:
-    WritesDuringTheRewrite(HostFileSystem& files, int times, std::function<void(int)> write)
+    WritesDuringTheRewrite(ModelFileSystem& files, int times, std::function<void(int)> write)
         : files_(files), times_(times), write_(std::move(write)) {}
 
     using FileSystem::OpenForReading;
@@ -168,7 +168,7 @@ class WritesDuringTheRewrite : public FileSystem {
     bool CreateFolder(const std::string& path) override { return files_.CreateFolder(path); }
 
   private:
-    HostFileSystem& files_;
+    ModelFileSystem& files_;
     int times_;
     int written_ = 0;
     std::function<void(int)> write_;
@@ -279,12 +279,12 @@ TEST_F(IndexOnDiskTest, AnIndexThatCannotBeReadAgainIsLeftAlone) {
 
     struct Case {
         const char* name;
-        void (*arrange)(HostFileSystem&);
+        void (*arrange)(ModelFileSystem&);
     };
     const Case cases[] = {
-        {"cannot be opened", [](HostFileSystem& f) { f.FailCall(Op::OpenForReading, 1); }},
-        {"a read error", [](HostFileSystem& f) { f.FailCall(Op::Read, 1); }},
-        {"removed", [](HostFileSystem& f) { f.RemoveFile(kIndex); }},
+        {"cannot be opened", [](ModelFileSystem& f) { f.FailCall(Op::OpenForReading, 1); }},
+        {"a read error", [](ModelFileSystem& f) { f.FailCall(Op::Read, 1); }},
+        {"removed", [](ModelFileSystem& f) { f.RemoveFile(kIndex); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,8 +12,8 @@
 #include "packages/game_relative_path.h"
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
-#include "platform/host/host_export_ui.h"
 #include "test_support.h"
+#include "tests/model/model_export_ui.h"
 #include "tests/support/memory_file.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -372,7 +372,7 @@ TEST(InstallPackages, AFailedWriteOrACancelLeavesNoPart) {
     InstallRig rig;
     const std::string one = rig.Download("One.utx", PackageBytes(128, kA, RandomBytes(600000)));
     const std::string two = rig.Download("Two.utx", PackageBytes(128, kB, RandomBytes(1000)));
-    rig.files.FailCall(HostFileSystem::Op::Write, 2);
+    rig.files.FailCall(ModelFileSystem::Op::Write, 2);
     InstallReport report = rig.Install({one, two});
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Failed);
     EXPECT_NE(report.rows[0].note.find("disk may be full"), std::string::npos);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "commands/install_packages.h"
-#include "platform/host/host_export_ui.h"
 #include "test_support.h"
+#include "tests/model/model_export_ui.h"
 
 constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kDownloads[] = "D:\\Downloads\\";
@@ -25,7 +25,7 @@ struct InstallRig : Fixture {
     }
 
     InstallReport Install(const std::vector<std::string>& chosen) {
-        HostExportUi& progress = ui.progress();
+        ModelExportUi& progress = ui.progress();
         std::unique_ptr<WorkProgress> window =
             progress.ShowProgress(static_cast<int>(chosen.size()));
         return InstallPackages(chosen, kGame, files, *window);

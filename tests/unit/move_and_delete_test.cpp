@@ -440,7 +440,7 @@ TEST_F(DeleteTest, OnlyTheSelectedOfTwoAlikeGoes) {
 TEST_F(DeleteTest, AFailedRewriteIsReportedAndTheOldIndexKept) {
     Install({{"G1", "A.u"}, {"G2", "B.u"}});
     const std::string before = *files.FileBytes(kIndex);
-    files.FailCall(HostFileSystem::Op::Write, 1);
+    files.FailCall(ModelFileSystem::Op::Write, 1);
     Select({0});
     DeleteFromCache(state, platform);
     ASSERT_EQ(ui.boxes().size(), 2u);

@@ -8,8 +8,8 @@
 #include "commands/survey_run.h"
 #include "packages/package_header.h"
 #include "packages/survey_report.h"
-#include "platform/host/host_file_inspector.h"
 #include "test_support.h"
+#include "tests/model/model_file_inspector.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ constexpr char kGame[] = "C:\\UT2004\\";
 
 class SurveyTest : public ::testing::Test, protected Fixture {
   protected:
-    HostFileInspector inspector{files};
+    ModelFileInspector inspector{files};
     SurveySources sources{files, inspector};
 
     SurveyTest() {
@@ -460,7 +460,7 @@ TEST_F(SurveyTest, TheWindowsSurveyRunsBehindTheProgressWindowAndCancels) {
     EXPECT_FALSE(RunSurvey(state, platform, inspector));
 
     Fixture nothing;
-    HostFileInspector none{nothing.files};
+    ModelFileInspector none{nothing.files};
     EXPECT_FALSE(RunSurvey(nothing.state, nothing.platform, none));
     EXPECT_EQ(nothing.ui.boxes().back().text, kNothingLoadedMessage);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Op = HostFileSystem::Op;
+using Op = ModelFileSystem::Op;
 
 constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";

@@ -87,7 +87,7 @@ TEST_F(StaleTest, CancelOrAHeldIndexChangesNothing) {
 
 // The game downloaded one of them again while the question was up: its line stays.
 TEST_F(StaleTest, AFileThatCameBackStays) {
-    ui.OnShow([&](const HostUserInterface::Box&) {
+    ui.OnShow([&](const ModelUserInterface::Box&) {
         files.PutFile(std::string(kGame) + "Cache\\" + kGone2 + ".uxx", "downloaded again");
     });
     ui.QueueAnswer(kIdOk);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/selection_commands.h"
-#include "platform/host/host_list_box.h"
+#include "tests/model/model_list_box.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class SelectionTest : public ::testing::Test {
         for (int row : rows) list.SetSel(true, row);
     }
     CacheTable table;
-    HostListBox list;
+    ModelListBox list;
 };
 
 TEST_F(SelectionTest, AllAndNone) {
@@ -66,7 +66,7 @@ TEST_F(SelectionTest, TogglesJudgeTheTable) {
 }
 
 TEST(Selection, AnEmptyTableSendsNothing) {
-    HostListBox list;
+    ModelListBox list;
     CacheTable table;
     SelectAll(table, list);
     SelectNone(table, list);

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "commands/cache_state.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "platform/host/host_file_system.h"
-#include "platform/host/host_list_box.h"
-#include "platform/host/host_user_interface.h"
 #include "platform/platform.h"
+#include "tests/model/model_ansi_code_page.h"
+#include "tests/model/model_file_system.h"
+#include "tests/model/model_list_box.h"
+#include "tests/model/model_user_interface.h"
 #include "tests/support/package_fixture.h"
 
 // A host platform over a fresh temporary folder, and the state a main window would own.
 struct Fixture {
-    HostListBox list;
-    HostUserInterface ui;
-    HostFileSystem files;
-    HostAnsiCodePage codePage;
+    ModelListBox list;
+    ModelUserInterface ui;
+    ModelFileSystem files;
+    ModelAnsiCodePage codePage;
     Platform platform{list, ui, files, codePage};
     CacheState state;
 };

@@ -1,8 +1,8 @@
-// The program's UTF-8 and the system's UTF-16, the host's model of an ANSI code page, and long
+// The program's UTF-8 and the system's UTF-16, the test model of an ANSI code page, and long
 // words broken for a box.
 #include <gtest/gtest.h>
 
-#include "platform/host/host_ansi_code_page.h"
+#include "tests/model/model_ansi_code_page.h"
 #include "util/long_words.h"
 #include "util/utf.h"
 
@@ -44,8 +44,8 @@ TEST(Utf8ToUtf16, ValidTextAndEveryKindOfBadSequence) {
     EXPECT_EQ(utf8, "\xEF\xBF\xBDx");
 }
 
-TEST(HostAnsiCodePage, IsWindows1252) {
-    HostAnsiCodePage codePage;
+TEST(ModelAnsiCodePage, IsWindows1252) {
+    ModelAnsiCodePage codePage;
     std::u16string wide;
     EXPECT_TRUE(codePage.ToUtf16("Caf\xE9 \x80\x9F", wide));
     EXPECT_EQ(wide, u"Caf\u00E9 \u20AC\u0178");
@@ -59,7 +59,7 @@ TEST(HostAnsiCodePage, IsWindows1252) {
     EXPECT_EQ(ansi, "a\x81");
     // A letter the code page does not have, and bytes a test says are no character.
     EXPECT_FALSE(codePage.FromUtf16(u"\u041A", ansi));
-    HostAnsiCodePage strict("\x81");
+    ModelAnsiCodePage strict("\x81");
     EXPECT_FALSE(strict.ToUtf16("a\x81", wide));
     EXPECT_EQ(wide, u"a\uFFFD");
 }

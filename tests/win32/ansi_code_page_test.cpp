@@ -1,15 +1,15 @@
 // The system's ANSI code page as the index reader and writer use it, under Wine's Windows-1252:
-// the same answers as the host's model, so that what the unit tests show holds on Windows.
+// the same answers as the test model, so that what the unit tests show holds on Windows.
 #include <cstdio>
 #include <string>
 
 #include "cache/index_file_reader.h"
-#include "platform/host/host_ansi_code_page.h"
-#include "util/utf.h"
 #include "platform/win32/win32_ansi_code_page.h"
 #include "platform/win32/windows_headers.h"
+#include "tests/model/model_ansi_code_page.h"
 #include "tests/support/memory_file.h"
 #include "tests/win32/check.h"
+#include "util/utf.h"
 
 int main() {
     if (GetACP() != 1252) {
@@ -43,14 +43,14 @@ int main() {
         CHECK(!system.FromUtf16(text, ansi));
     }
 
-    // A UTF-16 index read through the system's code page and the host's model alike: its names
+    // A UTF-16 index read through the system's code page and the test model alike: its names
     // are Windows' own, in the code page or not.
     std::string bytes = "\xFF\xFE";
     for (char16_t unit : Utf16Of("[Cache]\r\nG0=Caf\xC3\xA9.ut2\r\nG1=\xD0\x9A.ut2\r\n")) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
-    HostAnsiCodePage model;
+    ModelAnsiCodePage model;
     AnsiCodePage* pages[] = {&system, &model};
     std::string listed[2];
     for (int i = 0; i < 2; ++i) {

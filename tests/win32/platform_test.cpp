@@ -1,5 +1,5 @@
 // The real file operations, text reader and writer and application name under Windows (or
-// Wine), held to the same contracts as the host model that the unit tests use. Every file
+// Wine), held to the same contracts as the test model that the unit tests use. Every file
 // case runs in a folder whose name lies outside the ANSI code page, as a player's may.
 #include <algorithm>
 #include <cstdio>
@@ -166,7 +166,7 @@ bool RunningUnderWine() {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// Every case of the contract, each in a folder of its own; the host model runs the same.
+// Every case of the contract, each in a folder of its own; the test model runs the same.
 void FileSystemContractHolds(const ScratchFolder& scratch) {
     const bool wine = RunningUnderWine();
     int number = 0;

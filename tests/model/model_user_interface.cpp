@@ -1,6 +1,6 @@
-#include "platform/host/host_user_interface.h"
+#include "tests/model/model_user_interface.h"
 
-int HostUserInterface::ShowMessage(const std::string& text, const char* caption, BoxStyle style) {
+int ModelUserInterface::ShowMessage(const std::string& text, const char* caption, BoxStyle style) {
     Box box{text, caption ? std::optional<std::string>(caption) : std::nullopt, style};
     boxes_.push_back(box);
     if (onShow_) onShow_(box);
@@ -10,12 +10,12 @@ int HostUserInterface::ShowMessage(const std::string& text, const char* caption,
     return answer;
 }
 
-void HostUserInterface::BeginWaitCursor() {
+void ModelUserInterface::BeginWaitCursor() {
     ++waitCount_;
     ++waitBegins_;
 }
 
 // As the real pair does: at 0 or below the count is set to 0.
-void HostUserInterface::EndWaitCursor() {
+void ModelUserInterface::EndWaitCursor() {
     if (--waitCount_ < 0) waitCount_ = 0;
 }

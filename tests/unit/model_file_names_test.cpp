@@ -1,17 +1,17 @@
-// The host model's letter-case rule where the file-system contract cannot see it: the test
+// The test model's letter-case rule where the file-system contract cannot see it: the test
 // helpers, host paths, and the names it remembers per folder after its own and others' changes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/host/host_file_system.h"
+#include "tests/model/model_file_system.h"
 
 namespace {
 
 using Files = std::vector<std::string>;
 
 TEST(HostFileNames, HelpersFindNamesInAnyCaseAndKeepTheirSpelling) {
-    HostFileSystem files;
+    ModelFileSystem files;
     files.PutFile("C:\\Game\\Maps\\DM-Tarn.ut2", "first");
     files.PutFile("c:\\GAME\\maps\\dm-tarn.UT2", "second");  // overwrites, keeps the name
     files.MakeFolder("c:\\game\\MAPS\\Sub");
@@ -29,7 +29,7 @@ TEST(HostFileNames, HelpersFindNamesInAnyCaseAndKeepTheirSpelling) {
 
 // A mark made before the file exists applies to it whatever spelling it is made with.
 TEST(HostFileNames, MarksMadeBeforeTheFileApplyToIt) {
-    HostFileSystem files;
+    ModelFileSystem files;
     files.MarkReadOnly("c:\\game\\cache\\ro.uxx");
     files.HoldOpen("c:\\game\\cache\\held.uxx");
     files.PutFile("C:\\Game\\Cache\\RO.uxx", "r");
@@ -41,7 +41,7 @@ TEST(HostFileNames, MarksMadeBeforeTheFileApplyToIt) {
 
 // The names it remembers follow every change it makes, also to folders.
 TEST(HostFileNames, RememberedNamesFollowItsChanges) {
-    HostFileSystem files;
+    ModelFileSystem files;
     files.MakeFolder("C:\\G\\Old");
     files.PutFile("C:\\G\\Old\\a.u", "a");
     ASSERT_TRUE(files.RemoveFile("c:\\g\\old\\A.U"));
@@ -69,7 +69,7 @@ TEST(HostFileNames, RememberedNamesFollowItsChanges) {
 
 // Files made at HostPath with bare system calls, as the benchmarks do, are used as any other.
 TEST(HostFileNames, FilesMadeAtTheirHostPathAreFound) {
-    HostFileSystem files;
+    ModelFileSystem files;
     files.MakeFolder("C:\\UT2004\\Cache");
     files.MakeFolder("C:\\UT2004\\Maps");
     EXPECT_FALSE(files.FileExists("C:\\UT2004\\Cache\\G1.uxx"));  // the folder is read now

@@ -3,7 +3,7 @@
 // broke off is removed again, as the Win32 service removes the copy it began.
 #include <gtest/gtest.h>
 
-#include "platform/host/host_file_system.h"
+#include "tests/model/model_file_system.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(HostVolume, AMoveIntoItIsACopyThatFitsOrBreaksOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HostFileSystem files;
+        ModelFileSystem files;
         const std::string bytes(c.size, 'x');
         files.PutFile("C:\\G\\Cache\\A.uxx", bytes);
         files.MakeFolder("C:\\G\\Maps");
@@ -46,7 +46,7 @@ TEST(HostVolume, AMoveIntoItIsACopyThatFitsOrBreaksOff) {
 
 // A copy never replaces, and a move within the volume is a rename that needs no room.
 TEST(HostVolume, NoReplaceAndRenamesWithin) {
-    HostFileSystem files;
+    ModelFileSystem files;
     files.PutFile("C:\\G\\Cache\\A.uxx", "new");
     files.PutFile("C:\\G\\Maps\\A.ut2", "old");
     files.PutFile("C:\\G\\Maps\\B.ut2", std::string(100, 'b'));

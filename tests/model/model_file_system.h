@@ -26,7 +26,7 @@
 // cannot be probed, and a read-only file cannot be deleted or replaced (the mark moves with
 // it). Failures can be injected per operation, and a folder can stand for another volume that
 // fills up.
-class HostFileSystem : public FileSystem {
+class ModelFileSystem : public FileSystem {
   public:
     enum class Op { OpenForReading, Read, CreateNew, Write, Finish, Move, Replace, Remove };
 
@@ -37,10 +37,10 @@ class HostFileSystem : public FileSystem {
     };
 
     // A fresh folder under the system's temporary folder, removed on destruction.
-    HostFileSystem();
-    ~HostFileSystem() override;
-    HostFileSystem(const HostFileSystem&) = delete;
-    HostFileSystem& operator=(const HostFileSystem&) = delete;
+    ModelFileSystem();
+    ~ModelFileSystem() override;
+    ModelFileSystem(const ModelFileSystem&) = delete;
+    ModelFileSystem& operator=(const ModelFileSystem&) = delete;
 
     using FileSystem::OpenForReading;
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path,

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_export_ui.h"
 #include "platform/user_interface.h"
+#include "tests/model/model_export_ui.h"
 
 // Message boxes that record what they showed and answer from a script, a wait cursor that
 // counts, the game-folder label as a string, and progress windows as the export's model has
 // them.
-class HostUserInterface : public UserInterface {
+class ModelUserInterface : public UserInterface {
   public:
     struct Box {
         std::string text;
@@ -32,7 +32,7 @@ class HostUserInterface : public UserInterface {
     bool UpdateData(bool) override { return true; }
 
     // The progress windows of long commands: what they were told, and a Cancel to press.
-    HostExportUi& progress() { return progress_; }
+    ModelExportUi& progress() { return progress_; }
     const std::vector<std::string>& progressCaptions() const { return progressCaptions_; }
 
     // Answers for the boxes to come, in order; once used up every box answers kIdOk.
@@ -56,6 +56,6 @@ class HostUserInterface : public UserInterface {
     std::string listHint_;
     int waitCount_ = 0;
     int waitBegins_ = 0;
-    HostExportUi progress_;
+    ModelExportUi progress_;
     std::vector<std::string> progressCaptions_;
 };

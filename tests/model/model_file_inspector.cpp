@@ -1,4 +1,4 @@
-#include "platform/host/host_file_inspector.h"
+#include "tests/model/model_file_inspector.h"
 
 #include <sys/stat.h>
 
@@ -6,21 +6,21 @@
 
 namespace fs = std::filesystem;
 
-std::optional<uint64_t> HostFileInspector::FileSize(const std::string& path) {
+std::optional<uint64_t> ModelFileInspector::FileSize(const std::string& path) {
     const std::optional<std::string> host = files_.HostPath(path);
     struct stat info {};
     if (!host || ::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return static_cast<uint64_t>(info.st_size);
 }
 
-FileInspector::Kind HostFileInspector::KindOf(const std::string& path) {
+FileInspector::Kind ModelFileInspector::KindOf(const std::string& path) {
     const std::optional<std::string> host = files_.HostPath(path);
     struct stat info {};
     if (!host || ::stat(host->c_str(), &info) != 0) return Kind::Nothing;
     return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
 }
 
-std::optional<std::vector<std::string>> HostFileInspector::ListFiles(const std::string& folder) {
+std::optional<std::vector<std::string>> ModelFileInspector::ListFiles(const std::string& folder) {
     const std::optional<std::string> host = files_.HostPath(folder);
     std::error_code error;
     if (!host || !fs::is_directory(*host, error)) return std::nullopt;

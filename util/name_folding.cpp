@@ -1,4 +1,4 @@
-#include "platform/posix/name_folding.h"
+#include "util/name_folding.h"
 
 #include <locale.h>
 #include <wctype.h>

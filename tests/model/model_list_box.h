@@ -6,7 +6,7 @@
 #include "platform/list_box.h"
 
 // A list control in memory with the contract of the real one, counting what it is sent.
-class HostListBox : public ListBox {
+class ModelListBox : public ListBox {
   public:
     struct Row {
         std::string text;

@@ -10,7 +10,7 @@
 
 // A folder chooser that answers from a script and a progress window that records what it was
 // told and can be made to cancel, for tests of the export.
-class HostExportUi : public ExportUi {
+class ModelExportUi : public ExportUi {
   public:
     struct Choice {
         std::string prompt;
@@ -44,7 +44,7 @@ class HostExportUi : public ExportUi {
     uint64_t mostBytesAdvanced() const { return mostBytes_; }
 
   private:
-    friend class HostWorkProgress;
+    friend class ModelWorkProgress;
 
     std::deque<std::optional<std::string>> folders_;
     std::vector<Choice> choices_;

@@ -8,7 +8,7 @@
 
 // Registry values and environment variables that a test sets; key and value names compare
 // without letter case, as on Windows.
-class HostRegistry : public Registry {
+class ModelRegistry : public Registry {
   public:
     void Set(Root root, const std::string& key, const std::string& value, View view,
              const std::string& text);
@@ -23,7 +23,7 @@ class HostRegistry : public Registry {
     int reads_ = 0;
 };
 
-class HostEnvironment : public Environment {
+class ModelEnvironment : public Environment {
   public:
     void Set(const std::string& name, const std::string& text);
     std::optional<std::string> Variable(const std::string& name) override;

@@ -1,8 +1,8 @@
-#include "platform/host/host_ansi_code_page.h"
+#include "tests/model/model_ansi_code_page.h"
 
 #include "platform/windows_1252.h"
 
-bool HostAnsiCodePage::ToUtf16(std::string_view ansi, std::u16string& text) {
+bool ModelAnsiCodePage::ToUtf16(std::string_view ansi, std::u16string& text) {
     text.clear();
     text.reserve(ansi.size());
     bool valid = true;
@@ -14,7 +14,7 @@ bool HostAnsiCodePage::ToUtf16(std::string_view ansi, std::u16string& text) {
     return valid;
 }
 
-bool HostAnsiCodePage::FromUtf16(std::u16string_view text, std::string& ansi) {
+bool ModelAnsiCodePage::FromUtf16(std::u16string_view text, std::string& ansi) {
     ansi.clear();
     ansi.reserve(text.size());
     for (char16_t wide : text) {

@@ -1,12 +1,12 @@
-#include "platform/host/host_export_ui.h"
+#include "tests/model/model_export_ui.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-class HostWorkProgress : public WorkProgress {
+class ModelWorkProgress : public WorkProgress {
   public:
-    explicit HostWorkProgress(HostExportUi& ui) : ui_(ui) {}
-    ~HostWorkProgress() override { ui_.progressUp_ = false; }
+    explicit ModelWorkProgress(ModelExportUi& ui) : ui_(ui) {}
+    ~ModelWorkProgress() override { ui_.progressUp_ = false; }
 
     void BeginPackage(const std::string& name, int index) override {
         ui_.begun_.push_back(name);
@@ -21,11 +21,11 @@ class HostWorkProgress : public WorkProgress {
     bool CancelRequested() override { return ui_.cancelled_; }
 
   private:
-    HostExportUi& ui_;
+    ModelExportUi& ui_;
 };
 
-std::optional<std::string> HostExportUi::ChooseFolder(const std::string& prompt,
-                                                      const std::string& offered) {
+std::optional<std::string> ModelExportUi::ChooseFolder(const std::string& prompt,
+                                                       const std::string& offered) {
     choices_.push_back({prompt, offered});
     if (folders_.empty()) return std::nullopt;
     std::optional<std::string> folder = std::move(folders_.front());
@@ -33,7 +33,7 @@ std::optional<std::string> HostExportUi::ChooseFolder(const std::string& prompt,
     return folder;
 }
 
-std::unique_ptr<WorkProgress> HostExportUi::ShowProgress(int packages) {
+std::unique_ptr<WorkProgress> ModelExportUi::ShowProgress(int packages) {
     // As on the screen: one progress window at a time.
     if (progressUp_) throw std::logic_error("a second progress window while one is up");
     ++progressShown_;
@@ -41,5 +41,5 @@ std::unique_ptr<WorkProgress> HostExportUi::ShowProgress(int packages) {
     packagesShown_ = packages;
     current_ = -1;
     cancelled_ = false;
-    return std::make_unique<HostWorkProgress>(*this);
+    return std::make_unique<ModelWorkProgress>(*this);
 }

@@ -1,7 +1,6 @@
-#include "platform/host/host_file_system.h"
+#include "tests/model/model_file_system.h"
 
-#include "platform/posix/fd_readable_file.h"
-#include "platform/posix/name_folding.h"
+#include "util/name_folding.h"
 
 #include <locale.h>
 #include <clocale>
@@ -70,33 +69,58 @@ void MoveMark(std::set<std::string>& marks, const std::string& from, const std::
     marks.insert(std::move(mark));
 }
 
-// A reader that the model can make fail and that tells the model when it closes.
-class HostReadableFile : public FdReadableFile {
+// A reader that the model can make fail and that tells the model when it closes. Its own
+// reads, by position (pread), not the Linux service's: the two are checked against each other.
+class ModelReadableFile : public ReadableFile {
   public:
-    HostReadableFile(HostFileSystem& owner, int fd, std::string key)
-        : FdReadableFile(fd), owner_(owner), key_(std::move(key)) {}
-    ~HostReadableFile() override { owner_.Closed(HostFileSystem::Handle::Reader, key_); }
+    ModelReadableFile(ModelFileSystem& owner, int fd, std::string key)
+        : owner_(owner), fd_(fd), key_(std::move(key)) {}
+    ~ModelReadableFile() override {
+        ::close(fd_);
+        owner_.Closed(ModelFileSystem::Handle::Reader, key_);
+    }
+    ModelReadableFile(const ModelReadableFile&) = delete;
+    ModelReadableFile& operator=(const ModelReadableFile&) = delete;
 
     size_t Read(char* buffer, size_t capacity) override {
-        if (owner_.ShouldFail(HostFileSystem::Op::Read)) throw FileError(FileError::Cause::Generic);
-        return FdReadableFile::Read(buffer, capacity);
+        if (owner_.ShouldFail(ModelFileSystem::Op::Read))
+            throw FileError(FileError::Cause::Generic);
+        for (;;) {
+            const ssize_t got = ::pread(fd_, buffer, capacity, static_cast<off_t>(at_));
+            if (got >= 0) {
+                at_ += static_cast<uint64_t>(got);
+                return static_cast<size_t>(got);
+            }
+            if (errno != EINTR) throw FileError(FileError::Cause::Generic);
+        }
+    }
+    std::optional<uint64_t> Size() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return std::nullopt;
+        return static_cast<uint64_t>(info.st_size);
+    }
+    bool Seek(uint64_t offset) override {
+        at_ = offset;
+        return true;
     }
 
   private:
-    HostFileSystem& owner_;
+    ModelFileSystem& owner_;
+    int fd_;
     std::string key_;
+    uint64_t at_ = 0;
 };
 
-class HostWritableFile : public WritableFile {
+class ModelWritableFile : public WritableFile {
   public:
-    HostWritableFile(HostFileSystem& owner, int fd, std::string key)
+    ModelWritableFile(ModelFileSystem& owner, int fd, std::string key)
         : owner_(owner), fd_(fd), key_(std::move(key)) {}
-    ~HostWritableFile() override {
+    ~ModelWritableFile() override {
         if (fd_ >= 0) Close();
     }
 
     void Write(const char* data, size_t size) override {
-        if (owner_.ShouldFail(HostFileSystem::Op::Write))
+        if (owner_.ShouldFail(ModelFileSystem::Op::Write))
             throw FileError(FileError::Cause::DiskFull);
         while (size > 0) {
             const ssize_t put = ::write(fd_, data, size);
@@ -107,7 +131,7 @@ class HostWritableFile : public WritableFile {
     }
 
     void Finish() override {
-        const bool fail = owner_.ShouldFail(HostFileSystem::Op::Finish);
+        const bool fail = owner_.ShouldFail(ModelFileSystem::Op::Finish);
         if (!Close() || fail) throw FileError(FileError::Cause::DiskFull);
     }
 
@@ -115,30 +139,30 @@ class HostWritableFile : public WritableFile {
     bool Close() {
         const bool closed = ::close(fd_) == 0;
         fd_ = -1;
-        owner_.Closed(HostFileSystem::Handle::Writer, key_);
+        owner_.Closed(ModelFileSystem::Handle::Writer, key_);
         return closed;
     }
 
-    HostFileSystem& owner_;
+    ModelFileSystem& owner_;
     int fd_;
     std::string key_;
 };
 
 }  // namespace
 
-HostFileSystem::HostFileSystem() {
+ModelFileSystem::ModelFileSystem() {
     std::string pattern = (fs::temp_directory_path() / "tarnbrook-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
 }
 
-HostFileSystem::~HostFileSystem() {
+ModelFileSystem::~ModelFileSystem() {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }
 
 // Names of ASCII alone, most of them, are folded byte by byte as they are read.
-size_t HostFileSystem::FoldedHash::operator()(const std::string& name) const {
+size_t ModelFileSystem::FoldedHash::operator()(const std::string& name) const {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     const std::string folded = IsAsciiName(name) ? std::string() : Folded(name);
     for (const char c : folded.empty() ? name : folded) {
@@ -148,7 +172,7 @@ size_t HostFileSystem::FoldedHash::operator()(const std::string& name) const {
     return static_cast<size_t>(hash);
 }
 
-bool HostFileSystem::FoldedEqual::operator()(const std::string& a, const std::string& b) const {
+bool ModelFileSystem::FoldedEqual::operator()(const std::string& a, const std::string& b) const {
     if (!IsAsciiName(a) || !IsAsciiName(b)) return Folded(a) == Folded(b);
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -156,8 +180,8 @@ bool HostFileSystem::FoldedEqual::operator()(const std::string& a, const std::st
     return true;
 }
 
-std::optional<HostFileSystem::Resolved> HostFileSystem::Resolve(std::string_view windowsPath,
-                                                                bool adopt) const {
+std::optional<ModelFileSystem::Resolved> ModelFileSystem::Resolve(std::string_view windowsPath,
+                                                                  bool adopt) const {
     static constexpr std::string_view kDrives = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string_view top;
     std::string_view names;
@@ -217,9 +241,9 @@ std::optional<HostFileSystem::Resolved> HostFileSystem::Resolve(std::string_view
     return out;
 }
 
-std::optional<HostFileSystem::Names::iterator> HostFileSystem::Find(Entry& folder,
-                                                                    const std::string& hostFolder,
-                                                                    std::string_view name) const {
+std::optional<ModelFileSystem::Names::iterator> ModelFileSystem::Find(Entry& folder,
+                                                                      const std::string& hostFolder,
+                                                                      std::string_view name) const {
     if (!folder.listed) {
         DIR* dir = ::opendir(hostFolder.c_str());
         // A missing folder is read once it is made; a file has no names below it.
@@ -240,12 +264,12 @@ std::optional<HostFileSystem::Names::iterator> HostFileSystem::Find(Entry& folde
     return it;
 }
 
-void HostFileSystem::Added(const Resolved& path) {
+void ModelFileSystem::Added(const Resolved& path) {
     if (path.known || !path.folder || !path.folder->listed) return;
     path.folder->names.emplace(std::string(path.name), nullptr);
 }
 
-void HostFileSystem::Moved(const Resolved& from, const Resolved& to) {
+void ModelFileSystem::Moved(const Resolved& from, const Resolved& to) {
     // The name's own node goes over, so that a move allocates nothing; a moved folder keeps
     // the names below it.
     Names::node_type node;
@@ -265,66 +289,66 @@ void HostFileSystem::Moved(const Resolved& from, const Resolved& to) {
     to.folder->names.insert(std::move(placed.node));
 }
 
-void HostFileSystem::Removed(const Resolved& path) {
+void ModelFileSystem::Removed(const Resolved& path) {
     if (path.known) path.folder->names.erase(*path.known);
 }
 
-std::optional<std::string> HostFileSystem::HostPath(const std::string& windowsPath) const {
+std::optional<std::string> ModelFileSystem::HostPath(const std::string& windowsPath) const {
     std::optional<Resolved> resolved = Resolve(windowsPath);
     if (!resolved) return std::nullopt;
     return std::move(resolved->host);
 }
 
-std::string HostFileSystem::Key(const std::string& windowsPath) const {
+std::string ModelFileSystem::Key(const std::string& windowsPath) const {
     const std::optional<Resolved> resolved = Resolve(windowsPath);
     return resolved ? Folded(resolved->host) : std::string();
 }
 
 // Marks and handles are few, mostly none: the folded key is made only when there are some.
-bool HostFileSystem::IsMarked(const std::set<std::string>& marks, const std::string& host) const {
+bool ModelFileSystem::IsMarked(const std::set<std::string>& marks, const std::string& host) const {
     return !marks.empty() && marks.count(Folded(host)) > 0;
 }
 
-bool HostFileSystem::IsOpen(const std::map<std::string, int>& handles,
-                            const std::string& host) const {
+bool ModelFileSystem::IsOpen(const std::map<std::string, int>& handles,
+                             const std::string& host) const {
     return !handles.empty() && handles.count(Folded(host)) > 0;
 }
 
-void HostFileSystem::HoldOpen(const std::string& path) {
+void ModelFileSystem::HoldOpen(const std::string& path) {
     heldOpen_.insert(Key(path));
 }
 
-void HostFileSystem::Release(const std::string& path) {
+void ModelFileSystem::Release(const std::string& path) {
     heldOpen_.erase(Key(path));
 }
 
-void HostFileSystem::MarkReadOnly(const std::string& path) {
+void ModelFileSystem::MarkReadOnly(const std::string& path) {
     readOnly_.insert(Key(path));
 }
 
-void HostFileSystem::Closed(Handle kind, const std::string& key) {
+void ModelFileSystem::Closed(Handle kind, const std::string& key) {
     std::map<std::string, int>& handles = kind == Handle::Reader ? readers_ : writers_;
     const auto it = handles.find(key);
     if (it != handles.end() && --it->second == 0) handles.erase(it);
 }
 
-void HostFileSystem::FailCall(Op op, int nth) {
+void ModelFileSystem::FailCall(Op op, int nth) {
     failAt_[op].insert(calls_[op] + nth);
 }
 
-int HostFileSystem::Calls(Op op) const {
+int ModelFileSystem::Calls(Op op) const {
     const auto it = calls_.find(op);
     return it == calls_.end() ? 0 : it->second;
 }
 
-void HostFileSystem::PutOnOtherVolume(const std::string& folder, size_t capacity) {
+void ModelFileSystem::PutOnOtherVolume(const std::string& folder, size_t capacity) {
     std::optional<std::string> host = HostPath(folder);
     if (!host) throw std::invalid_argument("not a mapped path: " + folder);
     while (host->size() > 1 && host->back() == '/') host->pop_back();
     volumes_[Folded(*host)] = Volume{*host, capacity};
 }
 
-const HostFileSystem::Volume* HostFileSystem::VolumeOf(const std::string& host) const {
+const ModelFileSystem::Volume* ModelFileSystem::VolumeOf(const std::string& host) const {
     if (volumes_.empty()) return nullptr;
     const std::string key = Folded(host);
     for (const auto& [folder, volume] : volumes_)
@@ -337,8 +361,8 @@ const HostFileSystem::Volume* HostFileSystem::VolumeOf(const std::string& host) 
 // As a move across volumes on Windows: a copy refused when the destination exists, then the
 // source deleted. A copy that stops where the volume is full, or whose source cannot be
 // deleted, is removed again: it is this move's own.
-bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& target,
-                                      const Volume& volume, FileFailure& why) {
+bool ModelFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& target,
+                                       const Volume& volume, FileFailure& why) {
     struct stat info {};
     if (::stat(source.host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         why = FileFailure::Missing;
@@ -396,14 +420,14 @@ bool HostFileSystem::CopyAcrossVolume(const Resolved& source, const Resolved& ta
     return true;
 }
 
-bool HostFileSystem::ShouldFail(Op op) {
+bool ModelFileSystem::ShouldFail(Op op) {
     const int call = ++calls_[op];
     auto it = failAt_.find(op);
     return it != failAt_.end() && it->second.erase(call) > 0;
 }
 
-std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::string& path,
-                                                             FileFailure& why) {
+std::unique_ptr<ReadableFile> ModelFileSystem::OpenForReading(const std::string& path,
+                                                              FileFailure& why) {
     why = FileFailure::Other;
     if (ShouldFail(Op::OpenForReading)) return nullptr;
     const auto file = Resolve(path);
@@ -430,16 +454,16 @@ std::unique_ptr<ReadableFile> HostFileSystem::OpenForReading(const std::string& 
     why = FileFailure::None;
     std::string key = Folded(file->host);
     ++readers_[key];
-    return std::make_unique<HostReadableFile>(*this, fd, std::move(key));
+    return std::make_unique<ModelReadableFile>(*this, fd, std::move(key));
 }
 
-bool HostFileSystem::FileExists(const std::string& path) {
+bool ModelFileSystem::FileExists(const std::string& path) {
     const auto file = Resolve(path);
     struct stat info {};
     return file && ::stat(file->host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool HostFileSystem::ProbeExclusive(const std::string& path) {
+bool ModelFileSystem::ProbeExclusive(const std::string& path) {
     const auto file = Resolve(path);
     if (!file || IsMarked(heldOpen_, file->host) || IsOpen(readers_, file->host) ||
         IsOpen(writers_, file->host))
@@ -452,7 +476,7 @@ bool HostFileSystem::ProbeExclusive(const std::string& path) {
     return true;
 }
 
-std::unique_ptr<WritableFile> HostFileSystem::CreateNew(const std::string& path) {
+std::unique_ptr<WritableFile> ModelFileSystem::CreateNew(const std::string& path) {
     if (ShouldFail(Op::CreateNew)) return nullptr;
     const auto file = Resolve(path);
     if (!file) return nullptr;
@@ -463,10 +487,10 @@ std::unique_ptr<WritableFile> HostFileSystem::CreateNew(const std::string& path)
     changes_.push_back(Change{Op::CreateNew, path, {}});
     std::string key = Folded(file->host);
     ++writers_[key];
-    return std::make_unique<HostWritableFile>(*this, fd, std::move(key));
+    return std::make_unique<ModelWritableFile>(*this, fd, std::move(key));
 }
 
-FileFailure HostFileSystem::FailureOf(int error, const Resolved& source) const {
+FileFailure ModelFileSystem::FailureOf(int error, const Resolved& source) const {
     struct stat info {};
     switch (error) {
         case EEXIST:
@@ -487,8 +511,8 @@ FileFailure HostFileSystem::FailureOf(int error, const Resolved& source) const {
     }
 }
 
-bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& to,
-                                   FileFailure& why) {
+bool ModelFileSystem::MoveNoReplace(const std::string& from, const std::string& to,
+                                    FileFailure& why) {
     why = FileFailure::Other;
     if (ShouldFail(Op::Move)) return false;
     const auto source = Resolve(from);
@@ -528,7 +552,7 @@ bool HostFileSystem::MoveNoReplace(const std::string& from, const std::string& t
     return true;
 }
 
-bool HostFileSystem::ReplaceWith(const std::string& from, const std::string& to) {
+bool ModelFileSystem::ReplaceWith(const std::string& from, const std::string& to) {
     if (ShouldFail(Op::Replace)) return false;
     const auto source = Resolve(from);
     const auto target = Resolve(to);
@@ -553,7 +577,7 @@ bool HostFileSystem::ReplaceWith(const std::string& from, const std::string& to)
     return true;
 }
 
-bool HostFileSystem::RemoveFile(const std::string& path, FileFailure& why) {
+bool ModelFileSystem::RemoveFile(const std::string& path, FileFailure& why) {
     why = FileFailure::Other;
     if (ShouldFail(Op::Remove)) return false;
     const auto file = Resolve(path);
@@ -579,21 +603,21 @@ bool HostFileSystem::RemoveFile(const std::string& path, FileFailure& why) {
     return true;
 }
 
-bool HostFileSystem::CreateFolder(const std::string& path) {
+bool ModelFileSystem::CreateFolder(const std::string& path) {
     const auto folder = Resolve(path);
     if (!folder || ::mkdir(folder->host.c_str(), 0777) != 0) return false;
     Made(path);
     return true;
 }
 
-void HostFileSystem::MakeFolder(const std::string& path) {
+void ModelFileSystem::MakeFolder(const std::string& path) {
     const auto folder = Resolve(path);
     if (!folder) throw std::invalid_argument("not a mapped path: " + path);
     fs::create_directories(folder->host);
     Made(path);
 }
 
-void HostFileSystem::PutFile(const std::string& path, const std::string& bytes) {
+void ModelFileSystem::PutFile(const std::string& path, const std::string& bytes) {
     const auto file = Resolve(path);
     if (!file) throw std::invalid_argument("not a mapped path: " + path);
     fs::create_directories(fs::path(file->host).parent_path());
@@ -603,7 +627,7 @@ void HostFileSystem::PutFile(const std::string& path, const std::string& bytes) 
     Made(path);
 }
 
-std::optional<std::string> HostFileSystem::FileBytes(const std::string& path) const {
+std::optional<std::string> ModelFileSystem::FileBytes(const std::string& path) const {
     const auto file = Resolve(path);
     if (!file) return std::nullopt;
     std::ifstream in(file->host, std::ios::binary);
@@ -613,12 +637,12 @@ std::optional<std::string> HostFileSystem::FileBytes(const std::string& path) co
     return bytes.str();
 }
 
-bool HostFileSystem::Exists(const std::string& path) const {
+bool ModelFileSystem::Exists(const std::string& path) const {
     const auto file = Resolve(path);
     return file && fs::exists(file->host);
 }
 
-std::vector<std::string> HostFileSystem::FilesUnder(const std::string& folder) const {
+std::vector<std::string> ModelFileSystem::FilesUnder(const std::string& folder) const {
     std::vector<std::string> out;
     const auto host = HostPath(folder);
     if (!host || !fs::exists(*host)) return out;
