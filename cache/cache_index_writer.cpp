@@ -6,7 +6,7 @@
 
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
-#include "files/temporary_file.h"
+#include "files/file_part.h"
 #include "platform/file_error.h"
 #include "util/utf.h"
 
@@ -179,28 +179,13 @@ IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
     const std::string indexPath = IndexPathFor(gameFolder);
     if (kept.encoding == IndexEncoding::Unknown) throw IndexEncodingError(indexPath);
     const std::string bytes = IndexBytesOf(codePage, indexPath, table, kept);
-    std::string tempPath;
-    // A leftover of an earlier run that died is never overwritten: the next name is tried.
-    std::unique_ptr<WritableFile> file = CreateTemporaryBeside(files, indexPath, ".tmp", tempPath);
-    if (!file) throw IndexPlacementError(indexPath);
-    try {
-        file->Write(bytes.data(), bytes.size());
-        file->Finish();
-    } catch (...) {
-        file.reset();
-        files.RemoveFile(tempPath);
-        throw;
-    }
-    file.reset();
+    FilePart part(files, indexPath);
+    if (!part.made()) throw IndexPlacementError(indexPath);
+    part.out().Write(bytes.data(), bytes.size());
+    part.Finish();
     // The last look before the replace: what another program wrote since the base was read
     // must not be replaced by a form that lacks it.
-    if (unchanged && !unchanged()) {
-        files.RemoveFile(tempPath);
-        throw IndexChangedError(indexPath);
-    }
-    if (!files.ReplaceWith(tempPath, indexPath)) {
-        files.RemoveFile(tempPath);
-        throw IndexPlacementError(indexPath);
-    }
+    if (unchanged && !unchanged()) throw IndexChangedError(indexPath);
+    if (!part.PublishReplacing()) throw IndexPlacementError(indexPath);
     return FingerprintOf(bytes);
 }

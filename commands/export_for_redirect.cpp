@@ -6,8 +6,8 @@
 
 #include "cache/cache_paths.h"
 #include "commands/failure_boxes.h"
+#include "files/file_part.h"
 #include "files/first_bytes.h"
-#include "files/temporary_file.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
 #include "uz2/uz2_reader.h"
@@ -69,10 +69,10 @@ Existing JudgeExisting(FileSystem& files, const std::string& target, const std::
     }
 }
 
-// Removes a temporary file; what the report adds when it stays.
-std::string Discard(FileSystem& files, const std::string& path) {
-    if (files.RemoveFile(path)) return "";
-    return " The unfinished file " + path + " could not be removed.";
+// Removes an unfinished part; what the report adds when it stays.
+std::string Discard(FilePart& part) {
+    const std::string path = part.path();
+    return part.Discard() ? "" : " The unfinished file " + path + " could not be removed.";
 }
 
 struct Sizes {
@@ -124,44 +124,38 @@ class PackageExport {
         if (!in)
             return Fail("its cached file " + cached + " cannot be read.",
                         "the cached file is missing");
-        std::string temporary;
         // One that a run cut short left is removed and made anew; another program's stays.
-        std::unique_ptr<WritableFile> out = CreatePartBeside(files, target, temporary);
-        if (!out)
+        FilePart part(files, target);
+        if (!part.made())
             return Fail("no new file can be made in " + folder_ + ".",
                         "the folder cannot be written");
 
         Sizes sizes;
         try {
-            sizes = Compress(*in, *out, progress_, platform_.parallel);
+            sizes = Compress(*in, part.out(), progress_, platform_.parallel);
         } catch (const FileError& error) {
-            out.reset();  // closed first: an open file cannot be removed
             const std::string what =
                 error.cause() == FileError::Cause::DiskFull
                     ? target + " could not be written in full (the disk may be full)."
                     : "its cached file " + cached + " could not be read to the end.";
-            return Fail(what + Discard(files, temporary),
-                        error.cause() == FileError::Cause::DiskFull
-                            ? "disk full"
-                            : "the cached file is unreadable");
-        } catch (...) {
-            out.reset();
-            files.RemoveFile(temporary);
-            throw;
+            return Fail(what + Discard(part), error.cause() == FileError::Cause::DiskFull
+                                                  ? "disk full"
+                                                  : "the cached file is unreadable");
         }
-        out.reset();
         // Never replaces: a file of that name that came meanwhile stays, and this one goes.
-        if (files.MoveNoReplace(temporary, target)) {
+        const std::string partPath = part.path();
+        FileFailure why = FileFailure::None;
+        if (part.PublishNoReplace(why)) {
             written_.emplace(AsciiUppercased(target), entry);
             summary.bytesBefore += sizes.before;
             summary.bytesAfter += sizes.after;
             return Outcome::Written;
         }
-        const bool came = files.FileExists(target);
-        const std::string left = Discard(files, temporary);
+        const bool came = why == FileFailure::Exists || files.FileExists(target);
+        const std::string left = Discard(part);
         if (came && left.empty()) return AlreadyThere(target, cached, entry);
         if (came) return Fail(target + " came meanwhile and stays." + left, "other");
-        return Fail(temporary + " could not be renamed to " + target + "." + left, "other");
+        return Fail(partPath + " could not be renamed to " + target + "." + left, "other");
     }
 
   private:

@@ -6,8 +6,8 @@
 #include "cache/package_classifier.h"
 #include "commands/install_streams.h"
 #include "commands/installer_manifest.h"
+#include "files/file_part.h"
 #include "files/first_bytes.h"
-#include "files/temporary_file.h"
 #include "packages/archive_destination.h"
 #include "packages/download_archive.h"
 #include "packages/game_relative_path.h"
@@ -50,17 +50,17 @@ bool StopsTheDownload(InstallOutcome outcome) {
 // and moved into place once the whole download is known to be good.
 struct Pending {
     size_t row = 0;
-    std::string part;
+    FilePart part;
 };
 
 // One file the user chose, with every file it brings: all of them are installed, or none.
 struct Download {
-    std::string name;                // as chosen: "Pack.zip"
-    size_t firstRow = 0;             // its rows in the report, from here on
-    size_t firstMod = 0;             // the mods it names, from here on
-    std::optional<size_t> stopper;   // the row that stops it
-    std::vector<Pending> pending;    // parts written, to be published
-    std::vector<std::string> extra;  // installers and archives unpacked from it, removed after
+    std::string name;               // as chosen: "Pack.zip"
+    size_t firstRow = 0;            // its rows in the report, from here on
+    size_t firstMod = 0;            // the mods it names, from here on
+    std::optional<size_t> stopper;  // the row that stops it
+    std::vector<Pending> pending;   // parts written, to be published
+    std::vector<FilePart> extra;    // installers and archives unpacked from it, removed after
     std::optional<uint64_t> mostUnpacked;  // for an archive: the bound of all it unpacks
     uint64_t unpacked = 0;
     uint64_t done = 0;  // bytes read, for the progress
@@ -252,28 +252,22 @@ class Installation {
     // unpacked from there, and removed when the download is done.
     void UnpackInner(Download& download, ReadableFile& bytes, const std::string& file,
                      const std::string& name) {
-        std::string part;
-        std::unique_ptr<WritableFile> out = CreatePartBeside(files_, gameFolder_ + name, part);
-        if (!out)
+        download.extra.emplace_back(files_, gameFolder_ + name);
+        FilePart& part = download.extra.back();
+        if (!part.made())
             return Stop(download, file, InstallOutcome::Failed,
                         "no new file can be made in " + gameFolder_);
-        download.extra.push_back(part);
-        bool within = false;
-        try {
-            within = Copy(download, bytes, *out);
-        } catch (...) {
-            out.reset();
-            throw;
-        }
-        out.reset();
-        if (!within) return Stop(download, file, InstallOutcome::Refused, BombText(download));
-        std::unique_ptr<ReadableFile> inner = files_.OpenForReading(part);
-        if (!inner) return Stop(download, file, InstallOutcome::Failed, part + " cannot be read");
+        if (!Copy(download, bytes, part.out()))
+            return Stop(download, file, InstallOutcome::Refused, BombText(download));
+        part.Finish();
+        std::unique_ptr<ReadableFile> inner = files_.OpenForReading(part.path());
+        if (!inner)
+            return Stop(download, file, InstallOutcome::Failed, part.path() + " cannot be read");
         Unpack(download, *inner, file, /*nested=*/true);
     }
 
-    // Copies the rest of `from` to `out` and finishes it, adding what it wrote to `size`; false
-    // when an archive's bound is passed.
+    // Copies the rest of `from` to `out`, adding what it wrote to `size`; false when an
+    // archive's bound is passed.
     bool Copy(Download& download, ReadableFile& from, WritableFile& out, uint64_t* size = nullptr) {
         std::vector<char> block(kBlock);
         uint64_t written = 0;
@@ -285,7 +279,6 @@ class Installation {
             download.done += got;
             progress_->Advance(download.done);
         }
-        out.Finish();
         if (size) *size += written;
         return true;
     }
@@ -478,32 +471,20 @@ class Installation {
                 return Settle(download, row, InstallOutcome::NotPackage,
                               "it does not begin as an Unreal package does");
         }
-        std::string part;
-        std::unique_ptr<WritableFile> out = CreatePartBeside(files_, member.where, part);
-        if (!out)
+        // The part goes again on every way out but the last.
+        FilePart part(files_, member.where);
+        if (!part.made())
             return Settle(download, row, InstallOutcome::Failed,
                           "no new file can be made in " + FolderOf(member.where));
         uint64_t size = head.size();
-        bool within = false;
-        try {
-            if (download.mostUnpacked) download.unpacked += head.size();
-            out->Write(head.data(), head.size());
-            within = Copy(download, content, *out, &size);
-        } catch (...) {
-            out.reset();  // closed first: an open file cannot be removed
-            files_.RemoveFile(part);
-            throw;
-        }
-        out.reset();
-        if (!within) {
-            files_.RemoveFile(part);
+        if (download.mostUnpacked) download.unpacked += head.size();
+        part.out().Write(head.data(), head.size());
+        if (!Copy(download, content, part.out(), &size))
             return Settle(download, row, InstallOutcome::Refused, BombText(download));
-        }
-        if (const std::optional<std::string> damage = DamageOf(header, size)) {
-            files_.RemoveFile(part);
+        part.Finish();
+        if (const std::optional<std::string> damage = DamageOf(header, size))
             return Settle(download, row, InstallOutcome::Damaged, *damage);
-        }
-        download.pending.push_back({row, part});
+        download.pending.push_back({row, std::move(part)});
     }
 
     // Puts the download's parts in place, or, when a file of it was stopped or the user
@@ -511,7 +492,7 @@ class Installation {
     void Finish(Download& download) {
         if (!download.stopper && !download.cancelled) Publish(download);
         if (download.stopper || download.cancelled) {
-            for (const Pending& pending : download.pending) files_.RemoveFile(pending.part);
+            for (Pending& pending : download.pending) pending.part.Discard();
             const bool cancelled = download.cancelled;
             for (const Pending& pending : download.pending) {
                 InstallRow& row = report_.rows[pending.row];
@@ -522,7 +503,7 @@ class Installation {
             // A mod of which nothing was installed is not named as one installed.
             report_.mods.resize(download.firstMod);
         }
-        for (const std::string& extra : download.extra) files_.RemoveFile(extra);
+        download.extra.clear();  // their parts go
     }
 
     void NoteWithheld(const Download& download) {
@@ -538,11 +519,10 @@ class Installation {
 
     void Publish(Download& download) {
         std::vector<std::string> published;
-        for (size_t i = 0; i < download.pending.size(); ++i) {
-            Pending& pending = download.pending[i];
+        for (Pending& pending : download.pending) {
             InstallRow& row = report_.rows[pending.row];
             FileFailure why = FileFailure::None;
-            if (files_.MoveNoReplace(pending.part, row.where, why)) {
+            if (pending.part.PublishNoReplace(why)) {
                 published.push_back(row.where);
                 continue;
             }
@@ -552,16 +532,12 @@ class Installation {
                 JudgeLateComer(download, pending);
             else
                 Settle(download, pending.row, InstallOutcome::Failed,
-                       pending.part + " could not be renamed to " + row.where);
-            if (row.outcome == InstallOutcome::AlreadyInstalled) {
-                files_.RemoveFile(pending.part);
-                pending.part.clear();
-                continue;
-            }
-            // What this download put in place goes again; the rest stays a part, removed by
-            // Finish.
+                       pending.part.path() + " could not be renamed to " + row.where);
+            pending.part.Discard();
+            if (row.outcome == InstallOutcome::AlreadyInstalled) continue;
+            // What this download put in place goes again; the rest are parts, which Finish
+            // removes.
             for (const std::string& path : published) files_.RemoveFile(path);
-            for (size_t j = 0; j < i; ++j) download.pending[j].part.clear();
             return;
         }
         download.pending.clear();
@@ -569,7 +545,7 @@ class Installation {
 
     void JudgeLateComer(Download& download, Pending& pending) {
         InstallRow& row = report_.rows[pending.row];
-        std::unique_ptr<ReadableFile> part = files_.OpenForReading(pending.part);
+        std::unique_ptr<ReadableFile> part = files_.OpenForReading(pending.part.path());
         std::unique_ptr<ReadableFile> installed = files_.OpenForReading(row.where);
         if (!part || !installed)
             return Settle(download, pending.row, InstallOutcome::Failed,

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cache/cache_paths.h"
-#include "files/temporary_file.h"
+#include "files/file_part.h"
 #include "platform/file_error.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -25,34 +25,26 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
         why = target + " exists already and was not replaced.";
         return false;
     }
-    std::string temporary;
-    std::unique_ptr<WritableFile> out = CreatePartBeside(files, target, temporary);
-    if (!out) {
+    FilePart part(files, target);
+    if (!part.made()) {
         why = "no new file can be made in " + FolderOf(target) + ".";
         return false;
     }
     try {
-        write(*in, *out);
+        write(*in, part.out());  // which finishes the file
     } catch (const Uz2Damaged& damage) {
         why = source + " is no whole .uz2 file: " + damage.what() + ".";
     } catch (const FileError& error) {
         why = error.cause() == FileError::Cause::DiskFull
                   ? target + " could not be written in full (the disk may be full)."
                   : source + " could not be read to the end.";
-    } catch (...) {
-        out.reset();  // no part is left behind, whatever stopped the write
-        files.RemoveFile(temporary);
-        throw;
     }
-    out.reset();  // closed first: an open file cannot be removed
-    if (!why.empty()) {
-        files.RemoveFile(temporary);
-        return false;
-    }
-    if (files.MoveNoReplace(temporary, target)) return true;
-    files.RemoveFile(temporary);
-    why = files.FileExists(target) ? target + " came meanwhile and stays."
-                                   : temporary + " could not be renamed to " + target + ".";
+    if (!why.empty()) return false;  // the part goes with it
+    const std::string partPath = part.path();
+    FileFailure failure = FileFailure::None;
+    if (part.PublishNoReplace(failure)) return true;
+    why = failure == FileFailure::Exists ? target + " came meanwhile and stays."
+                                         : partPath + " could not be renamed to " + target + ".";
     return false;
 }
 

@@ -2,6 +2,8 @@
 // to the index after it was loaded.
 #include <gtest/gtest.h>
 
+#include "files/temporary_file.h"
+
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -150,7 +152,10 @@ class WritesDuringTheRewrite : public FileSystem {
     bool ProbeExclusive(const std::string& path) override { return files_.ProbeExclusive(path); }
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {
         std::unique_ptr<WritableFile> file = files_.CreateNew(path);
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".tmp") == 0 && written_ < times_)
+        // As the new index is begun beside the old one.
+        const std::string part = kPartExtension;
+        if (path.size() > part.size() &&
+            path.compare(path.size() - part.size(), part.size(), part) == 0 && written_ < times_)
             write_(written_++);
         return file;
     }

@@ -9,6 +9,7 @@
 
 #include "cache/cache_index_writer.h"
 #include "files/line_reader.h"
+#include "files/temporary_file.h"
 #include "platform/win32/application_name.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/wide_text.h"
@@ -247,7 +248,7 @@ void IndexRewriteStoresExactBytes(const ScratchFolder& scratch) {
     table.AddEntry("A", "");
     WriteCacheIndex(files, codePage, game, table, {});
     CHECK(ReadBytes(index) == "[Cache]\r\nguid=DM-Tarn.ut2\r\nA=\r\n");
-    CHECK(ReadBytes(index + ".tmp") == "<missing>");
+    CHECK(ReadBytes(index + kPartExtension) == "<missing>");
     WriteCacheIndex(files, codePage, game, CacheTable(), {});
     CHECK(ReadBytes(index) == "[Cache]\r\n");
     // A new file is never one that exists.
