@@ -1,5 +1,6 @@
 #include "cache/package_classifier.h"
 
+#include <algorithm>
 #include <array>
 
 #include "util/ascii_case.h"
@@ -14,17 +15,19 @@ struct Kind {
     bool header;
 };
 
-// Tried in order; the first suffix that ends the name wins.
+// The one table of kinds: the classifier, the installs, the Install dialog's patterns and the
+// command line's kind names read it. Tried in order, the first suffix that ends the name wins
+// (none ends another); the order is the one the command line lists the kinds in.
 constexpr std::array<Kind, 10> kKinds{{
-    {"ukx", "Animations", true},
-    {"ka", "KarmaData", false},
     {"ut2", "Maps", true},
-    {"ogg", "Music", false},
-    {"uax", "Sounds", true},
+    {"utx", "Textures", true},
     {"usx", "StaticMeshes", true},
+    {"uax", "Sounds", true},
     {"u", "System", true},
     {"int", "System", false},
-    {"utx", "Textures", true},
+    {"ogg", "Music", false},
+    {"ukx", "Animations", true},
+    {"ka", "KarmaData", false},
     {"upx", "Prefabs", true},
 }};
 
@@ -70,4 +73,12 @@ std::vector<std::string_view> PackageExtensions() {
     std::vector<std::string_view> extensions;
     for (const Kind& kind : kKinds) extensions.push_back(kind.suffix);
     return extensions;
+}
+
+std::vector<std::string_view> PackageKindFolders() {
+    std::vector<std::string_view> folders;
+    for (const Kind& kind : kKinds)
+        if (std::find(folders.begin(), folders.end(), kind.folder) == folders.end())
+            folders.push_back(kind.folder);
+    return folders;
 }

@@ -20,6 +20,8 @@ bool ExtensionCarriesPackageHeader(std::string_view fileName);
 
 constexpr std::string_view kNoFolder = "None";
 
-// The extensions of the package kinds, without their dots, in the table's order: "ukx", "ka",
-// "ut2", … for a file dialog's patterns.
+// The extensions of the package kinds, without their dots, in the table's order: "ut2",
+// "utx", … for a file dialog's patterns.
 std::vector<std::string_view> PackageExtensions();
+// The folders of the kinds, each once, in the table's order: "Maps", "Textures", …
+std::vector<std::string_view> PackageKindFolders();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "cache/package_classifier.h"
 #include "util/ascii_case.h"
+#include "uz2/uz2_name.h"
 
 namespace {
 
@@ -40,17 +42,34 @@ const std::map<std::string, CommandInfo>& Commands() {
           "a .uz2 file to its package, every chunk checked"}},
         {"install",
          {CliCommand::Install, "install FILE...",
-          "installs downloads (.uz2, packages, mod installers) into the game"}},
+          "installs downloads (.uz2, packages, mod installers, archives) into the game"}},
     };
     return commands;
 }
 
-// The kinds' names as the game's folders spell them.
+// The kinds' names as the game's folders spell them, and None for no kind.
+std::vector<std::string_view> KindNames() {
+    std::vector<std::string_view> names = PackageKindFolders();
+    names.push_back(kNoFolder);
+    return names;
+}
+
 std::optional<std::string> KindNamed(const std::string& word) {
-    for (const char* kind : {"Maps", "Textures", "StaticMeshes", "Sounds", "System", "Music",
-                             "Animations", "KarmaData", "Prefabs", "None"})
+    for (std::string_view kind : KindNames())
         if (EqualsIgnoringCase(kind, word)) return std::string(kind);
     return std::nullopt;
+}
+
+// "Maps, Textures, … or None".
+std::string KindList() {
+    const std::vector<std::string_view> names = KindNames();
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += std::string(i == 0                  ? ""
+                            : i + 1 == names.size() ? " or "
+                                                    : ", ") +
+                std::string(names[i]);
+    return list;
 }
 
 CliParse Wrong(const std::string& what, const std::string& command) {
@@ -61,10 +80,6 @@ CliParse Only(CliCommand command) {
     CliCall call;
     call.command = command;
     return {call, ""};
-}
-
-bool EndsWithUz2(const std::string& name) {
-    return name.size() > 4 && EndsWithIgnoringCase(name, ".uz2");
 }
 
 }  // namespace
@@ -87,9 +102,8 @@ std::string HelpText() {
         usage.resize(std::max<size_t>(usage.size() + 2, 36), ' ');
         text += usage + command.does + "\n";
     }
-    text += std::string("\n") + kSelection +
-            ".\nKIND is Maps, Textures, StaticMeshes, Sounds, System, Music, Animations, "
-            "KarmaData, Prefabs or None.\n"
+    text += std::string("\n") + kSelection + ".\nKIND is " + KindList() +
+            ".\n"
             "Messages go to standard error. Exit status: 0 when everything was done, 1 when "
             "something failed, 2 for a wrong call.\n";
     return text;
@@ -186,7 +200,7 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
                 } else if (words[i].rfind("-", 0) == 0 && words[i].size() > 1) {
                     return Wrong("unknown option " + words[i], name);
                 } else {
-                    if (call.command == CliCommand::Decompress && !EndsWithUz2(words[i]))
+                    if (call.command == CliCommand::Decompress && !IsUz2Name(words[i]))
                         return Wrong(words[i] + " is no .uz2 file", name);
                     call.files.push_back(words[i]);
                 }

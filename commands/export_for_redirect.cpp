@@ -10,12 +10,12 @@
 #include "files/first_bytes.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
+#include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
 
 namespace {
 
-constexpr char kUz2Extension[] = ".uz2";
 // Whole chunks, so that the writer compresses straight from the buffer.
 constexpr size_t kReadBlock = 32 * kUz2ChunkSize;
 
@@ -110,7 +110,7 @@ class PackageExport {
         if (!IsUsableInPath(entry.guid))
             return Fail("its GUID cannot be used in a path.", kUnusableName);
         FileSystem& files = platform_.files;
-        const std::string target = folder_ + entry.fileName + kUz2Extension;
+        const std::string target = folder_ + Uz2NameOf(entry.fileName);
         // Two entries of one name are two versions of a package; a folder holds one of them.
         if (const CacheEntry* earlier = WrittenAs(target); earlier && earlier->guid != entry.guid)
             return Fail("another version of it (" + earlier->guid + ") was written as " + target +

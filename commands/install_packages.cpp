@@ -16,6 +16,7 @@
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
+#include "uz2/uz2_name.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ constexpr uint64_t kLongestManifest = 64 * 1024;
 // tenth, never to a two-hundredth. A small archive may still give a few megabytes.
 constexpr uint64_t kMostUnpackedPerArchiveByte = 200;
 constexpr uint64_t kMostUnpackedAtLeast = 16 * 1024 * 1024;
-
-bool IsUz2(const std::string& name) {
-    return EndsWithIgnoringCase(name, ".uz2");
-}
 
 // An outcome that stops its whole download: nothing of it is installed.
 bool StopsTheDownload(InstallOutcome outcome) {
@@ -148,8 +145,8 @@ class Installation {
     void InstallLoose(Download& download, ReadableFile& file) {
         Member member;
         member.file = download.name;
-        const bool uz2 = IsUz2(download.name);
-        member.name = uz2 ? download.name.substr(0, download.name.size() - 4) : download.name;
+        const bool uz2 = IsUz2Name(download.name);
+        member.name = uz2 ? PackageNameOfUz2(download.name) : download.name;
         // By the extension itself: a download "Stu" is no System file.
         const std::string_view folder = FolderForExtension(member.name);
         if (!IsUsableAsFileName(member.name))
@@ -597,7 +594,7 @@ const char* OutcomeText(InstallOutcome outcome) {
 
 bool IsInstallable(const std::string& path) {
     const std::string name = FileNameOf(path);
-    return IsUz2(name) || IsModInstaller(name) || IsDownloadArchive(name) ||
+    return IsUz2Name(name) || IsModInstaller(name) || IsDownloadArchive(name) ||
            FolderForExtension(name) != kNoFolder;
 }
 

@@ -6,6 +6,7 @@
 #include "cache/cache_paths.h"
 #include "files/file_part.h"
 #include "platform/file_error.h"
+#include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
 
@@ -53,7 +54,7 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
                       const std::string& folder, std::string& why) {
     why.clear();
-    const std::string target = AsFolder(folder) + FileNameOf(source) + ".uz2";
+    const std::string target = AsFolder(folder) + Uz2NameOf(FileNameOf(source));
     return WriteBeside(
         files, source, target,
         [&](ReadableFile& in, WritableFile& out) {
@@ -70,7 +71,7 @@ bool DecompressToFolder(FileSystem& files, const std::string& source, const std:
                         std::string& why) {
     why.clear();
     const std::string name = FileNameOf(source);
-    const std::string package = name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+    const std::string package = PackageNameOfUz2(name);
     if (!IsUsableAsFileName(package)) {
         why = "the name of " + source + " less .uz2 cannot be used as a file name.";
         return false;

@@ -6,10 +6,10 @@
 #include "packages/download_archive.h"
 #include "packages/game_relative_path.h"
 #include "util/ascii_case.h"
+#include "uz2/uz2_name.h"
 
 namespace {
 
-constexpr std::string_view kUz2 = ".uz2";
 constexpr std::string_view kInstallerEndings[] = {".ut4mod", ".ut2mod", ".umod"};
 
 std::string Joined(const std::vector<std::string_view>& parts, size_t from) {
@@ -30,7 +30,7 @@ bool IsModInstaller(std::string_view name) {
 }
 
 std::string InstallablePatterns() {
-    std::string patterns = "*" + std::string(kUz2);
+    std::string patterns = "*" + std::string(kUz2Extension);
     for (std::string_view extension : PackageExtensions())
         patterns += ";*." + std::string(extension);
     for (std::string_view ending : kInstallerEndings) patterns += ";*" + std::string(ending);
@@ -58,9 +58,9 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath) {
         return result;
     }
     result.action = ArchiveDestination::Action::Install;
-    if (EndsWithIgnoringCase(name, kUz2) && name.size() > kUz2.size()) {
+    if (IsUz2Name(name)) {
         result.action = ArchiveDestination::Action::Uz2;
-        name.resize(name.size() - kUz2.size());
+        name = PackageNameOfUz2(name);
         parts.back() = name;
     }
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
