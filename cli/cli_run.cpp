@@ -33,20 +33,16 @@
 
 namespace {
 
-// The export's folder chooser answered with the folder given, and progress on the console.
+// The export's folder chooser answered with the folder given.
 class GivenFolder : public ExportUi {
   public:
-    GivenFolder(std::string folder, UserInterface& ui) : folder_(std::move(folder)), ui_(ui) {}
+    explicit GivenFolder(std::string folder) : folder_(std::move(folder)) {}
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
         return folder_;
-    }
-    std::unique_ptr<WorkProgress> ShowProgress(int packages) override {
-        return ui_.ShowProgress("Exporting", packages);
     }
 
   private:
     std::string folder_;
-    UserInterface& ui_;
 };
 
 class Session {
@@ -295,7 +291,7 @@ class Session {
         if (!Select()) return kCliFailed;
         const std::string into = console_.PathFromUser(call_.folder);
         if (!FolderIsThere(into)) return kCliFailed;
-        GivenFolder folder(AsFolder(into), ui_);
+        GivenFolder folder(AsFolder(into));
         std::string last;
         const ExportSummary summary = ExportForRedirect(state_, platform_, folder, last);
         const bool done = summary.failed == 0 && summary.notReached == 0 && ui_.errors() == 0 &&

@@ -20,6 +20,8 @@ namespace {
 constexpr size_t kReadBlock = 32 * kUz2ChunkSize;
 
 constexpr char kUnusableName[] = "a name that cannot be used";
+// The progress window's caption, as its template has it.
+constexpr char kProgressCaption[] = "Exporting for Redirect Server";
 
 constexpr char kNothingSelected[] =
     "No packages are selected. Select the packages to export for the redirect server first.";
@@ -228,7 +230,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
     FailureBoxes failures(platform.ui, "export");
     {
         const int count = static_cast<int>(packages.size());
-        std::unique_ptr<WorkProgress> progress = exportUi.ShowProgress(count);
+        std::unique_ptr<WorkProgress> progress = platform.ui.ShowProgress(kProgressCaption, count);
         PackageExport exporter(platform, *progress, failures, gameFolder, folder);
         for (int i = 0; i < count; ++i) {
             progress->BeginPackage(packages[i].fileName, i);

@@ -232,13 +232,12 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
 }
 
 std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& gameFolder,
-                                   const CacheTable& table, SurveyProgress progress,
-                                   void* context) {
+                                   const CacheTable& table, const SurveyProgress& progress) {
     std::vector<SurveyRow> rows;
     rows.reserve(static_cast<size_t>(table.count()));
     for (int i = 0; i < table.count(); ++i) {
         rows.push_back(SurveyEntry(sources, gameFolder, table, i));
-        if (progress && !progress(context, i + 1, table.count())) return rows;
+        if (progress && !progress(i + 1, table.count())) return rows;
     }
     MarkCachedVersions(rows);
     std::vector<SurveyRow> unlisted = SurveyUnlisted(sources, gameFolder, table);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,10 +70,9 @@ void MarkCachedVersions(std::vector<SurveyRow>& rows);
 // Every entry of the table in table order, then the unlisted files. `progress` hears of each
 // entry done (done, total) and stops the survey by answering false; the rows so far are then
 // returned without the unlisted files.
-using SurveyProgress = bool (*)(void* context, int done, int total);
+using SurveyProgress = std::function<bool(int done, int total)>;
 std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& gameFolder,
-                                   const CacheTable& table, SurveyProgress progress = nullptr,
-                                   void* context = nullptr);
+                                   const CacheTable& table, const SurveyProgress& progress = {});
 
 // A row whose entry is a redundant copy: the same package or file is installed.
 bool IsRedundantCopy(const SurveyRow& row);

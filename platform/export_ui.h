@@ -30,6 +30,4 @@ class ExportUi {
     // selected at first (nothing when empty). None when the user cancelled.
     virtual std::optional<std::string> ChooseFolder(const std::string& prompt,
                                                     const std::string& offered) = 0;
-    // Shows the progress window for this many packages.
-    virtual std::unique_ptr<WorkProgress> ShowProgress(int packages) = 0;
 };

@@ -19,7 +19,8 @@ class ModelExportUi : public ExportUi {
 
     std::optional<std::string> ChooseFolder(const std::string& prompt,
                                             const std::string& offered) override;
-    std::unique_ptr<WorkProgress> ShowProgress(int packages) override;
+    // The progress window ModelUserInterface::ShowProgress shows.
+    std::unique_ptr<WorkProgress> ShowProgress(int packages);
 
     // Answers for the choosers to come, in order (none: the user cancelled); once used up,
     // every chooser is cancelled.

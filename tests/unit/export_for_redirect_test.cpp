@@ -43,7 +43,8 @@ std::string Summary(const char* end, int written, int skipped, uint64_t before, 
 // A loaded game whose cached files hold the packages' bytes, a destination folder, and a
 // chooser that picks it.
 struct ExportRig : Fixture {
-    ModelExportUi exportUi;
+    // The chooser, and the progress window every long command shows.
+    ModelExportUi& exportUi = ui.progress();
     std::string lastFolder;
     std::vector<Package> packages;
 

@@ -440,10 +440,8 @@ TEST_F(SurveyTest, ASurveyStopsWhenAsked) {
     Cached("STRAY", "x");
     Load({"G0=A.u", "G1=B.u", "G2=C.u", "G3=D.u", "G4=E.u"});
     int seen = 0;
-    const std::vector<SurveyRow> rows = SurveyCache(
-        sources, kGame, state.table,
-        [](void* context, int done, int) { return ++*static_cast<int*>(context), done < 2; },
-        &seen);
+    const std::vector<SurveyRow> rows =
+        SurveyCache(sources, kGame, state.table, [&](int done, int) { return ++seen, done < 2; });
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(seen, 2);
 }

@@ -463,7 +463,7 @@ void CCacheDialog::ReportNothingLoaded() {
 }
 
 void CCacheDialog::OnExportForRedirect() {
-    Win32ExportUi exportUi(*this, kProgressTemplate);
+    Win32ExportUi exportUi(*this);
     ExportForRedirect(state_, platform_, exportUi, lastExportFolder_);
 }
 

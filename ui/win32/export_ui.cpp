@@ -7,7 +7,3 @@ std::optional<std::string> Win32ExportUi::ChooseFolder(const std::string& prompt
                                                        const std::string& offered) {
     return ChooseFolderWithShell(window_.hwnd(), prompt, offered);
 }
-
-std::unique_ptr<WorkProgress> Win32ExportUi::ShowProgress(int packages) {
-    return ShowWorkProgress(window_.hwnd(), progress_, packages);
-}
