@@ -109,6 +109,71 @@ std::string HelpText() {
     return text;
 }
 
+namespace {
+
+// Move's, Delete's and the export's words after the command: the selection and its options.
+CliParse ParseSelection(CliCall call, const std::vector<std::string>& words,
+                        const std::string& name) {
+    bool afterOptions = false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (!afterOptions && word == "--") {
+            afterOptions = true;
+        } else if (!afterOptions && word == "--all") {
+            call.selection.all = true;
+        } else if (!afterOptions && (word == "--redundant" || word == "--not-installed")) {
+            const auto survey = word == "--redundant" ? CliSelection::Survey::Redundant
+                                                      : CliSelection::Survey::NotInstalled;
+            if (call.selection.survey != CliSelection::Survey::None &&
+                call.selection.survey != survey)
+                return Wrong("give one of --redundant or --not-installed", name);
+            call.selection.survey = survey;
+        } else if (!afterOptions && word == "--kind") {
+            if (i + 1 == words.size()) return Wrong("--kind needs a kind", name);
+            const std::optional<std::string> kind = KindNamed(words[++i]);
+            if (!kind) return Wrong("unknown kind " + words[i], name);
+            call.selection.kinds.push_back(*kind);
+        } else if (!afterOptions && word == "--yes" && call.command == CliCommand::Delete) {
+            call.yes = true;
+        } else if (!afterOptions && word == "--make-folders" && call.command == CliCommand::Move) {
+            call.makeFolders = true;
+        } else if (!afterOptions && word.rfind("--", 0) == 0) {
+            return Wrong("unknown option " + word, name);
+        } else {
+            call.selection.names.push_back(word);
+        }
+    }
+    const int ways = (call.selection.all ? 1 : 0) + (call.selection.kinds.empty() ? 0 : 1) +
+                     (call.selection.names.empty() ? 0 : 1) +
+                     (call.selection.survey == CliSelection::Survey::None ? 0 : 1);
+    if (ways == 0) return Wrong(std::string("nothing selected: ") + kSelection, name);
+    if (ways > 1)
+        return Wrong("give one of --all, --kind, --redundant, --not-installed or names", name);
+    return {call, ""};
+}
+
+// Compress's and decompress's words after the command: the files and -o's folder.
+CliParse ParseFilesInto(CliCall call, const std::vector<std::string>& words,
+                        const std::string& name) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "-o") {
+            if (i + 1 == words.size()) return Wrong("-o needs a folder", name);
+            call.folder = words[++i];
+        } else if (words[i].rfind("-", 0) == 0 && words[i].size() > 1) {
+            return Wrong("unknown option " + words[i], name);
+        } else {
+            if (call.command == CliCommand::Decompress && !IsUz2Name(words[i]))
+                return Wrong(words[i] + " is no .uz2 file", name);
+            call.files.push_back(words[i]);
+        }
+    }
+    if (call.files.empty()) return Wrong("no file given", name);
+    if (call.folder.empty()) return Wrong("no folder given with -o", name);
+    return {call, ""};
+}
+
+}  // namespace
+
 CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     CliCall call;
     size_t at = 0;
@@ -151,63 +216,11 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
             words.erase(words.begin());
             [[fallthrough]];
         case CliCommand::Move:
-        case CliCommand::Delete: {
-            bool afterOptions = false;
-            for (size_t i = 0; i < words.size(); ++i) {
-                const std::string& word = words[i];
-                if (!afterOptions && word == "--") {
-                    afterOptions = true;
-                } else if (!afterOptions && word == "--all") {
-                    call.selection.all = true;
-                } else if (!afterOptions && (word == "--redundant" || word == "--not-installed")) {
-                    const auto survey = word == "--redundant" ? CliSelection::Survey::Redundant
-                                                              : CliSelection::Survey::NotInstalled;
-                    if (call.selection.survey != CliSelection::Survey::None &&
-                        call.selection.survey != survey)
-                        return Wrong("give one of --redundant or --not-installed", name);
-                    call.selection.survey = survey;
-                } else if (!afterOptions && word == "--kind") {
-                    if (i + 1 == words.size()) return Wrong("--kind needs a kind", name);
-                    const std::optional<std::string> kind = KindNamed(words[++i]);
-                    if (!kind) return Wrong("unknown kind " + words[i], name);
-                    call.selection.kinds.push_back(*kind);
-                } else if (!afterOptions && word == "--yes" && call.command == CliCommand::Delete) {
-                    call.yes = true;
-                } else if (!afterOptions && word == "--make-folders" &&
-                           call.command == CliCommand::Move) {
-                    call.makeFolders = true;
-                } else if (!afterOptions && word.rfind("--", 0) == 0) {
-                    return Wrong("unknown option " + word, name);
-                } else {
-                    call.selection.names.push_back(word);
-                }
-            }
-            const int ways = (call.selection.all ? 1 : 0) + (call.selection.kinds.empty() ? 0 : 1) +
-                             (call.selection.names.empty() ? 0 : 1) +
-                             (call.selection.survey == CliSelection::Survey::None ? 0 : 1);
-            if (ways == 0) return Wrong(std::string("nothing selected: ") + kSelection, name);
-            if (ways > 1)
-                return Wrong("give one of --all, --kind, --redundant, --not-installed or names",
-                             name);
-            return {call, ""};
-        }
+        case CliCommand::Delete:
+            return ParseSelection(call, words, name);
         case CliCommand::Compress:
         case CliCommand::Decompress:
-            for (size_t i = 0; i < words.size(); ++i) {
-                if (words[i] == "-o") {
-                    if (i + 1 == words.size()) return Wrong("-o needs a folder", name);
-                    call.folder = words[++i];
-                } else if (words[i].rfind("-", 0) == 0 && words[i].size() > 1) {
-                    return Wrong("unknown option " + words[i], name);
-                } else {
-                    if (call.command == CliCommand::Decompress && !IsUz2Name(words[i]))
-                        return Wrong(words[i] + " is no .uz2 file", name);
-                    call.files.push_back(words[i]);
-                }
-            }
-            if (call.files.empty()) return Wrong("no file given", name);
-            if (call.folder.empty()) return Wrong("no folder given with -o", name);
-            return {call, ""};
+            return ParseFilesInto(call, words, name);
         case CliCommand::Install:
             for (const std::string& word : words)
                 if (word.rfind("-", 0) == 0 && word.size() > 1)

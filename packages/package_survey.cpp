@@ -73,6 +73,94 @@ void AddNote(SurveyRow& row, const std::string& note) {
     row.note += (row.note.empty() ? "" : " ") + note;
 }
 
+// The cache names the file after the package's GUID and generation count; the header is what
+// the game trusts. A note where the two differ, or where the package has no GUID.
+void NoteKeyAgainstHeader(SurveyRow& row, const std::string& keyText, const PackageHeader& header) {
+    if (!header.guid) {
+        AddNote(row, "Package version " + std::to_string(header.fileVersion) + " has no GUID.");
+        return;
+    }
+    const CacheKey key = ParseCacheKey(keyText);
+    const std::string identity = GuidText(*header.guid);
+    if (!EqualsIgnoringCase(identity, key.guid))
+        AddNote(row, "The header's GUID " + identity + " is not the file's name.");
+    else if (key.generations && header.generations && *key.generations != *header.generations)
+        AddNote(row, "The header counts " +
+                         CountText(*header.generations, "generation", "generations") +
+                         ", the file's name " + std::to_string(*key.generations) + ".");
+}
+
+// The cached file against the file of its name in the game's folder (`installed`): whether
+// the same package or file is installed, another, or nothing. `header` is the cached
+// package's, none for a file that is no package.
+void JudgeInstalledCopy(SurveySources& sources, const std::string& installed, FirstBytes& first,
+                        const PackageHeader* header, SurveyRow& row) {
+    // Most packages are not installed: the read that fails tells that, and one more question
+    // tells a missing file from a folder or a file that cannot be read.
+    FirstBytes installedFirst =
+        ReadFirstBytesAndSize(sources.files, installed, kPackageHeaderBytes, true);
+    const std::optional<std::string>& installedBytes = installedFirst.bytes;
+    if (!installedBytes) {
+        const bool nothing = installedFirst.failure == FileFailure::Missing ||
+                             installedFirst.failure == FileFailure::FolderMissing;
+        switch (nothing ? FileInspector::Kind::Nothing : sources.inspector.KindOf(installed)) {
+            case FileInspector::Kind::Nothing:
+                row.state = PackageState::NotInstalled;
+                break;
+            case FileInspector::Kind::Folder:
+                row.state = PackageState::FolderInTheWay;
+                row.note = "A folder stands where the package would go: " + installed;
+                break;
+            case FileInspector::Kind::File:
+                row.state = PackageState::Unreadable;
+                row.note = "The installed file cannot be read.";
+                break;
+        }
+        return;
+    }
+    const std::optional<uint64_t> installedSize =
+        installedFirst.size ? installedFirst.size : sources.inspector.FileSize(installed);
+    // A file without GUID (music, an old package) is known by its bytes.
+    if (!header || !header->guid) {
+        const std::optional<bool> same =
+            SameFileBytes(first, row.size, installedFirst, installedSize);
+        if (!same) {
+            row.state = PackageState::Unreadable;
+            row.note = "The installed file cannot be read.";
+        } else {
+            row.state = *same ? PackageState::SameFile : PackageState::OtherFile;
+        }
+        return;
+    }
+    const PackageHeader installedHeader = ParsePackageHeader(*installedBytes);
+    if (installedHeader.kind != PackageHeader::Kind::Package || !installedHeader.guid) {
+        row.state = PackageState::OtherInstalled;
+        row.note = installedHeader.kind != PackageHeader::Kind::Package
+                       ? "The installed file is not a package."
+                       : "The installed package has no GUID.";
+        return;
+    }
+    if (*installedHeader.guid != *header->guid) {
+        row.state = PackageState::OtherInstalled;
+        row.note = "The installed package's GUID is " + GuidText(*installedHeader.guid) + ".";
+        return;
+    }
+    // The same GUID is not the same file: a copy cut short, a server's stripped version or
+    // another generation keeps it. Only the same bytes make the cached copy redundant; the
+    // sizes tell most apart without reading further.
+    const std::optional<bool> same = SameFileBytes(first, row.size, installedFirst, installedSize);
+    if (!same) {
+        row.state = PackageState::Unreadable;
+        row.note = "The installed file cannot be read.";
+    } else if (*same) {
+        row.state = PackageState::SameInstalled;
+    } else {
+        row.state = PackageState::SameGuidOtherFile;
+        row.note =
+            PackageDifference(*header, row.size, installedHeader, installedSize, "the cached one");
+    }
+}
+
 }  // namespace
 
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
@@ -120,91 +208,14 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
             return row;
         }
     }
-    // The cache names the file after the package's GUID and generation count; the header is
-    // what the game trusts.
-    const CacheKey key = ParseCacheKey(entry.guid);
     row.generations = header.generations;
-    if (package && header.guid) {
-        const std::string identity = GuidText(*header.guid);
-        if (!SamePathIgnoringCase(identity, key.guid))
-            AddNote(row, "The header's GUID " + identity + " is not the file's name.");
-        else if (key.generations && header.generations && *key.generations != *header.generations)
-            AddNote(row, "The header counts " +
-                             CountText(*header.generations, "generation", "generations") +
-                             ", the file's name " + std::to_string(*key.generations) + ".");
-    } else if (package) {
-        AddNote(row, "Package version " + std::to_string(header.fileVersion) + " has no GUID.");
-    }
+    if (package) NoteKeyAgainstHeader(row, entry.guid, header);
     if (!placeable) {
         row.state = PackageState::NotInstalled;
         return row;
     }
-
-    const std::string installed = DestinationPath(gameFolder, row.kind, entry.fileName);
-    // Most packages are not installed: the read that fails tells that, and one more question
-    // tells a missing file from a folder or a file that cannot be read.
-    FirstBytes installedFirst =
-        ReadFirstBytesAndSize(sources.files, installed, kPackageHeaderBytes, true);
-    const std::optional<std::string>& installedBytes = installedFirst.bytes;
-    if (!installedBytes) {
-        const bool nothing = installedFirst.failure == FileFailure::Missing ||
-                             installedFirst.failure == FileFailure::FolderMissing;
-        switch (nothing ? FileInspector::Kind::Nothing : sources.inspector.KindOf(installed)) {
-            case FileInspector::Kind::Nothing:
-                row.state = PackageState::NotInstalled;
-                break;
-            case FileInspector::Kind::Folder:
-                row.state = PackageState::FolderInTheWay;
-                row.note = "A folder stands where the package would go: " + installed;
-                break;
-            case FileInspector::Kind::File:
-                row.state = PackageState::Unreadable;
-                row.note = "The installed file cannot be read.";
-                break;
-        }
-        return row;
-    }
-    const std::optional<uint64_t> installedSize =
-        installedFirst.size ? installedFirst.size : sources.inspector.FileSize(installed);
-    // A file without GUID (music, an old package) is known by its bytes.
-    if (!package || !header.guid) {
-        const std::optional<bool> same =
-            SameFileBytes(first, row.size, installedFirst, installedSize);
-        if (!same) {
-            row.state = PackageState::Unreadable;
-            row.note = "The installed file cannot be read.";
-        } else {
-            row.state = *same ? PackageState::SameFile : PackageState::OtherFile;
-        }
-        return row;
-    }
-    const PackageHeader installedHeader = ParsePackageHeader(*installedBytes);
-    if (installedHeader.kind != PackageHeader::Kind::Package || !installedHeader.guid) {
-        row.state = PackageState::OtherInstalled;
-        row.note = installedHeader.kind != PackageHeader::Kind::Package
-                       ? "The installed file is not a package."
-                       : "The installed package has no GUID.";
-        return row;
-    }
-    if (*installedHeader.guid != *header.guid) {
-        row.state = PackageState::OtherInstalled;
-        row.note = "The installed package's GUID is " + GuidText(*installedHeader.guid) + ".";
-        return row;
-    }
-    // The same GUID is not the same file: a copy cut short, a server's stripped version or
-    // another generation keeps it. Only the same bytes make the cached copy redundant; the
-    // sizes tell most apart without reading further.
-    const std::optional<bool> same = SameFileBytes(first, row.size, installedFirst, installedSize);
-    if (!same) {
-        row.state = PackageState::Unreadable;
-        row.note = "The installed file cannot be read.";
-    } else if (*same) {
-        row.state = PackageState::SameInstalled;
-    } else {
-        row.state = PackageState::SameGuidOtherFile;
-        row.note =
-            PackageDifference(header, row.size, installedHeader, installedSize, "the cached one");
-    }
+    JudgeInstalledCopy(sources, DestinationPath(gameFolder, row.kind, entry.fileName), first,
+                       package ? &header : nullptr, row);
     return row;
 }
 
