@@ -21,6 +21,7 @@ enum class InstallOutcome {
     NotReached,        // the user cancelled before it
 };
 
+// The outcome as the report's Result column says it (install_report.cpp).
 const char* OutcomeText(InstallOutcome outcome);
 
 struct InstallRow {

@@ -30,6 +30,32 @@ std::string Sentence(std::string note) {
 
 }  // namespace
 
+const char* OutcomeText(InstallOutcome outcome) {
+    switch (outcome) {
+        case InstallOutcome::Installed:
+            return "installed";
+        case InstallOutcome::AlreadyInstalled:
+            return "already installed";
+        case InstallOutcome::OtherVersion:
+            return "another version installed";
+        case InstallOutcome::NotPackage:
+            return "not a package";
+        case InstallOutcome::Damaged:
+            return "damaged";
+        case InstallOutcome::Refused:
+            return "refused";
+        case InstallOutcome::Failed:
+            return "failed";
+        case InstallOutcome::Skipped:
+            return "left in the archive";
+        case InstallOutcome::Withheld:
+            return "not installed";
+        case InstallOutcome::NotReached:
+            return "not installed (cancelled)";
+    }
+    return "";
+}
+
 const char* InstallColumnTitle(InstallColumn column) {
     switch (column) {
         case InstallColumn::File:
