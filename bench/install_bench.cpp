@@ -7,8 +7,8 @@
 #include "bench_support.h"
 #include "commands/install_packages.h"
 #include "packages/umod_archive.h"
-#include "tests/model/model_export_ui.h"
 #include "tests/model/model_file_system.h"
+#include "tests/model/model_work_ui.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
 
@@ -85,7 +85,7 @@ void BM_InstallerFiles(benchmark::State& state) {
         auto files = std::make_unique<ModelFileSystem>();
         files->MakeFolder(std::string(kGame) + "Textures");
         files->PutFile("D:\\Pack.umod", installer);
-        ModelExportUi ui;
+        ModelWorkUi ui;
         std::unique_ptr<WorkProgress> progress = ui.ShowProgress(0);
         state.ResumeTiming();
         const InstallReport report = InstallPackages({"D:\\Pack.umod"}, kGame, *files, *progress);

@@ -15,10 +15,10 @@
 #include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
 #include "tests/model/model_ansi_code_page.h"
-#include "tests/model/model_export_ui.h"
 #include "tests/model/model_file_system.h"
 #include "tests/model/model_list_box.h"
 #include "tests/model/model_user_interface.h"
+#include "tests/model/model_work_ui.h"
 #include "uz2/uz2_writer.h"
 
 namespace {
@@ -155,7 +155,7 @@ void BM_ExportOnePackage(benchmark::State& state) {
     list.SetSel(true, 0);
     std::string lastFolder;
     for (auto _ : state) {
-        ModelExportUi exportUi;
+        ModelWorkUi exportUi;
         exportUi.QueueFolder(std::string(kTo));
         if (ExportForRedirect(cache, platform, exportUi, lastFolder).written != 1)
             state.SkipWithError("the export wrote nothing");

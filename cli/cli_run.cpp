@@ -34,7 +34,7 @@
 namespace {
 
 // The export's folder chooser answered with the folder given.
-class GivenFolder : public ExportUi {
+class GivenFolder : public FolderChoice {
   public:
     explicit GivenFolder(std::string folder) : folder_(std::move(folder)) {}
     std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {

@@ -202,7 +202,7 @@ class PackageExport {
 
 }  // namespace
 
-ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, ExportUi& exportUi,
+ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, FolderChoice& folders,
                                 std::string& lastFolder) {
     ExportSummary summary;
     if (!state.loaded()) {
@@ -217,7 +217,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Exp
         platform.ui.ShowMessage(kNothingSelected, nullptr, BoxStyle::Ok);
         return summary;
     }
-    const std::optional<std::string> chosen = exportUi.ChooseFolder(kChooserPrompt, lastFolder);
+    const std::optional<std::string> chosen = folders.ChooseFolder(kChooserPrompt, lastFolder);
     if (!chosen || chosen->empty()) return summary;
     lastFolder = *chosen;
     const std::string folder = AsFolder(*chosen);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/cache_state.h"
-#include "platform/export_ui.h"
+#include "platform/folder_choice.h"
 #include "platform/platform.h"
 
 // What one export did, as its last box tells it.
@@ -25,5 +25,5 @@ struct ExportSummary {
 // the table and the list, selection included, stay as they are. With nothing loaded or nothing
 // selected a box says so and nothing else happens. `lastFolder` is offered to the chooser and
 // takes the folder chosen.
-ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, ExportUi& exportUi,
+ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, FolderChoice& folders,
                                 std::string& lastFolder);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "commands/cache_state.h"
-#include "platform/export_ui.h"
 #include "platform/platform.h"
+#include "platform/work_progress.h"
 
 // What became of one file to install.
 enum class InstallOutcome {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/export_ui.h"
+#include "platform/work_progress.h"
 
 // What the logic asks of the main window: boxes, the wait cursor, the label.
 enum class BoxStyle {

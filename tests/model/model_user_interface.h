@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/user_interface.h"
-#include "tests/model/model_export_ui.h"
+#include "tests/model/model_work_ui.h"
 
 // Message boxes that record what they showed and answer from a script, a wait cursor that
 // counts, the game-folder label as a string, and progress windows as the export's model has
@@ -32,7 +32,7 @@ class ModelUserInterface : public UserInterface {
     bool UpdateData(bool) override { return true; }
 
     // The progress windows of long commands: what they were told, and a Cancel to press.
-    ModelExportUi& progress() { return progress_; }
+    ModelWorkUi& progress() { return progress_; }
     const std::vector<std::string>& progressCaptions() const { return progressCaptions_; }
 
     // Answers for the boxes to come, in order; once used up every box answers kIdOk.
@@ -56,6 +56,6 @@ class ModelUserInterface : public UserInterface {
     std::string listHint_;
     int waitCount_ = 0;
     int waitBegins_ = 0;
-    ModelExportUi progress_;
+    ModelWorkUi progress_;
     std::vector<std::string> progressCaptions_;
 };

@@ -7,7 +7,7 @@
 #include "cache/cache_paths.h"
 #include "commands/index_loader.h"
 #include "test_support.h"
-#include "tests/model/model_export_ui.h"
+#include "tests/model/model_work_ui.h"
 #include "uz2_decoder.h"
 
 namespace {
@@ -44,7 +44,7 @@ std::string Summary(const char* end, int written, int skipped, uint64_t before, 
 // chooser that picks it.
 struct ExportRig : Fixture {
     // The chooser, and the progress window every long command shows.
-    ModelExportUi& exportUi = ui.progress();
+    ModelWorkUi& exportUi = ui.progress();
     std::string lastFolder;
     std::vector<Package> packages;
 

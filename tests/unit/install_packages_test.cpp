@@ -13,7 +13,7 @@
 #include "packages/umod_archive.h"
 #include "platform/file_error.h"
 #include "test_support.h"
-#include "tests/model/model_export_ui.h"
+#include "tests/model/model_work_ui.h"
 #include "tests/support/memory_file.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"

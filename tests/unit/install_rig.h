@@ -5,7 +5,7 @@
 
 #include "commands/install_packages.h"
 #include "test_support.h"
-#include "tests/model/model_export_ui.h"
+#include "tests/model/model_work_ui.h"
 
 constexpr char kGame[] = "C:\\UT2004\\";
 constexpr char kDownloads[] = "D:\\Downloads\\";
@@ -25,7 +25,7 @@ struct InstallRig : Fixture {
     }
 
     InstallReport Install(const std::vector<std::string>& chosen) {
-        ModelExportUi& progress = ui.progress();
+        ModelWorkUi& progress = ui.progress();
         std::unique_ptr<WorkProgress> window =
             progress.ShowProgress(static_cast<int>(chosen.size()));
         return InstallPackages(chosen, kGame, files, *window);

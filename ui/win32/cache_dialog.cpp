@@ -28,12 +28,12 @@
 #include "res/resource.h"
 #include "ui/win32/about_dialog.h"
 #include "ui/win32/dpi_picture.h"
-#include "ui/win32/export_ui.h"
 #include "ui/win32/install_report_dialog.h"
 #include "ui/win32/list_hint.h"
 #include "ui/win32/package_report_dialog.h"
 #include "ui/win32/path_label.h"
 #include "ui/win32/progress_window.h"
+#include "ui/win32/shell_folder_choice.h"
 #include "ui/window_layout.h"
 
 // The resource script needs plain macros; the layout has its own constants. They must agree.
@@ -463,8 +463,8 @@ void CCacheDialog::ReportNothingLoaded() {
 }
 
 void CCacheDialog::OnExportForRedirect() {
-    Win32ExportUi exportUi(*this);
-    ExportForRedirect(state_, platform_, exportUi, lastExportFolder_);
+    ShellFolderChoice folders(*this);
+    ExportForRedirect(state_, platform_, folders, lastExportFolder_);
 }
 
 void CCacheDialog::OnInstallPackages() {

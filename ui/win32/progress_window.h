@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/export_ui.h"
 #include "platform/win32/windows_headers.h"
+#include "platform/work_progress.h"
 
 // The ids of the progress window's template in the program's resources.
 struct ProgressTemplate {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/export_ui.h"
+#include "platform/folder_choice.h"
 
 class Dialog;
 
 // The shell's folder chooser over the main window.
-class Win32ExportUi : public ExportUi {
+class ShellFolderChoice : public FolderChoice {
   public:
-    explicit Win32ExportUi(const Dialog& mainWindow) : window_(mainWindow) {}
+    explicit ShellFolderChoice(const Dialog& mainWindow) : window_(mainWindow) {}
 
     std::optional<std::string> ChooseFolder(const std::string& prompt,
                                             const std::string& offered) override;

@@ -1,11 +1,11 @@
-#include "tests/model/model_export_ui.h"
+#include "tests/model/model_work_ui.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 class ModelWorkProgress : public WorkProgress {
   public:
-    explicit ModelWorkProgress(ModelExportUi& ui) : ui_(ui) {}
+    explicit ModelWorkProgress(ModelWorkUi& ui) : ui_(ui) {}
     ~ModelWorkProgress() override { ui_.progressUp_ = false; }
 
     void BeginPackage(const std::string& name, int index) override {
@@ -21,11 +21,11 @@ class ModelWorkProgress : public WorkProgress {
     bool CancelRequested() override { return ui_.cancelled_; }
 
   private:
-    ModelExportUi& ui_;
+    ModelWorkUi& ui_;
 };
 
-std::optional<std::string> ModelExportUi::ChooseFolder(const std::string& prompt,
-                                                       const std::string& offered) {
+std::optional<std::string> ModelWorkUi::ChooseFolder(const std::string& prompt,
+                                                     const std::string& offered) {
     choices_.push_back({prompt, offered});
     if (folders_.empty()) return std::nullopt;
     std::optional<std::string> folder = std::move(folders_.front());
@@ -33,7 +33,7 @@ std::optional<std::string> ModelExportUi::ChooseFolder(const std::string& prompt
     return folder;
 }
 
-std::unique_ptr<WorkProgress> ModelExportUi::ShowProgress(int packages) {
+std::unique_ptr<WorkProgress> ModelWorkUi::ShowProgress(int packages) {
     // As on the screen: one progress window at a time.
     if (progressUp_) throw std::logic_error("a second progress window while one is up");
     ++progressShown_;

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/export_ui.h"
+#include "platform/folder_choice.h"
+#include "platform/work_progress.h"
 
 // A folder chooser that answers from a script and a progress window that records what it was
 // told and can be made to cancel, for tests of the export.
-class ModelExportUi : public ExportUi {
+class ModelWorkUi : public FolderChoice {
   public:
     struct Choice {
         std::string prompt;
