@@ -162,8 +162,10 @@ DownloadArchive::DownloadArchive(ReadableFile& file) : state_(std::make_unique<S
     archive_read_support_filter_gzip(a);
     archive_read_support_filter_xz(a);
     archive_read_support_filter_lzma(a);
-    // Zip names without the UTF-8 flag are in the code page of the zip format itself.
+    // Zip names without the UTF-8 flag are in the code page of the zip format itself, and a
+    // RAR 4 name without its Unicode form in the OEM code page of the DOS it grew from.
     archive_read_set_format_option(a, "zip", "hdrcharset", "CP437");
+    archive_read_set_format_option(a, "rar", "hdrcharset", "CP437");
     archive_read_set_callback_data(a, state_.get());
     archive_read_set_read_callback(a, &State::ReadCallback);
     archive_read_set_seek_callback(a, &State::SeekCallback);

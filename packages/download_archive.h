@@ -13,7 +13,8 @@
 // An archive a download comes in (.zip, .rar, .7z, tar), read through libarchive one member
 // after another, over a file of the platform's, which must seek (a zip's directory is at its
 // end). Member names are UTF-8; a zip's names without the UTF-8 flag are read in code page
-// 437, as the zip format defines them.
+// 437, as the zip format defines them, and so are a RAR 4 archive's names without their
+// Unicode form.
 struct ArchiveMember {
     enum class Type { File, Folder, Link, Other };
     std::string path;  // as the archive names it, in UTF-8, slashes or backslashes

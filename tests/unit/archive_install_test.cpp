@@ -256,10 +256,14 @@ TEST(ArchiveInstall, NamesInTheArchivesOwnCodePageAreShownRight) {
     // As an old zip tool writes it: no UTF-8 flag, the name's ä in code page 437 (0x84).
     std::string oem = ArchiveBytes("zip", {{"Maps/DM-K_se.ut2", kMap}});
     for (size_t at; (at = oem.find("DM-K_se")) != std::string::npos;) oem[at + 4] = '\x84';
-    const InstallReport report = rig.Install({rig.Download("Oem.zip", oem)});
-    ASSERT_EQ(report.rows.size(), 1u);
+    const InstallReport report = rig.Install(
+        {rig.Download("Oem.zip", oem),
+         rig.Download("Oem.rar", RarBytes({{"Textures\\K\x84se.utx", kTexture}}))});
+    ASSERT_EQ(report.rows.size(), 2u);
     EXPECT_EQ(report.rows[0].file, "Oem.zip: Maps/DM-K\xC3\xA4se.ut2");
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Installed) << report.rows[0].note;
+    EXPECT_EQ(report.rows[1].file, "Oem.rar: Textures/K\xC3\xA4se.utx");
+    EXPECT_EQ(report.rows[1].where, "C:\\UT2004\\Textures\\K\xC3\xA4se.utx");
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/nul
     exit 3
 }
 
+# What the scenarios run besides Wine: python3 makes their files, bsdtar their 7z archives.
+scenario_tools=(python3 procps imagemagick libarchive-tools)
+
 # The machine's own mirrors, as its apt sources name them.
 mirror=$(awk '/^URIs:/ && !/security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
 security=$(awk '/^URIs:/ && /security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
@@ -73,12 +76,23 @@ SOURCES
     # Wine, the display and the scenarios' tools, and the host's fonts: layout checks measure
     # text, and both builds must see the same faces.
     chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-        --no-install-recommends wine wine64 wine32:i386 fonts-wine xvfb x11-utils python3 \
-        procps imagemagick fontconfig fonts-dejavu-extra fonts-droid-fallback \
+        --no-install-recommends wine wine64 wine32:i386 fonts-wine xvfb x11-utils \
+        "${scenario_tools[@]}" fontconfig fonts-dejavu-extra fonts-droid-fallback \
         fonts-liberation fonts-noto-mono fonts-urw-base35 gsfonts xfonts-base >/dev/null
     # bookworm's qemu 7.2 runs 32-bit Wine too, but takes over a minute to start a program.
     chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
         --no-install-recommends -t bookworm-backports qemu-user >/dev/null
+fi
+# A chroot made before the scenarios needed a tool gets it now.
+missing=()
+for p in "${scenario_tools[@]}"; do
+    chroot "$root" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    chroot "$root" apt-get update -qq
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # i386 ELF to the chroot's qemu-i386, under our own name; another registration of i386 stays.
