@@ -122,6 +122,25 @@ expect_tree_unchanged() {
     diff "$E2E_DIR/tree-$2.before" "$E2E_DIR/tree-$2.after" || fail "files under $1 changed"
 }
 
+# After installs: nowhere in the prefix or /tmp a file named as a hostile member would be
+# (NAME-PATTERN..., find's -name patterns), nor a part of ours, written since the stamp; and the
+# files written on drive C since the stamp, outside Wine's own folders, are exactly EXPECTED
+# ("./ut2004/Maps/A.ut2 ./ut2004/Textures/B.utx ", sorted, each followed by a blank).
+# find's status is no verdict: inside the x86 emulation's chroot /tmp can hold the checkout
+# itself, bound in, which find reports as a loop.
+expect_written_only() {
+    local expected="$1" names=(-name '*.tarnbrook-part') pattern
+    shift
+    for pattern in "$@"; do names+=(-o -name "$pattern"); done
+    local evil
+    evil="$(find "$PREFIX" /tmp -xdev \( "${names[@]}" \) -newer "$E2E_DIR/stamp" 2>/dev/null || true)"
+    [[ -z "$evil" ]] || fail "written outside the game folder or left behind: $evil"
+    local written
+    written="$(cd "$C" && find . \( -path ./windows -o -path ./users -o -path ./tarnbrook \) -prune -o \
+        -type f -newer "$E2E_DIR/stamp" -print | LC_ALL=C sort | tr '\n' ' ')"
+    [[ "$written" == "$expected" ]] || fail "files written on drive C: $written"
+}
+
 # An old time on the index proves later that it was not written again.
 age_file() {
     touch -d '2004-03-16 12:00:00' "$1"

@@ -115,27 +115,19 @@ printf 'read me\r\n' | cmp - "$GAME/Help/TarnMod.txt" || fail "the installer's h
 expect_tree_unchanged "$GAME/Cache" cache
 expect_tree_unchanged "$C/downloads" downloads
 
-# Nothing of the hostile members anywhere in the prefix, nor a part left; every file written
-# since the stamp, outside Wine's own folders, is one installed.
-evil="$(find "$PREFIX" /tmp -xdev \( -name 'Evil*' -o -name '*.tarnbrook-part' -o -name 'DM-Evil*' \) \
-    -newer "$E2E_DIR/stamp" 2>/dev/null || true)"
-[[ -z "$evil" ]] || fail "written outside the game folder or left behind: $evil"
-written="$(cd "$C" && find . \( -path ./windows -o -path ./users -o -path ./tarnbrook \) -prune -o \
-    -type f -newer "$E2E_DIR/stamp" -print | LC_ALL=C sort | tr '\n' ' ')"
-expected="./ut2004/Help/TarnMod.txt ./ut2004/Maps/DM-Käse.ut2 ./ut2004/Maps/DM-Mod.ut2 ./ut2004/Maps/DM-Rar.ut2 ./ut2004/Maps/DM-Seven.ut2 ./ut2004/Maps/DM-Zip.ut2 ./ut2004/StaticMeshes/Seven.usx ./ut2004/Textures/ZipTex.utx "
-[[ "$written" == "$expected" ]] || fail "files written on drive C: $written"
+# Nothing of the hostile members anywhere, nor a part left; every file written is one
+# installed.
+expect_written_only "./ut2004/Help/TarnMod.txt ./ut2004/Maps/DM-Käse.ut2 ./ut2004/Maps/DM-Mod.ut2 ./ut2004/Maps/DM-Rar.ut2 ./ut2004/Maps/DM-Seven.ut2 ./ut2004/Maps/DM-Zip.ut2 ./ut2004/StaticMeshes/Seven.usx ./ut2004/Textures/ZipTex.utx " \
+    'Evil*' 'DM-Evil*'
 
-python3 - "$C/tarnbrook/install-report.txt" <<'PY' || fail "the copied report differs"
+
+python3 - "$C/tarnbrook/install-report.txt" "$E2E_LIB" <<'PY' || fail "the copied report differs"
 import sys
-rows = [line.split("\t") for line in open(sys.argv[1], "rb").read().decode("utf-8").split("\r\n") if line]
-assert rows[0] == ["File", "Result", "In the game folder", "Note"], rows[0]
-got = {r[0]: (r[1], r[2], r[3]) for r in rows[1:]}
+sys.path.insert(0, sys.argv[2])
+from install_report import expect as expect_row, rows as report_rows
+got = report_rows(sys.argv[1])
 def expect(file, result, where, note=""):
-    assert file in got, f"no row for {file}: {sorted(got)}"
-    r = got[file]
-    assert r[0] == result, f"{file}: {r[0]}"
-    assert r[1] == where, f"{file}: {r[1]}"
-    assert note in r[2], f"{file}: {r[2]}"
+    expect_row(got, file, result, where, note)
 expect("TarnZip.zip: TarnZip/Maps/DM-Zip.ut2", "installed", r"c:\ut2004\Maps\DM-Zip.ut2")
 expect("TarnZip.zip: TarnZip/textures/ZipTex.utx.uz2", "installed", r"c:\ut2004\Textures\ZipTex.utx")
 expect("TarnZip.zip: TarnZip/Maps/DM-Käse.ut2", "installed", r"c:\ut2004\Maps\DM-Käse.ut2")
@@ -153,7 +145,7 @@ expect("EvilRar.rar: System/EvilD.u:stream", "refused", "", "stream")
 expect("EvilSeven.7z: ../../EvilE.u", "refused", "", "climbs out")
 expect(r"EvilMod.ut4mod: Maps\DM-EvilMod.ut2", "not installed", "")
 expect(r"EvilMod.ut4mod: \EvilC.u", "refused", "", "top of a drive")
-print(f"report: {len(rows) - 1} rows as expected")
+print(f"report: {len(got)} rows as expected")
 PY
 
 echo "-- a .7z dropped on the window installs"

@@ -87,30 +87,19 @@ expect_no_file "$GAME/Maps/Broken.ut2"
 expect_tree_unchanged "$GAME/Cache" cache
 expect_tree_unchanged "$C/downloads" downloads
 
-# Nothing of the installer's hostile paths anywhere in the prefix, nor a temporary file left;
-# every file written since the stamp, outside Wine's own folders, is one installed.
-# find's status is no verdict: inside the x86 emulation's chroot /tmp can hold the checkout
-# itself, bound in, which find reports as a loop.
-evil="$(find "$PREFIX" /tmp -xdev \( -name 'Evil*' -o -name '*.tarnbrook-part' \) \
-    -newer "$E2E_DIR/stamp" 2>/dev/null || true)"
-[[ -z "$evil" ]] || fail "written outside the game folder or left behind: $evil"
-written="$(cd "$C" && find . \( -path ./windows -o -path ./users -o -path ./tarnbrook \) -prune -o \
-    -type f -newer "$E2E_DIR/stamp" -print | LC_ALL=C sort | tr '\n' ' ')"
-[[ "$written" == "./ut2004/Maps/DM-Tarnside.ut2 ./ut2004/Textures/Tarn.utx " ]] ||
-    fail "files written on drive C: $written"
+# Nothing of the installer's hostile paths anywhere, nor a part left; every file written is
+# one installed.
+expect_written_only "./ut2004/Maps/DM-Tarnside.ut2 ./ut2004/Textures/Tarn.utx " 'Evil*'
+
 
 report="$C/tarnbrook/install-report.txt"
-python3 - "$report" <<'PY' || fail "the copied report differs"
+python3 - "$report" "$E2E_LIB" <<'PY' || fail "the copied report differs"
 import sys
-rows = [line.split("\t") for line in open(sys.argv[1], "rb").read().decode("utf-8").split("\r\n") if line]
-assert rows[0] == ["File", "Result", "In the game folder", "Note"], rows[0]
-got = {r[0]: (r[1], r[2], r[3]) for r in rows[1:]}
+sys.path.insert(0, sys.argv[2])
+from install_report import expect as expect_row, rows as report_rows
+got = report_rows(sys.argv[1])
 def expect(file, result, where, note=""):
-    assert file in got, f"no row for {file}"
-    r = got[file]
-    assert r[0] == result, f"{file}: {r[0]}"
-    assert r[1] == where, f"{file}: {r[1]}"
-    assert note in r[2], f"{file}: {r[2]}"
+    expect_row(got, file, result, where, note)
 expect("DM-Tarnside.ut2.uz2", "installed", r"c:\ut2004\Maps\DM-Tarnside.ut2")
 expect("Tarn.utx", "installed", r"c:\ut2004\Textures\Tarn.utx")
 expect("DM-Other.ut2", "another version installed", r"c:\ut2004\Maps\DM-Other.ut2",
@@ -121,8 +110,8 @@ expect(r"TarnPack.ut2mod: Maps\DM-Pack.ut2", "not installed", "",
 expect(r"TarnPack.ut2mod: ..\..\Evil1.txt", "refused", "", "Its path cannot be used: it climbs out")
 expect(r"TarnPack.ut2mod: \\localhost\c$\Evil4.txt", "refused", "", "")
 expect(r"TarnPack.ut2mod: System\CON.u", "refused", "", "cannot be used")
-assert len(rows) == 14, len(rows)
-print(f"report: {len(rows) - 1} rows as expected")
+assert len(got) == 13, len(got)  # and the header line
+print(f"report: {len(got)} rows as expected")
 PY
 
 echo "-- a file dropped on the window installs; a second install of it is already installed"
