@@ -133,7 +133,10 @@ expect_written_only() {
     shift
     for pattern in "$@"; do names+=(-o -name "$pattern"); done
     local evil
-    evil="$(find "$PREFIX" /tmp -xdev \( "${names[@]}" \) -newer "$E2E_DIR/stamp" 2>/dev/null || true)"
+    # The scenarios' own folders are passed over: another one running beside this one makes
+    # its hostile files there, and a checkout under /tmp holds them all.
+    evil="$(find "$PREFIX" /tmp -xdev -path "$E2E_WORK" -prune -o \
+        \( "${names[@]}" \) -newer "$E2E_DIR/stamp" -print 2>/dev/null || true)"
     [[ -z "$evil" ]] || fail "written outside the game folder or left behind: $evil"
     local written
     written="$(cd "$C" && find . \( -path ./windows -o -path ./users -o -path ./tarnbrook \) -prune -o \
