@@ -66,6 +66,7 @@ class Installation {
     void Stop(Download& download, std::string file, InstallOutcome outcome, std::string note,
               std::string where = {});
 
+    // Gives a row its outcome; one that stops the download stops it, unless another did first.
     void Settle(Download& download, size_t row, InstallOutcome outcome, std::string note);
 
     void InstallDownload(const std::string& path);
@@ -126,10 +127,14 @@ class Installation {
     // cancelled, removes them and what it unpacked: all of it, or none.
     void Finish(Download& download);
 
+    // The note of each file withheld: which file stopped the download, and how.
     void NoteWithheld(const Download& download);
 
+    // Moves every part into place, never over a file; at the first that cannot go, what this
+    // download put in place goes again.
     void Publish(Download& download);
 
+    // A file that came at a destination meanwhile, judged against the part as one found first.
     void JudgeLateComer(Download& download, Pending& pending);
 
     const std::string& gameFolder_;
