@@ -163,8 +163,10 @@ desktop_run() {
     mkdir -p "$E2E_SHOTS"
     local size="${DESKTOP_SIZE:-1024x768}"
     "$WINE" explorer /desktop=shot,"$size" 'C:\tarnbrook\Quillfen.exe' "$@" >/dev/null 2>&1 &
+    DESKTOP_PIDS=($!)
     "$WINE" explorer /desktop=shot,"$size" 'C:\tarnbrook\e2e_driver.exe' \
         -f 'C:\tarnbrook\shot-driver.txt' -o 'C:\tarnbrook\shot-driver.out' >/dev/null 2>&1 &
+    DESKTOP_PIDS+=($!)
 }
 
 # desktop_shot WORD NAME: once the driver is ready at WORD, the screen goes to NAME.png.
@@ -192,4 +194,14 @@ desktop_done() {
     done
     tr -d '\r' <"$DESKTOP_OUT"
     grep -q '^driver: done' "$DESKTOP_OUT" || fail "the desktop's driver did not finish"
+    # The desktop ends with its last window: a next desktop of the same name made before that
+    # may hand its program to the one going away, which takes it along.
+    local pid
+    for pid in "${DESKTOP_PIDS[@]}"; do
+        for _ in $(seq 200); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+    done
 }
