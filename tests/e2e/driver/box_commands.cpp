@@ -207,7 +207,9 @@ void WaitNoBox(Driver& driver, const Words&) {
     while (!OwnedDialogs(driver.Main()).empty() && GetTickCount() - start < driver.timeoutMs)
         Sleep(20);
     Expect(OwnedDialogs(driver.Main()).empty(), "a box is still open");
-    SyncOrFail(driver);
+    // The progress window goes before its command ends: Select Already Installed sets the
+    // selection after it, and under Wine the window's going answers a sync meanwhile.
+    AwaitPosted(driver);
 }
 
 // clipboard-to PATH: the clipboard's text, in UTF-8, into a file.

@@ -73,3 +73,4 @@ void Expect(bool condition, const std::string& what);
 void Say(const std::string& line);
 void NeedWords(const Words& words, size_t count, const char* usage);
 void SyncOrFail(Driver& driver);
+void AwaitPosted(Driver& driver);  // a command posted before it has been handled

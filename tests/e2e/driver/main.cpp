@@ -69,6 +69,30 @@ void SyncOrFail(Driver& driver) {
            "the program did not answer within " + std::to_string(driver.timeoutMs) + " ms");
 }
 
+// Sent messages overtake posted ones, so a sync alone does not prove that a posted command
+// ran, nor that a command whose window has closed has done what follows it. A marker posted
+// to the list is taken from the same queue after the command: once the list reports the
+// marker, the command has finished or is waiting in a loop of its own (a box, the progress
+// window). The marker is the list's locale, which only a sorted list uses and the program
+// never sets. Two locales take turns, so that each marker differs from the one before.
+void AwaitPosted(Driver& driver) {
+    static const LCID kLocales[] = {
+        MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT),
+        MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK), SORT_DEFAULT)};
+    static int turn = 0;
+    if (!IsWindow(driver.main)) return;
+    HWND list = driver.Control(1000);
+    const LCID marker = kLocales[turn++ % 2];
+    PostMessageW(list, LB_SETLOCALE, marker, 0);
+    const DWORD start = GetTickCount();
+    while (IsWindow(driver.main) &&
+           static_cast<LCID>(SendMessageW(list, LB_GETLOCALE, 0, 0)) != marker) {
+        Expect(GetTickCount() - start < driver.timeoutMs, "a posted command was not handled");
+        Sleep(10);
+    }
+    SyncOrFail(driver);
+}
+
 DWORD SlowerBy() {
     const char* slower = std::getenv("E2E_SLOWER");
     const int times = slower ? std::atoi(slower) : 1;

@@ -28,31 +28,6 @@ void WaitWindow(Driver& driver, const Words& words) {
     Say("window '" + caption + "' found");
 }
 
-// Sent messages overtake posted ones, so a sync alone does not prove that a posted command
-// ran. A marker posted behind it to the list (a horizontal extent, unseen without a
-// horizontal scroll bar) is taken from the same queue after it: once the list reports the
-// marker, the command has finished or is waiting in a box of its own.
-void AwaitPosted(Driver& driver) {
-    // The marker is the list's locale, which only a sorted list uses and the program never
-    // sets: posted after the command, it is handled after it. Two locales take turns, so that
-    // each marker differs from the one before.
-    static const LCID kLocales[] = {
-        MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT),
-        MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK), SORT_DEFAULT)};
-    static int turn = 0;
-    if (!IsWindow(driver.main)) return;
-    HWND list = driver.Control(1000);
-    const LCID marker = kLocales[turn++ % 2];
-    PostMessageW(list, LB_SETLOCALE, marker, 0);
-    const DWORD start = GetTickCount();
-    while (IsWindow(driver.main) &&
-           static_cast<LCID>(SendMessageW(list, LB_GETLOCALE, 0, 0)) != marker) {
-        Expect(GetTickCount() - start < driver.timeoutMs, "a posted command was not handled");
-        Sleep(10);
-    }
-    SyncOrFail(driver);
-}
-
 // press ID: what a click on a button or a menu item sends; posted, as some open modal boxes.
 void Press(Driver& driver, const Words& words) {
     NeedWords(words, 2, "press ID");
