@@ -20,7 +20,8 @@ if [[ -n "$release" ]]; then
     [[ -e "$binfmt/$name" ]] && echo -1 >"$binfmt/$name"
     project="$(cd "$(dirname "$0")/../.." && pwd)"
     for m in "${project#/}" tmp/.X11-unix dev sys proc; do
-        if mountpoint -q "$root/$m"; then umount -l "$root/$m"; fi
+        # Every mount stacked there, should an older run have left two.
+        while mountpoint -q "$root/$m"; do umount -l "$root/$m"; done
     done
     exit 0
 fi

@@ -15,7 +15,12 @@ if [[ ! -x "$chroot_dir/usr/lib/wine/wine" ]]; then
     exit 1
 fi
 mkdir -p "$chroot_dir$root"
-mountpoint -q "$chroot_dir$root" || mount --bind "$root" "$chroot_dir$root"
+# Under a lock: ctest starts tests side by side, and two that both find no mount would stack
+# two, of which the release takes only one.
+(
+    flock 9
+    mountpoint -q "$chroot_dir$root" || mount --bind "$root" "$chroot_dir$root"
+) 9>"$chroot_dir/.project-mount.lock"
 passed=()
 while IFS= read -r name; do passed+=("$name=${!name}"); done < <(compgen -e | grep -E '^(E2E_|TARNBROOK_)')
 cd /
