@@ -38,7 +38,7 @@ void Answer(Driver& driver, HWND box, const std::string& answer) {
     Expect(button && IsWindowVisible(button), "the box has no " + answer + " button");
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     Expect(WaitForWindowGone(box, driver.timeoutMs), "the box did not close after " + answer);
-    SyncOrFail(driver);
+    AwaitPosted(driver);
 }
 
 std::string Describe(HWND box) {
@@ -162,7 +162,7 @@ void CancelOpen(Driver& driver, const Words&) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
     Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not close");
-    SyncOrFail(driver);
+    AwaitPosted(driver);
 }
 
 // dialog-wait-enabled ID: the open dialog's control ID becomes enabled (work has finished).
@@ -207,8 +207,6 @@ void WaitNoBox(Driver& driver, const Words&) {
     while (!OwnedDialogs(driver.Main()).empty() && GetTickCount() - start < driver.timeoutMs)
         Sleep(20);
     Expect(OwnedDialogs(driver.Main()).empty(), "a box is still open");
-    // The progress window goes before its command ends: Select Already Installed sets the
-    // selection after it, and under Wine the window's going answers a sync meanwhile.
     AwaitPosted(driver);
 }
 

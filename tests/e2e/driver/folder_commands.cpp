@@ -75,7 +75,7 @@ void CancelChooser(Driver& driver, const Words&) {
     HWND chooser = OpenChooser(driver);
     Click(chooser, IDCANCEL, "folder chooser");
     Expect(WaitForWindowGone(chooser, driver.timeoutMs), "the folder chooser did not close");
-    SyncOrFail(driver);
+    AwaitPosted(driver);
 }
 
 // wait-progress [PACKAGE]: the progress window is up; with PACKAGE, once its package line
@@ -123,7 +123,7 @@ HWND TakeReport(Driver& driver, const std::string& caption, bool withProgress) {
 void Dismiss(Driver& driver, HWND box) {
     Click(box, IDOK, "message box");
     Expect(WaitForWindowGone(box, driver.timeoutMs), "the box did not close");
-    SyncOrFail(driver);
+    AwaitPosted(driver);
 }
 
 // expect-report CAPTION TEXT during|after: the next message box, shown during the export (the

@@ -70,11 +70,13 @@ void SyncOrFail(Driver& driver) {
 }
 
 // Sent messages overtake posted ones, so a sync alone does not prove that a posted command
-// ran, nor that a command whose window has closed has done what follows it. A marker posted
-// to the list is taken from the same queue after the command: once the list reports the
-// marker, the command has finished or is waiting in a loop of its own (a box, the progress
-// window). The marker is the list's locale, which only a sorted list uses and the program
-// never sets. Two locales take turns, so that each marker differs from the one before.
+// ran. Nor does it prove that a command whose box or progress window has closed has done what
+// follows: under Wine the window's going lets the program answer a sync before, say, Select
+// Already Installed sets the selection. A marker posted to the list is taken from the same
+// queue after the command: once the list reports the marker, the command has finished or is
+// waiting in a loop of its own (a box, the progress window). The marker is the list's locale, which
+// only a sorted list uses and the program never sets. Two locales take turns, so that each marker
+// differs from the one before.
 void AwaitPosted(Driver& driver) {
     static const LCID kLocales[] = {
         MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT),
