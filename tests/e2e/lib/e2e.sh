@@ -181,7 +181,22 @@ desktop_shot() {
         tr -d '\r' <"$DESKTOP_OUT" 2>/dev/null
         fail "the driver did not reach '$1'"
     }
-    import -window root "$E2E_SHOTS/$2.png"
+    # A ready driver does not mean a painted screen: under the x86 emulation a report window
+    # is still drawing its rows then. The picture is taken once two in a row, a third of a
+    # second apart, are the same; a screen that keeps changing is taken after some seconds.
+    local now="$E2E_DIR/shot-now.ppm" before="$E2E_DIR/shot-before.ppm"
+    local looks=1 still=""
+    import -window root "ppm:$now"
+    while ((looks < 16)); do
+        mv "$now" "$before"
+        sleep 0.3
+        import -window root "ppm:$now"
+        looks=$((looks + 1))
+        cmp -s "$now" "$before" && still=1 && break
+    done
+    convert "ppm:$now" "$E2E_SHOTS/$2.png"
+    echo "screenshot $2.png: ${still:+still after }$looks looks"
+    rm -f "$now" "$before"
     echo next >>"$C/tarnbrook/next.txt"
 }
 
