@@ -44,43 +44,23 @@ IndexLineSorter::IndexLineSorter(CacheTable& table, IndexKeptLines* kept,
     if (kept_) kept_->Clear();
 }
 
-void IndexLineSorter::Keep(std::string_view raw) {
-    if (!kept_) return;
-    switch (place_) {
-        case Place::BeforeFirstHeader:
-            kept_->beforeFirstHeader.emplace_back(raw);
-            break;
-        case Place::Cache:
-            kept_->unreadableEntries.emplace_back(raw);
-            break;
-        case Place::Other:
-            kept_->otherSections.back().lines.emplace_back(raw);
-            break;
-    }
-}
-
-void IndexLineSorter::Take(std::string_view text, std::string_view raw, bool isText) {
+void IndexLineSorter::Take(std::string_view text, bool isText, IndexLineSpan span) {
     const std::string_view line = Trim(text);
     if (line.empty()) return;
     // A header is told by its brackets alone, so a section whose name has no form as text
     // is still a section; "Cache" always has one.
     if (IsHeader(line)) {
-        if (isText && line.substr(1, line.size() - 2) == "Cache") {
-            place_ = Place::Cache;
-        } else {
-            place_ = Place::Other;
-            if (kept_)
-                kept_->otherSections.push_back(IndexKeptLines::Section{std::string(raw), {}});
-        }
+        const bool cache = isText && line.substr(1, line.size() - 2) == "Cache";
+        place_ = cache ? Place::Cache : Place::Other;
         return;
     }
     if (place_ == Place::Cache && isText) {
         CacheEntry entry = SplitEntryLine(line);
         table_.AddEntry(std::move(entry.guid), std::move(entry.fileName));
+        if (kept_) kept_->entryLines.push_back(span);
         if (onEntry_) onEntry_(table_.count() - 1, table_.fileName(table_.count() - 1));
         return;
     }
-    Keep(raw);
     if (onUnrecognized_) onUnrecognized_(std::string(line));
 }
 
@@ -88,5 +68,5 @@ void ReadCacheIndex(LineReader& reader, CacheTable& table, const EntryNotificati
                     const UnrecognizedLineReport& onUnrecognized) {
     IndexLineSorter sorter(table, nullptr, onEntry, onUnrecognized);
     std::string raw;
-    while (reader.ReadString(raw)) sorter.Take(raw, raw, true);
+    while (reader.ReadString(raw)) sorter.Take(raw, true);
 }

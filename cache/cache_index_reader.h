@@ -14,9 +14,9 @@ using EntryNotification = std::function<void(int index, const std::string& fileN
 using UnrecognizedLineReport = std::function<void(const std::string& line)>;
 
 // Sorts the lines of one index, given one at a time in file order, by the rules of the index
-// format: the entries of section "Cache" go to the table, every other non-blank line is
-// reported and, when `kept` is given, kept where it stands. Notifications and reports come
-// before Take returns.
+// format: the entries of section "Cache" go to the table (and, when `kept` is given, their
+// lines' places to it), every other non-blank line is reported. Notifications and reports
+// come before Take returns.
 class IndexLineSorter {
   public:
     // Empties the table and `kept`.
@@ -24,12 +24,11 @@ class IndexLineSorter {
                     const UnrecognizedLineReport& onUnrecognized);
 
     // `text` is the line as the program's text, or, when `isText` is false, only a readable
-    // form of it; `raw` is the line's bytes in the file, which a kept line keeps.
-    void Take(std::string_view text, std::string_view raw, bool isText);
+    // form of it; `span` is where the line stands in the file, its line end included.
+    void Take(std::string_view text, bool isText, IndexLineSpan span = {});
 
   private:
     enum class Place { BeforeFirstHeader, Cache, Other };
-    void Keep(std::string_view raw);
 
     CacheTable& table_;
     IndexKeptLines* kept_;

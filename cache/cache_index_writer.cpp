@@ -1,5 +1,6 @@
 #include "cache/cache_index_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -62,40 +63,17 @@ char* PutText(char* out, std::string_view text, IndexEncoding encoding, AnsiCode
     return out;
 }
 
-// True when a file that begins with this line would be read in another encoding than its
-// own: a kept line that began with a mark's bytes or a zero came after blank lines, which are
-// not kept.
-bool LooksLikeAnotherEncoding(const std::string& line, std::string_view lineEnd,
-                              IndexEncoding encoding) {
-    const std::string start = (line.substr(0, 3) + std::string(lineEnd)).substr(0, 3);
-    size_t markSize = 0;
-    bool marked = true;
-    return EncodingOfFirstBytes(start, markSize, marked) != encoding || markSize > 0;
-}
-
-size_t KeptSize(const IndexKeptLines& kept) {
-    size_t size = kept.fromEndOfText.size();
-    for (const std::string& line : kept.beforeFirstHeader) size += line.size() + 4;
-    for (const std::string& line : kept.unreadableEntries) size += line.size() + 4;
-    for (const IndexKeptLines::Section& section : kept.otherSections) {
-        size += section.header.size() + 4;
-        for (const std::string& line : section.lines) size += line.size() + 4;
-    }
-    return size;
-}
-
-// The whole file's bytes in one buffer, for one write: per-line calls would cost more than
-// the write. Entry texts are cut from lines, so they hold no line feed and every line end is
-// ours. Kept lines are the file's own bytes.
-std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
-                         const CacheTable& table, const IndexKeptLines& kept) {
-    const IndexEncoding encoding = kept.encoding;
+// The index file of a table that was read from no file: its mark, "[Cache]" and one line per
+// entry, each ending in CR LF, and where each entry's line stands. Entry texts are cut from
+// lines, so they hold no line feed and every line end is ours.
+IndexKeptLines IndexOfTable(AnsiCodePage& codePage, const std::string& indexPath,
+                            const CacheTable& table, IndexEncoding encoding, bool marked) {
     const bool utf16 = encoding == IndexEncoding::Utf16Le || encoding == IndexEncoding::Utf16Be;
     const bool bigEndian = encoding == IndexEncoding::Utf16Be;
     std::string_view mark = "";
     if (encoding == IndexEncoding::Utf8)
         mark = "\xEF\xBB\xBF";
-    else if (utf16 && kept.marked)
+    else if (utf16 && marked)
         mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     const std::string_view lineEnd = !utf16      ? std::string_view("\r\n")
                                      : bigEndian ? std::string_view("\0\r\0\n", 4)
@@ -103,45 +81,68 @@ std::string IndexBytesOf(AnsiCodePage& codePage, const std::string& indexPath,
     // At most two bytes of UTF-16 for a byte of UTF-8; an entry's line end is within its
     // extra bytes.
     const size_t widening = utf16 ? 2 : 1;
-    size_t size = mark.size() + lineEnd.size() + widening * 7 + lineEnd.size() + KeptSize(kept);
+    size_t size = mark.size() + widening * 7 + lineEnd.size();
     for (const CacheEntry& entry : table.entries())
         size += widening * (entry.guid.size() + entry.fileName.size() + kEntryLineExtra);
-    std::string bytes(size, '\0');
+    IndexKeptLines index;
+    index.encoding = encoding;
+    index.marked = marked;
+    index.fromFile = true;
+    index.entryLines.reserve(table.entries().size());
+    std::string& bytes = index.bytes;
+    bytes.assign(size, '\0');
     char* out = Put(bytes.data(), mark);
-    auto textLine = [&](std::string_view text) {
-        out = Put(PutText(out, text, encoding, codePage, indexPath), lineEnd);
-    };
-    auto keptLine = [&](const std::string& raw) { out = Put(Put(out, raw), lineEnd); };
-
-    // A kept line that would make the next read take the file for another encoding still gets
-    // a blank line before it.
-    if (mark.empty() && !kept.beforeFirstHeader.empty() &&
-        LooksLikeAnotherEncoding(kept.beforeFirstHeader.front(), lineEnd, encoding))
-        out = Put(out, lineEnd);
-    for (const std::string& line : kept.beforeFirstHeader) keptLine(line);
-    textLine("[Cache]");
+    out = Put(PutText(out, "[Cache]", encoding, codePage, indexPath), lineEnd);
     std::string line;
     for (const CacheEntry& entry : table.entries()) {
+        char* const start = out;
         // Most lines are their own bytes in the file, put in place; the rest are spelled out
         // first, then converted.
         if (encoding == IndexEncoding::Utf8 ||
             (encoding == IndexEncoding::Ansi && IsAscii(entry.guid) && IsAscii(entry.fileName))) {
             out = Put(PutEntry(out, entry.guid, entry.fileName), lineEnd);
-            continue;
+        } else {
+            line.resize(entry.guid.size() + entry.fileName.size() + kEntryLineExtra);
+            line.resize(static_cast<size_t>(PutEntry(line.data(), entry.guid, entry.fileName) -
+                                            line.data()));
+            out = Put(PutText(out, line, encoding, codePage, indexPath), lineEnd);
         }
-        line.resize(entry.guid.size() + entry.fileName.size() + kEntryLineExtra);
-        line.resize(
-            static_cast<size_t>(PutEntry(line.data(), entry.guid, entry.fileName) - line.data()));
-        textLine(line);
+        index.entryLines.push_back(IndexLineSpan{static_cast<size_t>(start - bytes.data()),
+                                                 static_cast<size_t>(out - start)});
     }
-    for (const std::string& raw : kept.unreadableEntries) keptLine(raw);
-    for (const IndexKeptLines::Section& section : kept.otherSections) {
-        keptLine(section.header);
-        for (const std::string& raw : section.lines) keptLine(raw);
-    }
-    out = Put(out, kept.fromEndOfText);
     bytes.resize(static_cast<size_t>(out - bytes.data()));
-    return bytes;
+    return index;
+}
+
+// The file less the lines of the entries taken out, and where the remaining entries' lines
+// stand in it: every other byte as it was.
+IndexKeptLines WithoutRemovedLines(const IndexKeptLines& kept) {
+    std::vector<IndexLineSpan> removed = kept.removedLines;
+    std::sort(removed.begin(), removed.end(),
+              [](const IndexLineSpan& a, const IndexLineSpan& b) { return a.offset < b.offset; });
+    IndexKeptLines index;
+    index.encoding = kept.encoding;
+    index.marked = kept.marked;
+    index.fromFile = true;
+    size_t removedBytes = 0;
+    for (const IndexLineSpan& span : removed) removedBytes += span.size;
+    index.bytes.reserve(kept.bytes.size() - std::min(removedBytes, kept.bytes.size()));
+    size_t from = 0;
+    for (const IndexLineSpan& span : removed) {
+        index.bytes.append(kept.bytes, from, span.offset - from);
+        from = span.offset + span.size;
+    }
+    index.bytes.append(kept.bytes, from, std::string::npos);
+    // Both lists run in file order: each kept line moves forward by the removed bytes before it.
+    index.entryLines.reserve(kept.entryLines.size());
+    size_t next = 0;
+    size_t shift = 0;
+    for (const IndexLineSpan& span : kept.entryLines) {
+        while (next < removed.size() && removed[next].offset < span.offset)
+            shift += removed[next++].size;
+        index.entryLines.push_back(IndexLineSpan{span.offset - shift, span.size});
+    }
+    return index;
 }
 
 }  // namespace
@@ -172,20 +173,22 @@ IndexChangedError::IndexChangedError(const std::string& indexPath)
                          "\nAnother program, most likely the game, kept writing it. The index "
                          "on disk was left as that program wrote it.") {}
 
-IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
-                                 const std::string& gameFolder, const CacheTable& table,
-                                 const IndexKeptLines& kept,
-                                 const std::function<bool()>& unchanged) {
+WrittenIndex WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
+                             const std::string& gameFolder, const CacheTable& table,
+                             const IndexKeptLines& kept, const std::function<bool()>& unchanged) {
     const std::string indexPath = IndexPathFor(gameFolder);
     if (kept.encoding == IndexEncoding::Unknown) throw IndexEncodingError(indexPath);
-    const std::string bytes = IndexBytesOf(codePage, indexPath, table, kept);
+    IndexKeptLines written =
+        kept.fromFile ? WithoutRemovedLines(kept)
+                      : IndexOfTable(codePage, indexPath, table, kept.encoding, kept.marked);
     FilePart part(files, indexPath);
     if (!part.made()) throw IndexPlacementError(indexPath);
-    part.out().Write(bytes.data(), bytes.size());
+    part.out().Write(written.bytes.data(), written.bytes.size());
     part.Finish();
     // The last look before the replace: what another program wrote since the base was read
     // must not be replaced by a form that lacks it.
     if (unchanged && !unchanged()) throw IndexChangedError(indexPath);
     if (!part.PublishReplacing()) throw IndexPlacementError(indexPath);
-    return FingerprintOf(bytes);
+    const IndexFingerprint fingerprint = FingerprintOf(written.bytes);
+    return WrittenIndex{std::move(written), fingerprint};
 }

@@ -40,20 +40,23 @@ class IndexChangedError : public std::runtime_error {
     explicit IndexChangedError(const std::string& indexPath);
 };
 
-// Writes the table as the index of the game folder, in the encoding of `kept` (its mark
-// first): the lines kept before the first header, "[Cache]", one guid=fileName line per
-// entry, the kept lines of that section that are no entries, then the other sections kept,
-// each with its header; every line ends in CR LF; last, the bytes kept from a 0x1A on, as they
-// were. Read again, it gives the same entries and
-// the same kept lines. The new content goes to a temporary file beside the index,
-// which then replaces the index in one step; on any failure the old index stays as it was
-// and no temporary file is left. Throws FileError (DiskFull) when writing fails, and
-// IndexPlacementError when the file cannot be created or put in place, IndexTextError and
-// IndexEncodingError before anything is written. When `unchanged` is given, it is asked right
-// before the replace whether the index is still the base the table was made from; when it
-// says no, the new form is removed and IndexChangedError thrown. Gives the fingerprint of the
-// bytes now in place.
-IndexFingerprint WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
-                                 const std::string& gameFolder, const CacheTable& table,
-                                 const IndexKeptLines& kept,
-                                 const std::function<bool()>& unchanged = {});
+// Writes the index of the game folder anew. When `kept` holds a file as read, the new index is
+// those bytes less the lines of the entries taken out since, and no other byte changes (line
+// ends, blank lines, headers, notes, other sections, the bytes after a 0x1A). A table that
+// came from no file is written in the encoding of `kept` (its mark first) as "[Cache]" and one
+// guid=fileName line per entry, each ending in CR LF. The new content goes to a temporary file
+// beside the index, which then replaces the index in one step; on any failure the old index
+// stays as it was and no temporary file is left. Throws FileError
+// (DiskFull) when writing fails, and IndexPlacementError when the file cannot be created or
+// put in place, IndexTextError and IndexEncodingError before anything is written. When
+// `unchanged` is given, it is asked right before the replace whether the index is still the
+// base the table was made from; when it says no, the new form is removed and
+// IndexChangedError thrown. Gives the file now in place and its fingerprint.
+struct WrittenIndex {
+    IndexKeptLines lines;
+    IndexFingerprint fingerprint;
+};
+WrittenIndex WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
+                             const std::string& gameFolder, const CacheTable& table,
+                             const IndexKeptLines& kept,
+                             const std::function<bool()>& unchanged = {});

@@ -29,3 +29,8 @@ CacheKey ParseCacheKey(std::string_view key) {
     parsed.generations = n;
     return parsed;
 }
+
+bool IsGameWrittenKey(std::string_view key) {
+    if (key.size() == kGuidDigits) return AllHex(key);
+    return ParseCacheKey(key).generations.has_value();
+}

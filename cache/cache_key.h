@@ -17,3 +17,6 @@ struct CacheKey {
 // The key read as "GUID" or "GUID-N", N a decimal count; any other text is taken whole as the
 // GUID part, as it was before keys had a count, so that it is still compared and reported.
 CacheKey ParseCacheKey(std::string_view key);
+
+// True for a key the game writes: 32 hex digits, alone or followed by "-N".
+bool IsGameWrittenKey(std::string_view key);

@@ -1,10 +1,9 @@
 #include "cache/index_file_reader.h"
 
-#include <cstring>
-#include <vector>
+#include <algorithm>
+#include <string>
 
 #include "files/first_bytes.h"
-#include "files/line_reader.h"
 #include "util/utf.h"
 
 namespace {
@@ -12,77 +11,73 @@ namespace {
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
 constexpr char kUtf16BeMark[] = "\xFE\xFF";
+constexpr char kEndOfText = 0x1A;
 
-// Gives the bytes read ahead to tell the encoding, then the rest of the file.
-class ReadAheadFile : public ReadableFile {
-  public:
-    ReadAheadFile(ReadableFile& file, std::string ahead) : file_(file), ahead_(std::move(ahead)) {}
-
-    size_t Read(char* buffer, size_t capacity) override {
-        if (taken_ == ahead_.size()) return file_.Read(buffer, capacity);
-        const size_t size = std::min(capacity, ahead_.size() - taken_);
-        std::memcpy(buffer, ahead_.data() + taken_, size);
-        taken_ += size;
-        return size;
+std::string ReadWhole(ReadableFile& file) {
+    std::string bytes;
+    constexpr size_t kChunk = 256 * 1024;
+    for (;;) {
+        const size_t at = bytes.size();
+        bytes.resize(at + kChunk);
+        const size_t got = ReadFull(file, bytes.data() + at, kChunk);
+        bytes.resize(at + got);
+        if (got < kChunk) return bytes;
     }
-
-  private:
-    ReadableFile& file_;
-    std::string ahead_;
-    size_t taken_ = 0;
-};
-
-std::string ReadUpTo(ReadableFile& file, size_t count) {
-    std::string bytes(count, '\0');
-    bytes.resize(ReadFull(file, bytes.data(), count));
-    return bytes;
 }
 
 // An ANSI line is text when its bytes come back the same from UTF-16: only then can a
 // rewrite give them back and a path name the file the game made.
-bool AnsiLineText(AnsiCodePage& codePage, const std::string& raw, std::string& text) {
+bool AnsiLineText(AnsiCodePage& codePage, std::string_view raw, std::string& text) {
     std::u16string wide;
-    bool ok = codePage.ToUtf16(raw, wide);
+    bool ok = codePage.ToUtf16(std::string(raw), wide);
     std::string back;
     ok = ok && codePage.FromUtf16(wide, back) && back == raw;
     text = Utf8Of(wide);
     return ok;
 }
 
-// Returns the bytes from a 0x1A that ends the text to the end of the file.
-std::string SortByteLines(ReadableFile& file, AnsiCodePage& codePage, IndexEncoding encoding,
-                          IndexLineSorter& sorter) {
-    LineReader reader(file);
-    std::string raw;
+// The lines of a file of bytes from `begin`, as a text-mode stream reads them: a line feed
+// ends a line, a carriage return directly before it belongs to the line end, a lone carriage
+// return stays, a byte 0x1A ends the text.
+void SortByteLines(std::string_view bytes, size_t begin, AnsiCodePage& codePage,
+                   IndexEncoding encoding, IndexLineSorter& sorter) {
+    const size_t stop = std::min(bytes.find(kEndOfText, begin), bytes.size());
     std::string text;
-    while (reader.ReadString(raw)) {
+    for (size_t start = begin; start < stop;) {
+        const size_t lf = bytes.find('\n', start);
+        const size_t lineEnd = lf < stop ? lf : stop;
+        const size_t next = lf < stop ? lf + 1 : stop;
+        size_t textEnd = lineEnd;
+        if (lf < stop && textEnd > start && bytes[textEnd - 1] == '\r') --textEnd;
+        const std::string_view raw = bytes.substr(start, textEnd - start);
+        const IndexLineSpan span{start, next - start};
         if (IsAscii(raw)) {
-            sorter.Take(raw, raw, true);
+            sorter.Take(raw, true, span);
         } else if (encoding == IndexEncoding::Utf8) {
             std::u16string wide;
             const bool ok = Utf8ToUtf16(raw, wide);
-            sorter.Take(ok ? raw : Utf8Of(wide), raw, ok);
+            if (ok)
+                sorter.Take(raw, true, span);
+            else
+                sorter.Take(Utf8Of(wide), false, span);
         } else {
             const bool ok = AnsiLineText(codePage, raw, text);
-            sorter.Take(text, raw, ok);
+            sorter.Take(text, ok, span);
         }
+        start = next;
     }
-    return reader.RestFromEndOfText();
 }
 
 // UTF-16 lines end at U+000A, a U+000D before it belonging to the line end. A line is text
 // when it is UTF-16, no lone surrogate in it: Windows names files in UTF-16, so every such
-// name can be moved. Returns a last odd byte, half a character, which is kept as it is.
-std::string SortUtf16Lines(ReadableFile& file, bool bigEndian, IndexLineSorter& sorter) {
-    std::string bytes;
-    std::vector<char> chunk(64 * 1024);
-    for (size_t got; (got = file.Read(chunk.data(), chunk.size())) > 0;)
-        bytes.append(chunk.data(), got);
-    const size_t units = bytes.size() / 2;
+// name can be moved. A last odd byte, half a character, is no line.
+void SortUtf16Lines(std::string_view bytes, size_t begin, bool bigEndian, IndexLineSorter& sorter) {
+    const size_t units = (bytes.size() - begin) / 2;
     const int low = bigEndian ? 1 : 0;
     auto unitAt = [&](size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i + low]) |
-                                     static_cast<unsigned char>(bytes[2 * i + 1 - low]) << 8);
+        const size_t at = begin + 2 * i;
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[at + low]) |
+                                     static_cast<unsigned char>(bytes[at + 1 - low]) << 8);
     };
     std::u16string line;
     std::string text;
@@ -94,10 +89,10 @@ std::string SortUtf16Lines(ReadableFile& file, bool bigEndian, IndexLineSorter& 
         line.clear();
         for (size_t i = start; i < stop; ++i) line += unitAt(i);
         const bool ok = Utf16ToUtf8(line, text);
-        sorter.Take(text, std::string_view(bytes).substr(2 * start, 2 * (stop - start)), ok);
-        start = end + 1;
+        const size_t next = end < units ? end + 1 : end;
+        sorter.Take(text, ok, IndexLineSpan{begin + 2 * start, 2 * (next - start)});
+        start = next;
     }
-    return bytes.size() % 2 ? bytes.substr(bytes.size() - 1) : std::string();
 }
 
 }  // namespace
@@ -126,19 +121,17 @@ IndexEncoding EncodingOfFirstBytes(std::string_view ahead, size_t& markSize, boo
 void ReadIndexFile(ReadableFile& file, AnsiCodePage& codePage, CacheTable& table,
                    IndexKeptLines& kept, const EntryNotification& onEntry,
                    const UnrecognizedLineReport& onUnrecognized) {
-    std::string ahead = ReadUpTo(file, 3);
+    std::string bytes = ReadWhole(file);
     size_t markSize = 0;
     bool marked = true;
-    const IndexEncoding encoding = EncodingOfFirstBytes(ahead, markSize, marked);
-    ahead.erase(0, markSize);
+    const IndexEncoding encoding = EncodingOfFirstBytes(bytes, markSize, marked);
     IndexLineSorter sorter(table, &kept, onEntry, onUnrecognized);
-    ReadAheadFile rest(file, std::move(ahead));
-    std::string after;
     if (encoding == IndexEncoding::Utf16Le || encoding == IndexEncoding::Utf16Be)
-        after = SortUtf16Lines(rest, encoding == IndexEncoding::Utf16Be, sorter);
+        SortUtf16Lines(bytes, markSize, encoding == IndexEncoding::Utf16Be, sorter);
     else
-        after = SortByteLines(rest, codePage, encoding, sorter);
+        SortByteLines(bytes, markSize, codePage, encoding, sorter);
     kept.encoding = encoding;
     kept.marked = marked;
-    kept.fromEndOfText = std::move(after);
+    kept.fromFile = true;
+    kept.bytes = std::move(bytes);
 }

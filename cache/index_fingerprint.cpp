@@ -89,10 +89,8 @@ IndexFingerprint ReadCacheIndexFingerprinted(ReadableFile& file, AnsiCodePage& c
                                              CacheTable& table, IndexKeptLines& kept,
                                              const EntryNotification& onEntry,
                                              const UnrecognizedLineReport& onUnrecognized) {
-    FingerprintingFile fingerprinted(file);
-    ReadIndexFile(fingerprinted, codePage, table, kept, onEntry, onUnrecognized);
-    fingerprinted.ReadToEnd();
-    return fingerprinted.Finish();
+    ReadIndexFile(file, codePage, table, kept, onEntry, onUnrecognized);
+    return FingerprintOf(kept.bytes);
 }
 
 IndexFingerprint FingerprintIndexFile(FileSystem& files, const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,44 +18,44 @@ enum class IndexEncoding {
     Unknown,
 };
 
-// Everything of an index file besides the entries of its "Cache" sections, as read, so that
-// a rewrite gives it back. A kept line is the file's own bytes, in its encoding, without its
-// line end; blank lines are not kept.
+// A line of the index file: where its bytes begin and how many they are, its line end
+// included.
+struct IndexLineSpan {
+    size_t offset = 0;
+    size_t size = 0;
+
+    bool operator==(const IndexLineSpan& other) const {
+        return offset == other.offset && size == other.size;
+    }
+};
+
+// The index file as read, so that a rewrite takes out the lines of the entries removed since
+// and changes no other byte: line ends as each line has them, blank lines, every header where
+// it stands, notes, fields after the second, other sections, and the bytes after the end of
+// the text.
 struct IndexKeptLines {
-    struct Section {
-        std::string header;
-        std::vector<std::string> lines;
-
-        bool operator==(const Section& other) const {
-            return header == other.header && lines == other.lines;
-        }
-    };
-
     IndexEncoding encoding = IndexEncoding::Ansi;
-    // Whether a UTF-16 file began with its mark, as the rewrite writes it again.
+    // Whether a UTF-16 file began with its mark.
     bool marked = true;
-    // Lines before the first header.
-    std::vector<std::string> beforeFirstHeader;
-    // Lines of a "Cache" section whose text has no form as the program's text (a name with
-    // no form in the ANSI code page, bytes that are no UTF-8): they can name no file.
-    std::vector<std::string> unreadableEntries;
-    // Every other section, in file order, each with its header line.
-    std::vector<Section> otherSections;
-    // The bytes after the text, as they were, which a rewrite puts after everything else: in
-    // a file of bytes, from a 0x1A, which ends the text that is read, to the end; in a UTF-16
-    // file, a last odd byte.
-    std::string fromEndOfText;
+    // False until a file was read: a table that comes from no file is written out whole.
+    bool fromFile = false;
+    // The whole file's bytes, its mark included.
+    std::string bytes;
+    // The line of each entry of the table read with these bytes, in table order; entries
+    // taken out since have moved their lines to `removedLines`.
+    std::vector<IndexLineSpan> entryLines;
+    // The lines of entries taken out of the table since the read, which a rewrite leaves out.
+    std::vector<IndexLineSpan> removedLines;
+
+    // The entries at these indices (ascending, no repeats) leave the table: their lines leave
+    // the file at the next rewrite. Does nothing for a table that came from no file.
+    void TakeOutEntries(const std::vector<int>& ascendingIndices);
 
     bool operator==(const IndexKeptLines& other) const {
-        return encoding == other.encoding && marked == other.marked &&
-               beforeFirstHeader == other.beforeFirstHeader &&
-               unreadableEntries == other.unreadableEntries &&
-               otherSections == other.otherSections && fromEndOfText == other.fromEndOfText;
+        return encoding == other.encoding && marked == other.marked && fromFile == other.fromFile &&
+               bytes == other.bytes && entryLines == other.entryLines &&
+               removedLines == other.removedLines;
     }
 
     void Clear() { *this = IndexKeptLines{}; }
-    bool empty() const {
-        return beforeFirstHeader.empty() && unreadableEntries.empty() && otherSections.empty() &&
-               fromEndOfText.empty();
-    }
 };

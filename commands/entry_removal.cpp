@@ -33,13 +33,15 @@ void ReportUnreadable(UserInterface& ui, const std::string& indexPath) {
                    nullptr, BoxStyle::Error);
 }
 
-// The entries of `current`, in its order, less one occurrence of each removed entry.
-CacheTable WithoutRemoved(const CacheTable& current, const std::vector<CacheEntry>& removed) {
+// Takes one occurrence of each removed entry out of `current` and its file's lines.
+void TakeOutRemoved(CacheTable& current, IndexKeptLines& lines,
+                    const std::vector<CacheEntry>& removed) {
     EntryOccurrences toRemove(removed);
-    CacheTable kept;
-    for (const CacheEntry& entry : current.entries())
-        if (toRemove.Claim(entry) < 0) kept.AddEntry(entry.guid, entry.fileName);
-    return kept;
+    std::vector<int> indices;
+    for (int i = 0; i < current.count(); ++i)
+        if (toRemove.Claim(current.entry(i)) >= 0) indices.push_back(i);
+    current.RemoveEntriesAt(indices);
+    lines.TakeOutEntries(indices);
 }
 
 // Puts `table` in place of the state's table and shows it in the list. A row keeps its
@@ -112,6 +114,7 @@ RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform
     // Row i shows entry i before and after, so both drop the same indices.
     platform.list.DeleteRows(ascendingIndices);
     state.table.RemoveEntriesAt(ascendingIndices);
+    state.kept.TakeOutEntries(ascendingIndices);
 
     const std::string indexPath = IndexPathFor(state.gameFolder);
     using Kind = IndexFingerprint::Kind;
@@ -130,13 +133,12 @@ RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform
                                  (state.tableIsIndexOnDisk && onDisk == state.indexOnDisk);
         std::optional<MergedIndex> merged;
         if (!tableIsBase) {
-            CacheTable current;
             merged.emplace();
-            if (!ReadIndexEntries(platform, indexPath, current, merged->kept, merged->read)) {
+            if (!ReadIndexEntries(platform, indexPath, merged->table, merged->kept, merged->read)) {
                 ReportUnreadable(platform.ui, indexPath);
                 return {};
             }
-            merged->table = WithoutRemoved(current, state.unwrittenRemovals);
+            TakeOutRemoved(merged->table, merged->kept, state.unwrittenRemovals);
         }
         const IndexFingerprint base = merged ? merged->read : onDisk;
         // Once the list and the table show the merge, they are the file's own as read.
@@ -150,13 +152,14 @@ RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform
         try {
             // The list is refilled after the write, so that between the last look at the file
             // and its replace there is only the write itself.
-            const IndexFingerprint written = WriteCacheIndex(
+            WrittenIndex written = WriteCacheIndex(
                 platform.files, platform.codePage, state.gameFolder,
                 merged ? merged->table : state.table, merged ? merged->kept : state.kept,
                 [&] { return FingerprintIndexFile(platform.files, indexPath) == base; });
             const bool wasMerged = merged.has_value();
             showMerge();
-            state.indexOnDisk = written;
+            state.kept = std::move(written.lines);
+            state.indexOnDisk = written.fingerprint;
             state.tableIsIndexOnDisk = true;
             state.unwrittenRemovals.clear();
             return {true, wasMerged};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cache/cache_key.h"
 #include "cache/cache_paths.h"
 #include "commands/entry_removal.h"
 #include "util/count_text.h"
@@ -10,13 +11,15 @@ namespace {
 
 constexpr char kCaption[] = "Remove Stale Entries";
 
-// Entries whose cached file is not there (a file held open by another program is there). A
-// key that cannot name a file is no proof of a missing one: those stay.
+// Entries the game wrote (a key of its shape and a file name) whose cached file is not there
+// (a file held open by another program is there). Notes and stray text in the section read
+// as entries too, but name no cached file: they stay.
 std::vector<int> StaleEntries(const CacheState& state, FileSystem& files) {
     std::vector<int> stale;
     for (int i = 0; i < state.table.count(); ++i) {
-        const std::string& key = state.table.entry(i).guid;
-        if (IsUsableInPath(key) && !files.FileExists(CachedFilePath(state.gameFolder, key)))
+        const CacheEntry& entry = state.table.entry(i);
+        if (IsGameWrittenKey(entry.guid) && !entry.fileName.empty() &&
+            !files.FileExists(CachedFilePath(state.gameFolder, entry.guid)))
             stale.push_back(i);
     }
     return stale;

@@ -1,5 +1,6 @@
-// Any bytes as a cache index: reading never fails, however the reads cut the bytes, and the
-// rewrite of what was read reads back to the same entries with nothing unrecognized.
+// Any bytes as a cache index: reading never fails, however the reads cut the bytes; the
+// rewrite of what was read gives the same bytes, and a rewrite less some entries reads back
+// to exactly the others, with the same lines unrecognized.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -130,18 +131,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(refused && files.files.empty());
         return 0;
     }
-    WriteCacheIndex(files, codePage, kGame, whole.table, whole.kept);
+    const WrittenIndex same = WriteCacheIndex(files, codePage, kGame, whole.table, whole.kept);
     Check(files.files.size() == 1);  // the index only, no temporary file left
-    const std::string& written = files.files.at(IndexPathFor(kGame));
+    Check(files.files.at(IndexPathFor(kGame)) == bytes && same.lines == whole.kept);
 
-    // Read again, the new file gives the same entries and keeps the same lines; their reports
-    // may come in another order, as kept lines move behind the entries.
-    Read again = ReadIndex(written, 1 << 16);
-    Check(again.table.entries() == whole.table.entries());
-    Check(again.kept == whole.kept);
-    std::vector<std::string> reports = whole.reports;
-    std::sort(reports.begin(), reports.end());
-    std::sort(again.reports.begin(), again.reports.end());
-    Check(again.reports == reports);
+    // Some entries out, chosen by the input's own bytes.
+    CacheTable less = whole.table;
+    IndexKeptLines lines = whole.kept;
+    std::vector<int> out;
+    for (int i = 0; i < less.count(); ++i)
+        if (data[static_cast<size_t>(i) % size] & 1) out.push_back(i);
+    less.RemoveEntriesAt(out);
+    lines.TakeOutEntries(out);
+    const WrittenIndex written = WriteCacheIndex(files, codePage, kGame, less, lines);
+    Check(files.files.size() == 1);
+
+    // Read again, the new file gives the entries left, is what the rewrite says it is, and
+    // reports the same lines.
+    Read again = ReadIndex(files.files.at(IndexPathFor(kGame)), 1 << 16);
+    Check(again.table.entries() == less.entries());
+    Check(again.kept == written.lines);
+    Check(again.reports == whole.reports);
     return 0;
 }

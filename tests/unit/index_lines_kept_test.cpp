@@ -134,14 +134,14 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
          {"A.ut2", "B.utx"},
          {},
          {0},
-         "[Cache]\r\nG1=B.utx\r\n\x1A"
+         "[Cache]\r\nG1=B.utx\x1A"
          "G2=C.ut2\r\n[Other]\r\nnote\r\n"},
         {"a 0x1A byte first",
          "\x1A[Cache]\r\nG0=A.ut2\r\n",
          {},
          {},
          {},
-         "[Cache]\r\n\x1A[Cache]\r\nG0=A.ut2\r\n"},
+         "\x1A[Cache]\r\nG0=A.ut2\r\n"},
         {"ANSI, a zero byte after a blank line",
          "\r\nx" + std::string(1, '\0') + "y\r\n[Cache]\r\nG0=A.ut2\r\n",
          {"A.ut2"},
@@ -166,13 +166,13 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
          {"A.ut2", "B.utx"},
          {"stray", "x = y"},
          {0},
-         " stray \t\r\n[Cache]\r\nG1=B.utx\r\n[Other]\r\nx = y\r\n[Third]\r\n"},
+         " stray \t\r\n[Cache]\r\n[Other]\r\nx = y\r\n\r\n[Cache]\r\nG1=B.utx\r\n[Third]\r\n"},
         {"no header at all",
          "G0=A.ut2\nG1=B.utx\n",
          {},
          {"G0=A.ut2", "G1=B.utx"},
          {},
-         "G0=A.ut2\r\nG1=B.utx\r\n[Cache]\r\n"},
+         "G0=A.ut2\nG1=B.utx\n"},
         {"ANSI, a mark's bytes after a blank line",
          "\r\n\xFF\xFEjunk\r\n[Cache]\r\nG0=A.ut2\r\n",
          {"A.ut2"},
@@ -184,7 +184,21 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
          {},
          {"G0=A.ut2"},
          {},
-         "[Cache]\r\n[cache]\r\nG0=A.ut2\r\n"},
+         "[cache]\r\nG0=A.ut2\r\n"},
+        {"LF only as the Linux game writes, blank lines, a note, a third field, a second header",
+         "[Cache]\n; maps from the Tarnside server\n\nG0=DM-A.ut2\nG1=DM-Keep.ut2=note\n"
+         "  G2 = Keep.utx  \n[Cache]\nG3=B.utx\n\n",
+         {"", "DM-A.ut2", "DM-Keep.ut2", "Keep.utx", "B.utx"},
+         {},
+         {1, 4},
+         "[Cache]\n; maps from the Tarnside server\n\nG1=DM-Keep.ut2=note\n  G2 = Keep.utx  \n"
+         "[Cache]\n\n"},
+        {"line ends mixed, a lone CR inside a line, a last line without its end",
+         "[Cache]\r\nG0=A.ut2\nG1=B\r.utx\r\nG2=C.ut2",
+         {"A.ut2", "B\r.utx", "C.ut2"},
+         {},
+         {0, 2},
+         "[Cache]\r\nG1=B\r.utx\r\n"},
     };
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,9 +252,7 @@ TEST_F(KeptLinesTest, ThousandsOfUnusableLinesTakeElevenBoxes) {
     EXPECT_EQ(list.texts(), (std::vector<std::string>{"DM-A.ut2"}));
 
     DeleteFromCache(state, platform);  // confirmed, nothing selected: a rewrite
-    std::vector<std::string> rewritten{"[Cache]", "G0=DM-A.ut2"};
-    rewritten.insert(rewritten.end(), lines.begin(), lines.end() - 2);
-    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes(rewritten));
+    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes(lines));
 }
 
 // A copy of the index opened from elsewhere is never the base of the rewrite: the game

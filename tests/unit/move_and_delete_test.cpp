@@ -105,8 +105,7 @@ TEST_F(MoveTest, NothingSelectedStillRewritesTheIndex) {
     EXPECT_EQ(ui.waitBegins(), 2);  // the load and the move
     // The other program's section stays, and its line is no entry.
     EXPECT_EQ(list.texts(), (std::vector<std::string>{"DM-One.ut2"}));
-    EXPECT_EQ(files.FileBytes(kIndex),
-              IndexBytes({"[Cache]", "G1=DM-One.ut2", "[Other]", "kept until now", "G2=x.u"}));
+    EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\nG1=DM-One.ut2\n[Other]\nkept until now\nG2=x.u\n");
 }
 
 // Each failure gets its own box, in table order; the failed entries stay, still selected.
@@ -399,7 +398,7 @@ TEST_F(DeleteTest, ConfirmedWithNothingSelectedRewrites) {
     EXPECT_EQ(ui.boxes().size(), 1u);  // the confirmation only
     EXPECT_TRUE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
     EXPECT_EQ(list.texts(), (std::vector<std::string>{"A.ut2"}));
-    EXPECT_EQ(files.FileBytes(kIndex), IndexBytes({"[Cache]", "G1=A.ut2", "[Other]", "x"}));
+    EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\nG1=A.ut2\n[Other]\nx\n");
 }
 
 TEST_F(DeleteTest, DeletesEveryKindAndReportsEachFailure) {

@@ -57,9 +57,11 @@ int main() {
         MemoryFile file(bytes);
         CacheTable table;
         IndexKeptLines kept;
-        ReadIndexFile(file, *pages[i], table, kept, nullptr, nullptr);
+        int unusable = 0;
+        ReadIndexFile(file, *pages[i], table, kept, nullptr,
+                      [&](const std::string&) { ++unusable; });
         for (const CacheEntry& entry : table.entries()) listed[i] += entry.fileName + ";";
-        listed[i] += std::to_string(kept.unreadableEntries.size());
+        listed[i] += std::to_string(unusable);
     }
     CHECK(listed[0] == "Caf\xC3\xA9.ut2;\xD0\x9A.ut2;0");
     CHECK(listed[0] == listed[1]);
