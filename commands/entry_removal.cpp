@@ -105,7 +105,37 @@ bool IndexCanBeRewritten(const CacheState& state, Platform& platform) {
         platform.ui.ShowMessage(IndexInUseMessage(indexPath), nullptr, BoxStyle::Error);
         return false;
     }
+    const ReplaceObstacle obstacle = platform.files.ObstacleToReplacing(indexPath);
+    if (obstacle != ReplaceObstacle::None) {
+        platform.ui.ShowMessage(UnreplaceableIndexMessage(indexPath, obstacle), nullptr,
+                                BoxStyle::Error);
+        return false;
+    }
     return true;
+}
+
+std::string UnreplaceableIndexMessage(const std::string& indexPath, ReplaceObstacle obstacle) {
+    const char* why = "";
+    switch (obstacle) {
+        case ReplaceObstacle::ReadOnly:
+            why = "It is read-only.";
+            break;
+        case ReplaceObstacle::Link:
+            why =
+                "It is a symbolic link, and the new index would take the link's place. "
+                "Open the file it leads to instead.";
+            break;
+        case ReplaceObstacle::NotAFile:
+            why = "It is no file.";
+            break;
+        case ReplaceObstacle::FolderReadOnly:
+            why = "Its folder cannot be written (no permission, or a read-only drive).";
+            break;
+        case ReplaceObstacle::None:
+            break;
+    }
+    return "The cache index cannot be rewritten:\n" + indexPath + "\n" + why +
+           " Nothing was moved or deleted.";
 }
 
 RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform,

@@ -7,10 +7,13 @@
 #include "platform/platform.h"
 
 // Before the first file of a Move or Delete: true when the game folder's index can be
-// rewritten afterwards. When another program holds it (the game), or its encoding cannot be
-// told, a box says so and the command must move or delete nothing, since the index could
-// not record it.
+// rewritten afterwards. When another program holds it (the game), its encoding cannot be
+// told, or it cannot be replaced (read-only, a link, a folder that cannot be written), a box
+// says so and the command must move or delete nothing, since the index could not record it.
 bool IndexCanBeRewritten(const CacheState& state, Platform& platform);
+
+// The box of an index that cannot be replaced, and why.
+std::string UnreplaceableIndexMessage(const std::string& indexPath, ReplaceObstacle obstacle);
 
 // The box of an index that another program holds open.
 std::string IndexInUseMessage(const std::string& indexPath);

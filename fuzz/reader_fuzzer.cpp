@@ -49,6 +49,9 @@ class WriterFiles : public FileSystem {
         return files.erase(path) > 0;
     }
     bool CreateFolder(const std::string&) override { return false; }
+    ReplaceObstacle ObstacleToReplacing(const std::string&) override {
+        return ReplaceObstacle::None;
+    }
     // Not the writer's: each fails as for a missing file.
     using FileSystem::OpenForReading;
     std::unique_ptr<ReadableFile> OpenForReading(const std::string&, FileFailure& why) override {

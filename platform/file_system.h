@@ -45,6 +45,16 @@ enum class FileFailure {
     Other,
 };
 
+// What stands against putting a new file in the place of an existing or missing one in one
+// step (ReplaceWith), as far as can be told before any work that must end in that replace.
+enum class ReplaceObstacle {
+    None,
+    ReadOnly,        // the file is read-only
+    Link,            // a symbolic link (or another reparse point) stands there
+    NotAFile,        // a folder or a device stands there
+    FolderReadOnly,  // its folder cannot be written: no permission, or a read-only volume
+};
+
 // The file operations of the program. Paths are Windows paths with backslashes.
 class FileSystem {
   public:
@@ -79,6 +89,9 @@ class FileSystem {
                                FileFailure& why) = 0;
     // Puts `from` in the place of the existing or missing `to` in one step, the old `to` gone.
     virtual bool ReplaceWith(const std::string& from, const std::string& to) = 0;
+    // What would stop ReplaceWith putting a new file at `path`, asked before the work whose
+    // record that file is; nothing is written. A missing folder is no obstacle here.
+    virtual ReplaceObstacle ObstacleToReplacing(const std::string& path) = 0;
     // False when the file is missing, read-only or in use.
     bool RemoveFile(const std::string& path) {
         FileFailure ignored;

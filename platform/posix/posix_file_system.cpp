@@ -7,6 +7,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -378,6 +379,12 @@ bool PosixFileSystem::ReplaceWith(const std::string& from, const std::string& to
         if (!S_ISREG(info.st_mode) || ReadOnly(info) || HeldAgainstChange(*target) ||
             Locked(*target, F_WRLCK, kOpenLock))
             return false;
+        // The new file is the old one's successor: a server's game that runs as another user
+        // must still be able to write it. The owner can be given only by root (or to oneself);
+        // the group and the mode by the file's owner.
+        if (::chown(source->c_str(), info.st_uid, info.st_gid) != 0)
+            (void)::chown(source->c_str(), static_cast<uid_t>(-1), info.st_gid);
+        if (::chmod(source->c_str(), info.st_mode & 07777) != 0) return false;
     }
     if (::rename(source->c_str(), target->c_str()) != 0) return false;
     // The file takes the name as given, also over one spelled otherwise, as MoveFileEx gives it.
@@ -399,6 +406,26 @@ bool PosixFileSystem::ReplaceWith(const std::string& from, const std::string& to
         ::close(folder);
     }
     return true;
+}
+
+ReplaceObstacle PosixFileSystem::ObstacleToReplacing(const std::string& path) {
+    const std::optional<std::string> host = HostPath(path);
+    if (!host) return ReplaceObstacle::NotAFile;
+    struct stat info {};
+    if (::lstat(host->c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) return ReplaceObstacle::Link;
+        if (!S_ISREG(info.st_mode)) return ReplaceObstacle::NotAFile;
+        if (ReadOnly(info)) return ReplaceObstacle::ReadOnly;
+    }
+    // The replace makes a part in the folder and renames it there: both need the folder
+    // writable, on a volume mounted for writing.
+    const std::string folder = FolderPart(*host);
+    struct statvfs volume {};
+    if (::statvfs(folder.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
+        return ReplaceObstacle::FolderReadOnly;
+    if (::access(folder.c_str(), F_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0)
+        return ReplaceObstacle::FolderReadOnly;
+    return ReplaceObstacle::None;
 }
 
 bool PosixFileSystem::RemoveFile(const std::string& path, FileFailure& why) {

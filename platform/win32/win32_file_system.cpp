@@ -212,6 +212,31 @@ bool Win32FileSystem::ReplaceWith(const std::string& from, const std::string& to
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
+ReplaceObstacle Win32FileSystem::ObstacleToReplacing(const std::string& path) {
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    if (!wide) return ReplaceObstacle::NotAFile;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        // MoveFileEx would put the new file in the place of the link itself.
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return ReplaceObstacle::Link;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ReplaceObstacle::NotAFile;
+        if (attributes & FILE_ATTRIBUTE_READONLY) return ReplaceObstacle::ReadOnly;
+    }
+    // A folder's read-only mark means nothing to Windows: only a file made there tells. The
+    // probe has a name of its own and goes as it closes.
+    const std::wstring probe = *wide + L".tarnbrook-probe";
+    const HANDLE made = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (made != INVALID_HANDLE_VALUE) {
+        CloseHandle(made);
+        return ReplaceObstacle::None;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT
+               ? ReplaceObstacle::FolderReadOnly
+               : ReplaceObstacle::None;
+}
+
 bool Win32FileSystem::RemoveFile(const std::string& path, FileFailure& why) {
     why = FileFailure::None;
     const std::optional<std::wstring> wide = WidePathOf(path);

@@ -15,6 +15,7 @@ class Win32FileSystem : public FileSystem {
     using FileSystem::RemoveFile;
     bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
+    ReplaceObstacle ObstacleToReplacing(const std::string& path) override;
     bool RemoveFile(const std::string& path, FileFailure& why) override;
     bool CreateFolder(const std::string& path) override;
 };

@@ -279,6 +279,21 @@ void ReplaceWithRefusesAReadOnlyFile(FileSystem& files, const std::string& scrat
     HOLDS(side.FileBytes(scratch + "\\cache.ini.tmp") == std::string("new"));
 }
 
+// Asked before the work whose record the replace is: what would stop it, and nothing written.
+void ObstacleToReplacingTellsWhatWouldStopIt(FileSystem& files, const std::string& scratch,
+                                             ContractSide& side) {
+    side.PutFile(scratch + "\\cache.ini", "index");
+    side.PutFile(scratch + "\\locked.ini", "index");
+    side.MarkReadOnly(scratch + "\\locked.ini");
+    side.MakeFolder(scratch + "\\Folder.ini");
+    HOLDS(files.ObstacleToReplacing(scratch + "\\cache.ini") == ReplaceObstacle::None);
+    HOLDS(files.ObstacleToReplacing(scratch + "\\CACHE.INI") == ReplaceObstacle::None);
+    HOLDS(files.ObstacleToReplacing(scratch + "\\missing.ini") == ReplaceObstacle::None);
+    HOLDS(files.ObstacleToReplacing(scratch + "\\locked.ini") == ReplaceObstacle::ReadOnly);
+    HOLDS(files.ObstacleToReplacing(scratch + "\\Folder.ini") == ReplaceObstacle::NotAFile);
+    HOLDS(side.FilesUnder(scratch) == (Files{"cache.ini", "locked.ini"}));
+}
+
 void ReplaceWithGivesTheNameAsSpelled(FileSystem& files, const std::string& scratch,
                                       ContractSide& side) {
     side.PutFile(scratch + "\\Cache.ini", "old");
@@ -398,6 +413,8 @@ const std::vector<FileSystemCase>& FileSystemCases() {
         // MoveFileEx cannot replace a read-only file (ERROR_ACCESS_DENIED); Wine 8.0 replaces it.
         {"ReplaceWithRefusesAReadOnlyFile", ReplaceWithRefusesAReadOnlyFile,
          "replaces a read-only file"},
+        {"ObstacleToReplacingTellsWhatWouldStopIt", ObstacleToReplacingTellsWhatWouldStopIt,
+         nullptr},
         // lpNewFileName is the file's new name, also over a name spelled otherwise.
         {"ReplaceWithGivesTheNameAsSpelled", ReplaceWithGivesTheNameAsSpelled,
          "keeps the replaced file's spelling"},

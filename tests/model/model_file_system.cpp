@@ -61,6 +61,11 @@ std::string_view FolderOf(std::string_view host) {
     return host.substr(0, host.rfind('/') + 1);
 }
 
+// The folder of a host path that ends in a name, as the folder's own path.
+std::string ParentOf(std::string_view host) {
+    return std::string(host.substr(0, host.rfind('/')));
+}
+
 void MoveMark(std::set<std::string>& marks, const std::string& from, const std::string& to) {
     if (marks.empty()) return;
     auto mark = marks.extract(Folded(from));
@@ -326,6 +331,10 @@ void ModelFileSystem::MarkReadOnly(const std::string& path) {
     readOnly_.insert(Key(path));
 }
 
+void ModelFileSystem::MarkFolderReadOnly(const std::string& folder) {
+    readOnlyFolders_.insert(Key(folder));
+}
+
 void ModelFileSystem::Closed(Handle kind, const std::string& key) {
     std::map<std::string, int>& handles = kind == Handle::Reader ? readers_ : writers_;
     const auto it = handles.find(key);
@@ -479,7 +488,7 @@ bool ModelFileSystem::ProbeExclusive(const std::string& path) {
 std::unique_ptr<WritableFile> ModelFileSystem::CreateNew(const std::string& path) {
     if (ShouldFail(Op::CreateNew)) return nullptr;
     const auto file = Resolve(path);
-    if (!file) return nullptr;
+    if (!file || IsMarked(readOnlyFolders_, ParentOf(file->host))) return nullptr;
     // A name that exists in any case resolved to its spelling on disk, so O_EXCL refuses it.
     const int fd = ::open(file->host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
@@ -575,6 +584,19 @@ bool ModelFileSystem::ReplaceWith(const std::string& from, const std::string& to
     Moved(*source, *target);
     changes_.push_back(Change{Op::Replace, from, to});
     return true;
+}
+
+ReplaceObstacle ModelFileSystem::ObstacleToReplacing(const std::string& path) {
+    const auto file = Resolve(path);
+    if (!file) return ReplaceObstacle::None;
+    struct stat info {};
+    if (::lstat(file->host.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) return ReplaceObstacle::Link;
+        if (!S_ISREG(info.st_mode)) return ReplaceObstacle::NotAFile;
+        if (IsMarked(readOnly_, file->host)) return ReplaceObstacle::ReadOnly;
+    }
+    if (IsMarked(readOnlyFolders_, ParentOf(file->host))) return ReplaceObstacle::FolderReadOnly;
+    return ReplaceObstacle::None;
 }
 
 bool ModelFileSystem::RemoveFile(const std::string& path, FileFailure& why) {

@@ -52,6 +52,7 @@ class ModelFileSystem : public FileSystem {
     using FileSystem::RemoveFile;
     bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
+    ReplaceObstacle ObstacleToReplacing(const std::string& path) override;
     bool RemoveFile(const std::string& path, FileFailure& why) override;
 
     // Test set-up and inspection, all by Windows path in any letter case.
@@ -72,6 +73,8 @@ class ModelFileSystem : public FileSystem {
     void HoldOpen(const std::string& path);
     void Release(const std::string& path);
     void MarkReadOnly(const std::string& path);
+    // No file can be made in the folder, as with no permission or on a read-only volume.
+    void MarkFolderReadOnly(const std::string& folder);
 
     // The n-th call of `op` from now (1 for the next) fails as the real call would.
     void FailCall(Op op, int nth);
@@ -151,6 +154,7 @@ class ModelFileSystem : public FileSystem {
     mutable std::string key_;         // a lookup's name, kept to spare an allocation per lookup
     std::set<std::string> heldOpen_;  // by folded host path, as every mark and handle
     std::set<std::string> readOnly_;
+    std::set<std::string> readOnlyFolders_;
     std::map<std::string, int> readers_;
     std::map<std::string, int> writers_;
     std::map<Op, int> calls_;

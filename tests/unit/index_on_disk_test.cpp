@@ -167,6 +167,9 @@ class WritesDuringTheRewrite : public FileSystem {
     bool ReplaceWith(const std::string& from, const std::string& to) override {
         return files_.ReplaceWith(from, to);
     }
+    ReplaceObstacle ObstacleToReplacing(const std::string& path) override {
+        return files_.ObstacleToReplacing(path);
+    }
     bool RemoveFile(const std::string& path, FileFailure& why) override {
         return files_.RemoveFile(path, why);
     }

@@ -225,26 +225,36 @@ TEST_F(MoveTest, AFailedMoveRemovesOnlyWhatItMade) {
 TEST(IndexThatCannotBeRewritten, StopsMoveAndDeleteBeforeAnyFile) {
     const std::string held = IndexBytes({"[Cache]", "G1=DM-A.ut2", "G2=Tex.utx"});
     const std::string unknown = std::string("\0\0junk\r\n", 8) + held;
+    enum class Index { Free, Held, ReadOnly, FolderReadOnly };
     struct Case {
         const char* name;
         const std::string* bytes;
-        bool holdIndex;
+        Index index;
         bool move;  // else Delete
-        const char* box;
+        std::string box;
     };
-    const char* inUse =
+    const std::string inUse =
         "The cache index is in use by another program, most likely the game:\n"
         "C:\\UT2004\\Cache\\cache.ini\nQuit the game and try again. Nothing was moved or "
         "deleted.";
-    const char* untold =
+    const std::string untold =
         "The cache index cannot be rewritten:\nC:\\UT2004\\Cache\\cache.ini\nIts encoding "
         "cannot be told (it begins with two zero bytes), and a guess could leave a file the "
         "game cannot read. Nothing was moved or deleted.";
+    const std::string readOnly =
+        "The cache index cannot be rewritten:\nC:\\UT2004\\Cache\\cache.ini\nIt is read-only. "
+        "Nothing was moved or deleted.";
+    const std::string folderReadOnly =
+        "The cache index cannot be rewritten:\nC:\\UT2004\\Cache\\cache.ini\nIts folder cannot "
+        "be written (no permission, or a read-only drive). Nothing was moved or deleted.";
     const Case cases[] = {
-        {"held, Move", &held, true, true, inUse},
-        {"held, Delete", &held, true, false, inUse},
-        {"two zero bytes first, Move", &unknown, false, true, untold},
-        {"two zero bytes first, Delete", &unknown, false, false, untold},
+        {"held, Move", &held, Index::Held, true, inUse},
+        {"held, Delete", &held, Index::Held, false, inUse},
+        {"two zero bytes first, Move", &unknown, Index::Free, true, untold},
+        {"two zero bytes first, Delete", &unknown, Index::Free, false, untold},
+        {"read-only, Move", &held, Index::ReadOnly, true, readOnly},
+        {"read-only, Delete", &held, Index::ReadOnly, false, readOnly},
+        {"its folder read-only, Move", &held, Index::FolderReadOnly, true, folderReadOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,14 +265,16 @@ TEST(IndexThatCannotBeRewritten, StopsMoveAndDeleteBeforeAnyFile) {
         LoadCacheIndex(f.state, f.platform, kIndex);
         f.ui.ClearBoxes();
         f.list.SetSel(true, 0);
-        if (c.holdIndex) f.files.HoldOpen(kIndex);
+        if (c.index == Index::Held) f.files.HoldOpen(kIndex);
+        if (c.index == Index::ReadOnly) f.files.MarkReadOnly(kIndex);
+        if (c.index == Index::FolderReadOnly) f.files.MarkFolderReadOnly("C:\\UT2004\\Cache");
         if (c.move) {
             MoveToFolders(f.state, f.platform);
         } else {
             f.ui.QueueAnswer(kIdOk);
             DeleteFromCache(f.state, f.platform);
         }
-        if (c.holdIndex) f.files.Release(kIndex);
+        if (c.index == Index::Held) f.files.Release(kIndex);
         ASSERT_FALSE(f.ui.boxes().empty());
         EXPECT_EQ(f.ui.boxes().back().text, c.box);
         EXPECT_EQ(f.files.FileBytes("C:\\UT2004\\Cache\\G1.uxx"), "a");

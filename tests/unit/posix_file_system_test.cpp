@@ -202,3 +202,36 @@ TEST(PosixMoveWithoutTheFlag, NeverReplacesByLinkOrByCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server's index: owned by the user the game runs as, with a mode of its own. The file that
+// replaces it keeps both; a symbolic link in its place is told before anything is written.
+TEST(PosixReplace, KeepsTheOwnerAndModeAndTellsALink) {
+    const std::string folder = MakeScratch();
+    ASSERT_NE(folder, "");
+    const std::string z = WindowsPathOf(folder);
+    PosixFileSystem files;
+    const std::string index = folder + "/cache.ini";
+    std::ofstream(index, std::ios::binary) << "[Cache]\n";
+    ASSERT_EQ(::chmod(index.c_str(), 0664), 0);
+    // As root the file can be given to another user, as a server's set-up has it.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
+    if (root) ASSERT_EQ(::chown(index.c_str(), owner, group), 0);
+    std::ofstream(folder + "/cache.ini.tarnbrook-part", std::ios::binary) << "[Cache]\nA=B\n";
+    ASSERT_TRUE(files.ReplaceWith(z + "\\cache.ini.tarnbrook-part", z + "\\cache.ini"));
+    struct stat info {};
+    ASSERT_EQ(::stat(index.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+
+    ASSERT_EQ(::symlink("cache.ini", (folder + "/linked.ini").c_str()), 0);
+    EXPECT_EQ(files.ObstacleToReplacing(z + "\\linked.ini"), ReplaceObstacle::Link);
+    EXPECT_TRUE(fs::is_symlink(folder + "/linked.ini"));
+    fs::remove_all(folder);
+}
+
+}  // namespace
