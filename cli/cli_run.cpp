@@ -233,10 +233,13 @@ class Session {
         if (!Select()) return kCliFailed;
         const std::vector<CacheEntry> selected = Selected();
         if (call_.makeFolders && !MakeFolders(selected)) return kCliFailed;
+        // Every Move and Delete has a progress, silent off a terminal, whose Cancel is a signal.
+        RemovalPacing pacing;
+        pacing.progressFrom = 0;
         if (deleting)
-            DeleteFromCache(state_, platform_);
+            DeleteFromCache(state_, platform_, pacing);
         else
-            MoveToFolders(state_, platform_);
+            MoveToFolders(state_, platform_, pacing);
         // Done when every selected entry left the index and its rewrite landed.
         std::multiset<std::pair<std::string, std::string>> left;
         for (const CacheEntry& entry : state_.table.entries())
@@ -395,7 +398,14 @@ int RunCli(const std::vector<std::string>& arguments, Console& console) {
     // message and status 1, never an abort; the parts they were writing are removed on the
     // way out, as for any failure.
     try {
-        return Session(*parse.call, console).Run();
+        const int status = Session(*parse.call, console).Run();
+        // Stopped by a signal: the shell's status for it, after what was done was recorded.
+        if (const int signal = console.StopSignal()) {
+            console.WriteError("tarnbrook: stopped by signal " + std::to_string(signal) +
+                               " after the current file.\n");
+            return 128 + signal;
+        }
+        return status;
     } catch (const std::exception& e) {
         console.WriteError(std::string("tarnbrook: stopped by an unexpected error: ") + e.what() +
                            "\n");

@@ -19,7 +19,7 @@ class ConsoleProgress : public WorkProgress {
         Show(true);
     }
     void Advance(uint64_t) override { Show(false); }
-    bool CancelRequested() override { return false; }
+    bool CancelRequested() override { return console_.StopSignal() != 0; }
 
   private:
     void Show(bool always) {
@@ -43,9 +43,13 @@ class ConsoleProgress : public WorkProgress {
 
 class SilentProgress : public WorkProgress {
   public:
+    explicit SilentProgress(Console& console) : console_(console) {}
     void BeginPackage(const std::string&, int) override {}
     void Advance(uint64_t) override {}
-    bool CancelRequested() override { return false; }
+    bool CancelRequested() override { return console_.StopSignal() != 0; }
+
+  private:
+    Console& console_;
 };
 
 }  // namespace
@@ -89,6 +93,6 @@ void ConsoleUserInterface::ShowFailure(const std::string& text, const std::strin
 
 std::unique_ptr<WorkProgress> ConsoleUserInterface::ShowProgress(const std::string& caption,
                                                                  int items) {
-    if (!console_.ErrorIsTerminal()) return std::make_unique<SilentProgress>();
+    if (!console_.ErrorIsTerminal()) return std::make_unique<SilentProgress>(console_);
     return std::make_unique<ConsoleProgress>(console_, caption, items);
 }

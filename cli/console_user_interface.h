@@ -8,7 +8,8 @@
 #include "platform/user_interface.h"
 
 // The window's boxes as lines on standard error, one each, with the same words; a question is
-// answered by the caller's rule; progress shows on standard error only when it is a terminal.
+// answered by the caller's rule; progress shows on standard error only when it is a terminal,
+// and its Cancel is a signal that asked the command to stop.
 class ConsoleUserInterface : public UserInterface {
   public:
     // `answer` decides a question (OK or Cancel) from its text.

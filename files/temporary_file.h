@@ -15,11 +15,6 @@ std::unique_ptr<WritableFile> CreateTemporaryBeside(
     FileSystem& files, const std::string& target, const std::string& extension, std::string& path,
     const std::function<bool(const std::string& path)>& isLeftover = {});
 
-// The extension of every file this program writes beside its target before moving it into
-// place (exports, conversions, installs): a name no other program makes, so that a part that
-// a run cut short left (a crash, the power) is known for this program's own.
-constexpr char kPartExtension[] = ".tarnbrook-part";
-
 // CreateTemporaryBeside with kPartExtension. A part of that name that no program holds open is
 // a leftover of a run cut short, and is removed and made anew; one held open is another run's
 // at work, and is passed over. Any other file stays.

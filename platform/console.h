@@ -30,6 +30,10 @@ class Console {
     virtual void WriteError(const std::string& text) = 0;
     virtual bool ErrorIsTerminal() = 0;
     virtual bool InputIsTerminal() = 0;
+    // The signal that asked the command to stop (SIGINT from Ctrl+C, SIGTERM from kill), once
+    // one came; 0 before, and on a system without them. Work stops after the current file, as
+    // on Cancel.
+    virtual int StopSignal() { return 0; }
     // A line typed on standard input, without its end; none at its end.
     virtual std::optional<std::string> ReadLine() = 0;
 

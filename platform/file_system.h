@@ -45,6 +45,12 @@ enum class FileFailure {
     Other,
 };
 
+// The extension of every file this program writes beside its target before moving it into
+// place (exports, conversions, installs, the index, copies to another volume): a name no other
+// program makes, so that a part that a run cut short left (a crash, the power, a kill) is
+// known for this program's own.
+constexpr char kPartExtension[] = ".tarnbrook-part";
+
 // What stands against putting a new file in the place of an existing or missing one in one
 // step (ReplaceWith), as far as can be told before any work that must end in that replace.
 enum class ReplaceObstacle {
@@ -79,7 +85,10 @@ class FileSystem {
     // Moves or renames one file, also to another folder or volume. False when `to` exists, its
     // folder is missing, `from` is missing or in use, or a copy to another volume breaks off
     // (a full disk); then `from` and a file that stood at `to` before are as they were, and
-    // nothing this move made at `to` is left. Creates no folder and replaces no file.
+    // nothing this move made at `to` is left. Creates no folder and replaces no file. A copy to
+    // another volume is written as `to` + kPartExtension and renamed when whole, so that a kill
+    // at any moment leaves nothing under the name `to` but the whole file; a part that a run
+    // cut short left there, and that no program holds, is removed first.
     bool MoveNoReplace(const std::string& from, const std::string& to) {
         FileFailure ignored;
         return MoveNoReplace(from, to, ignored);

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,9 +13,28 @@
 
 namespace {
 
+volatile sig_atomic_t stopSignal = 0;
+
+void NoteStop(int signal) {
+    stopSignal = signal;
+}
+
+// Ctrl+C and kill ask the command to stop after the current file, its index rewritten for what
+// was done. The handler goes after the first: a second signal ends the program at once, which
+// leaves at most a part of a file, never a cut-short file under a real name.
+void StopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = NoteStop;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+}
+
 class PosixConsole : public Console {
   public:
-    PosixConsole(int argc, char** argv) : arguments_(argv + (argc > 0 ? 1 : 0), argv + argc) {}
+    PosixConsole(int argc, char** argv) : arguments_(argv + (argc > 0 ? 1 : 0), argv + argc) {
+        StopOnSignals();
+    }
 
     std::vector<std::string> Arguments() override { return arguments_; }
     FileSystem& files() override { return files_; }
@@ -31,6 +51,7 @@ class PosixConsole : public Console {
     }
     bool ErrorIsTerminal() override { return ::isatty(2) != 0; }
     bool InputIsTerminal() override { return ::isatty(0) != 0; }
+    int StopSignal() override { return stopSignal; }
     std::optional<std::string> ReadLine() override {
         std::string line;
         if (!std::getline(std::cin, line)) return std::nullopt;

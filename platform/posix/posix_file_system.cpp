@@ -133,8 +133,53 @@ class PosixWritableFile : public WritableFile {
     int fd_;
 };
 
-// Copies a file to a new one on another file system, removing the copy when it breaks off.
-bool CopyAcross(const std::string& from, const std::string& to, FileFailure& why) {
+// Makes the part a copy is written to, beside its target: a part that a run cut short left
+// there, and that no program holds (a writer takes its lock against change), goes first.
+int CreatePart(const std::string& part, mode_t mode, int& error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            Lock(fd, F_RDLCK, kOpenLock);
+            Lock(fd, F_WRLCK, kDeleteLock);
+            return fd;
+        }
+        error = errno;
+        struct stat info {};
+        if (error != EEXIST || ::lstat(part.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            HeldAgainstChange(part) || ::unlink(part.c_str()) != 0)
+            return -1;
+    }
+    return -1;
+}
+
+// Copies the bytes of one open file to another; false, with why, when either fails.
+bool CopyBytes(int in, int out, FileFailure& why, const std::string& to) {
+    std::vector<char> block(1 << 20);
+    for (ssize_t got; (got = ::read(in, block.data(), block.size())) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            why = FileFailure::Other;
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, block.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                why = put < 0 && errno != ENOSPC ? FailureOf(errno, to) : FileFailure::DiskFull;
+                return false;
+            }
+            done += put;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Copies a file to another file system: as its part first, put in place without replacing
+// when whole, then the source removed. Whatever breaks off, the part goes, and a kill leaves at
+// most the part; the target's name holds the whole file or nothing this move made.
+bool PosixFileSystem::CopyAcross(const std::string& from, const std::string& to, FileFailure& why) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         why = FailureOf(errno, from);
@@ -142,41 +187,58 @@ bool CopyAcross(const std::string& from, const std::string& to, FileFailure& why
     }
     struct stat info {};
     ::fstat(in, &info);
-    const int out =
-        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    const std::string part = to + kPartExtension;
+    int error = 0;
+    const int out = CreatePart(part, info.st_mode & 0777, error);
     if (out < 0) {
-        why = FailureOf(errno, to);
+        why = FailureOf(error, part);
         ::close(in);
         return false;
     }
-    std::vector<char> block(1 << 20);
-    bool ok = true;
-    for (ssize_t got; ok && (got = ::read(in, block.data(), block.size())) != 0;) {
-        if (got < 0) {
-            ok = errno == EINTR;
-            why = FileFailure::Other;
-            continue;
-        }
-        for (ssize_t done = 0; ok && done < got;) {
-            const ssize_t put = ::write(out, block.data() + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            ok = put > 0;
-            if (!ok) why = errno == ENOSPC ? FileFailure::DiskFull : FailureOf(errno, to);
-            done += put > 0 ? put : 0;
-        }
-    }
-    ok = ok && ::fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
-    ::close(in);
-    if (ok && ::unlink(from.c_str()) != 0) {
-        why = FailureOf(errno, from);
+    bool ok = CopyBytes(in, out, why, to);
+    if (ok && ::fsync(out) != 0) {
+        why = FailureOf(errno, to);
         ok = false;
     }
-    if (!ok) ::unlink(to.c_str());
-    return ok;
+    ok = (::close(out) == 0) && ok;
+    ::close(in);
+    if (ok) {
+        const int published = PublishWithoutReplacing(part, to);
+        if (published != 0) {
+            why = FailureOf(published, to);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        ::unlink(part.c_str());
+        return false;
+    }
+    if (::unlink(from.c_str()) != 0) {
+        why = FailureOf(errno, from);
+        ::unlink(to.c_str());  // the file stays where it was, alone
+        return false;
+    }
+    return true;
 }
 
-}  // namespace
+// Gives the part the target's name without replacing a file there: a rename that refuses to
+// replace, else a hard link and the part unlinked; on a file system that has neither, a rename
+// once no file of that name is there.
+int PosixFileSystem::PublishWithoutReplacing(const std::string& part, const std::string& to) {
+    const int renamed = RenameWithoutReplacing(part, to);
+    if (renamed != EINVAL && renamed != ENOSYS && renamed != ENOTSUP) return renamed;
+    const int linked = HardLink(part, to);
+    if (linked == 0) {
+        ::unlink(part.c_str());
+        return 0;
+    }
+    if (linked != EPERM && linked != ENOTSUP && linked != ENOSYS && linked != EMLINK &&
+        linked != EXDEV)
+        return linked;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+    return ::rename(part.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
 
 std::optional<std::string> PosixFileSystem::HostPath(const std::string& windowsPath) {
     if (windowsPath.size() < 3 || (windowsPath[0] != 'Z' && windowsPath[0] != 'z') ||

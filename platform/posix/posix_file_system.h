@@ -49,6 +49,10 @@ class PosixFileSystem : public FileSystem {
     // make them fail as file systems do: 0, or the errno value of the failure.
     virtual int RenameWithoutReplacing(const std::string& from, const std::string& to);
     virtual int HardLink(const std::string& from, const std::string& to);
+
+  private:
+    bool CopyAcross(const std::string& from, const std::string& to, FileFailure& why);
+    int PublishWithoutReplacing(const std::string& part, const std::string& to);
 };
 
 // "/home/me" as "Z:\home\me"; a relative path is taken from the current folder.

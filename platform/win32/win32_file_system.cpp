@@ -133,10 +133,28 @@ std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path
 
 namespace {
 
+// Makes the part a copy is written to, beside its target, sharing nothing: a part that a run
+// cut short left there, and that no program holds, goes first.
+ScopedHandle CreatePart(const std::wstring& part, DWORD attributes) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ScopedHandle out(
+            CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+        if (out.valid() || GetLastError() != ERROR_FILE_EXISTS) return out;
+        ScopedHandle leftover(CreateFileW(part.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!leftover.valid()) return ScopedHandle();
+        leftover.Close();
+        SetFileAttributesW(part.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!DeleteFileW(part.c_str())) return ScopedHandle();
+    }
+    return ScopedHandle();
+}
+
 // A move to another volume, which is a copy and then the source deleted, done here rather
-// than by MoveFileW: only so is it known that the target is this move's own, to be removed
-// when the copy breaks off (a full disk) or the source cannot go. A file already there
-// refuses the move before anything is made.
+// than by MoveFileW, which writes straight to the target: the copy is written as the target's
+// part and renamed within its volume, never over a file, only once whole, so that a kill (the
+// Task Manager, a power cut) leaves nothing cut short under the target's name. A file already
+// there refuses the move before anything is made; what breaks off removes the part.
 bool CopyAcrossVolumes(const std::wstring& source, const std::wstring& target, FileFailure& why) {
     ScopedHandle in(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -144,19 +162,23 @@ bool CopyAcrossVolumes(const std::wstring& source, const std::wstring& target, F
         why = FailureOf(GetLastError());
         return false;
     }
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        why = FileFailure::Exists;
+        return false;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     GetFileInformationByHandle(in.get(), &info);
-    ScopedHandle out(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY, nullptr));
+    const std::wstring part = target + WideOf(kPartExtension);
+    ScopedHandle out = CreatePart(part, info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
     if (!out.valid()) {
         why = FailureOf(GetLastError());
         return false;
     }
-    // From here on the target is ours.
+    // From here on the part is ours.
     auto giveUp = [&](DWORD error) {
         why = FailureOf(error);
         out.Close();
-        DeleteFileW(target.c_str());
+        DeleteFileW(part.c_str());
         return false;
     };
     std::vector<char> buffer(1 << 20);
@@ -172,6 +194,9 @@ bool CopyAcrossVolumes(const std::wstring& source, const std::wstring& target, F
     SetFileTime(out.get(), &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime);
     if (!FlushFileBuffers(out.get())) return giveUp(GetLastError());
     if (!out.Close()) return giveUp(GetLastError());
+    // Within the target's volume; without MOVEFILE_REPLACE_EXISTING it never replaces.
+    if (!MoveFileExW(part.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return giveUp(GetLastError());
     in.Close();
     if (!DeleteFileW(source.c_str())) {
         const DWORD error = GetLastError();

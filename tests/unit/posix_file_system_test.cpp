@@ -219,7 +219,9 @@ TEST(PosixReplace, KeepsTheOwnerAndModeAndTellsALink) {
     const bool root = ::geteuid() == 0;
     const uid_t owner = root ? 65534 : ::geteuid();
     const gid_t group = root ? 65534 : ::getegid();
-    if (root) ASSERT_EQ(::chown(index.c_str(), owner, group), 0);
+    if (root) {
+        ASSERT_EQ(::chown(index.c_str(), owner, group), 0);
+    }
     std::ofstream(folder + "/cache.ini.tarnbrook-part", std::ios::binary) << "[Cache]\nA=B\n";
     ASSERT_TRUE(files.ReplaceWith(z + "\\cache.ini.tarnbrook-part", z + "\\cache.ini"));
     struct stat info {};

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A move to another file system killed part-way: kill_move.sh RUN GAME WORK [--signals], where
+# RUN starts tarnbrook (the Linux program, or tarnbrook.exe under Wine), GAME is the game folder
+# as tarnbrook is given it and WORK the same folder's parent here. The game's Maps folder is a
+# tmpfs of its own, so that the move is a copy. A SIGKILL while the copy runs leaves nothing
+# under the map's name, and the next move removes the part and lands the whole file; with
+# --signals, SIGINT and SIGTERM stop after the current file, the index rewritten for it, with
+# the shell's statuses 130 and 143. Needs root to mount; skipped (77) without.
+set -u
+run=$1 game=$2 work=$3 signals=${4:-}
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+[[ $(id -u) -eq 0 ]] || { echo "SKIP: mounting a second file system needs root"; exit 77; }
+maps="$work/UT2004/Maps"
+cleanup() {
+    mountpoint -q "$maps" && umount "$maps"
+    rm -rf "$work/UT2004" "$work/big.bytes" "$work/small.bytes" "$work/out.txt" "$work/err.txt"
+}
+trap cleanup EXIT
+rm -rf "$work/UT2004"
+mkdir -p "$work/UT2004/Cache" "$maps"
+mount -t tmpfs -o size=1g tmpfs "$maps" || { echo "SKIP: no tmpfs here"; exit 77; }
+cache="$work/UT2004/Cache"
+big=A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1 small=B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2-1
+head -c 400M /dev/urandom >"$work/big.bytes"
+printf 'small map' >"$work/small.bytes"
+
+# A cache of the big map and the small one, as the game lists them (LF, as on Linux).
+reset() {
+    rm -f "$maps"/*
+    cp "$work/big.bytes" "$cache/$big.uxx"
+    cp "$work/small.bytes" "$cache/$small.uxx"
+    printf '[Cache]\n%s=DM-Big.ut2\n%s=DM-Small.ut2\n' "$big" "$small" >"$cache/cache.ini"
+}
+
+# Starts a move of everything and waits until its copy of the big map has begun.
+start_move() {
+    $run --game "$game" move --all >"$work/out.txt" 2>"$work/err.txt" </dev/null &
+    pid=$!
+    for _ in $(seq 1 200000); do
+        [[ -s "$maps/DM-Big.ut2.tarnbrook-part" ]] && return 0
+        kill -0 "$pid" 2>/dev/null || break
+    done
+    cat "$work/err.txt" >&2
+    fail "the copy of the big map was never seen under its part name"
+}
+
+reset
+start_move
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+# Wine's own processes may still be writing for a moment after the kill.
+sleep 1
+[[ ! -e "$maps/DM-Big.ut2" ]] || cmp -s "$maps/DM-Big.ut2" "$work/big.bytes" ||
+    fail "a cut-short map stands under its real name after the kill"
+cmp -s "$cache/$big.uxx" "$work/big.bytes" || fail "the cached map changed under the kill"
+echo "ok: killed part-way, nothing cut short under the map's name"
+
+$run --game "$game" move --all >"$work/out.txt" 2>"$work/err.txt" </dev/null ||
+    { cat "$work/err.txt" >&2; fail "the move after the kill failed"; }
+cmp -s "$maps/DM-Big.ut2" "$work/big.bytes" || fail "the map is not whole after the second move"
+[[ "$(ls "$maps")" == "$(printf 'DM-Big.ut2\nDM-Small.ut2')" ]] || fail "left in Maps: $(ls "$maps")"
+[[ "$(tr -d '\r' <"$cache/cache.ini")" == "[Cache]" ]] || fail "index after the move: $(cat "$cache/cache.ini")"
+echo "ok: the next move removed the part and moved both"
+
+[[ "$signals" == --signals ]] || { echo "PASS kill_move"; exit 0; }
+for signal in INT TERM; do
+    reset
+    start_move
+    kill -"$signal" "$pid"
+    status=0
+    wait "$pid" || status=$?
+    want=$((128 + $(kill -l "$signal")))
+    [[ $status == "$want" ]] || { cat "$work/err.txt" >&2; fail "SIG$signal gave $status, not $want"; }
+    cmp -s "$maps/DM-Big.ut2" "$work/big.bytes" || fail "SIG$signal: the current map is not whole"
+    [[ ! -e "$maps/DM-Small.ut2" && -e "$cache/$small.uxx" ]] || fail "SIG$signal: the move went on"
+    [[ "$(cat "$cache/cache.ini")" == "$(printf '[Cache]\n%s=DM-Small.ut2' "$small")" ]] ||
+        fail "SIG$signal: index $(cat "$cache/cache.ini")"
+    [[ -z "$(find "$work/UT2004" -name '*.tarnbrook-part')" ]] || fail "SIG$signal: a part is left"
+    echo "ok: SIG$signal stopped after the current file, status $status"
+done
+echo "PASS kill_move"
