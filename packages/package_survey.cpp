@@ -45,6 +45,8 @@ const char* StateText(PackageState state) {
             return "Installed, same file";
         case PackageState::SameGuidOtherFile:
             return "Installed, same GUID, other file";
+        case PackageState::CachedFileItself:
+            return "Installed as the cached file itself";
         case PackageState::OtherInstalled:
             return "Another version installed";
         case PackageState::OtherFile:
@@ -90,10 +92,11 @@ void NoteKeyAgainstHeader(SurveyRow& row, const std::string& keyText, const Pack
                          ", the file's name " + std::to_string(*key.generations) + ".");
 }
 
-// The cached file against the file of its name in the game's folder (`installed`): whether
-// the same package or file is installed, another, or nothing. `header` is the cached
+// The cached file (`cached`) against the file of its name in the game's folder (`installed`):
+// whether the same package or file is installed, another, or nothing. `header` is the cached
 // package's, none for a file that is no package.
-void JudgeInstalledCopy(SurveySources& sources, const std::string& installed, FirstBytes& first,
+void JudgeInstalledCopy(SurveySources& sources, const std::string& cached,
+                        const std::string& installed, FirstBytes& first,
                         const PackageHeader* header, SurveyRow& row) {
     // Most packages are not installed: the read that fails tells that, and one more question
     // tells a missing file from a folder or a file that cannot be read.
@@ -120,6 +123,14 @@ void JudgeInstalledCopy(SurveySources& sources, const std::string& installed, Fi
     }
     const std::optional<uint64_t> installedSize =
         installedFirst.size ? installedFirst.size : sources.inspector.FileSize(installed);
+    // A link to the cached file holds its bytes because it is that file: deleting the cached
+    // one would take the installed one with it. Only a file of the same size can be one.
+    if (installedSize && installedSize == row.size &&
+        sources.inspector.SameFile(installed, cached)) {
+        row.state = PackageState::CachedFileItself;
+        row.note = "The installed file is a link to the cached file: it is the only copy.";
+        return;
+    }
     // A file without GUID (music, an old package) is known by its bytes.
     if (!header || !header->guid) {
         const std::optional<bool> same =
@@ -214,8 +225,8 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         row.state = PackageState::NotInstalled;
         return row;
     }
-    JudgeInstalledCopy(sources, DestinationPath(gameFolder, row.kind, entry.fileName), first,
-                       package ? &header : nullptr, row);
+    JudgeInstalledCopy(sources, cached, DestinationPath(gameFolder, row.kind, entry.fileName),
+                       first, package ? &header : nullptr, row);
     return row;
 }
 

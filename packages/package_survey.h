@@ -16,6 +16,8 @@ enum class PackageState {
     SameFile,           // a file without GUID (music, an old package), installed byte for byte
     SameGuidOtherFile,  // the installed package has the GUID but other bytes: cut short, a
                         // server's stripped copy or another generation; never redundant
+    CachedFileItself,   // the installed path leads to the cached file itself (a symbolic or hard
+                        // link, as some servers set up): the only copy, never redundant
     OtherInstalled,     // it holds another file of that name: a move is refused, and a server
                         // that needs this version may refuse the player
     OtherFile,          // a file without GUID, and another file of that name is installed

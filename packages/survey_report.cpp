@@ -77,6 +77,8 @@ const char* SummaryWords(PackageState state) {
             return "already installed (same file)";
         case PackageState::SameGuidOtherFile:
             return "installed with the same GUID but other bytes";
+        case PackageState::CachedFileItself:
+            return "installed as a link to the cached file";
         case PackageState::OtherInstalled:
             return "other version installed";
         case PackageState::OtherFile:

@@ -33,3 +33,13 @@ std::optional<std::vector<std::string>> PosixFileInspector::ListFiles(const std:
     ::closedir(dir);
     return names;
 }
+
+bool PosixFileInspector::SameFile(const std::string& a, const std::string& b) {
+    const std::optional<std::string> first = PosixFileSystem::HostPath(a);
+    const std::optional<std::string> second = PosixFileSystem::HostPath(b);
+    struct stat one {
+    }, other{};
+    return first && second && ::stat(first->c_str(), &one) == 0 &&
+           ::stat(second->c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}

@@ -1,6 +1,7 @@
 // Package headers, the survey of the cache against the installed game, the report made of it
 // and the selections built on it. Packages are a few dozen synthetic bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cache/cache_key.h"
 #include "commands/index_loader.h"
@@ -322,6 +323,37 @@ TEST_F(SurveyTest, SeveralVersionsOfOneName) {
     EXPECT_NE(SummaryLine(rows).find("; 3 names cached in more than one version; "),
               std::string::npos)
         << SummaryLine(rows);
+}
+
+// Some servers install a map as a link to its cached file. The installed path then holds the
+// cached bytes because it is that file: it is the only copy, never redundant, never selected
+// for Delete; a copy of the same bytes beside it still is redundant.
+TEST_F(SurveyTest, ALinkToTheCachedFileIsTheOnlyCopy) {
+    const std::string map = Package(128, G(1), std::string(2000, 'm'), 2);
+    Cached(Key(G(1), 2), map);
+    Cached(Key(G(2), 2), Package(128, G(2)));
+    Cached(Key(G(3), 2), Package(128, G(3)));
+    Installed("Textures\\Copy.utx", Package(128, G(3)));
+    const auto host = [&](const std::string& path) { return *files.HostPath(kGame + path); };
+    ASSERT_EQ(::symlink(host("Cache\\" + Key(G(1), 2) + ".uxx").c_str(),
+                        (host("Maps") + "/DM-Linked.ut2").c_str()),
+              0);
+    ASSERT_EQ(::link(host("Cache\\" + Key(G(2), 2) + ".uxx").c_str(),
+                     (host("System") + "/Hard.u").c_str()),
+              0);
+    Load({Key(G(1), 2) + "=DM-Linked.ut2", Key(G(2), 2) + "=Hard.u", Key(G(3), 2) + "=Copy.utx"});
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(rows[i].state, PackageState::CachedFileItself) << rows[i].name;
+        EXPECT_EQ(rows[i].note,
+                  "The installed file is a link to the cached file: it is the only copy.");
+    }
+    EXPECT_EQ(rows[2].state, PackageState::SameInstalled);
+    SelectEntriesWhere(state.table, list, rows, IsRedundantCopy);
+    EXPECT_EQ(list.selectedRows(), (std::vector<int>{2}));
+    SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
+    EXPECT_TRUE(list.selectedRows().empty());
 }
 
 // An ending in capitals names the same kind: the installed copy is found and compared, and a
