@@ -38,6 +38,8 @@ std::string CauseOf(FileFailure failure) {
             return "in use by another program";
         case FileFailure::DiskFull:
             return "disk full";
+        case FileFailure::NameTooLong:
+            return "the name is too long for the file system";
         case FileFailure::None:
         case FileFailure::Other:
             break;

@@ -10,6 +10,8 @@
 #include "files/first_bytes.h"
 #include "packages/archive_destination.h"
 #include "packages/package_difference.h"
+#include "util/ascii_case.h"
+#include "util/name_folding.h"
 #include "uz2/uz2_name.h"
 
 namespace install_detail {
@@ -130,13 +132,29 @@ bool Installation::Copy(Download& download, ReadableFile& from, WritableFile& ou
 void Installation::Place(Download& download, const Member& member, ReadableFile& content) {
     AddRow(member.file, InstallOutcome::Installed, member.where);
     const size_t row = report_.rows.size() - 1;
+    // The parts of unfinished files are this program's: a file of that name would be taken
+    // for one and removed.
+    if (EndsWithIgnoringCase(member.name, kPartExtension))
+        return Settle(download, row, InstallOutcome::Refused,
+                      std::string("its name ends in ") + kPartExtension +
+                          ", which this program keeps for its unfinished files");
+    const auto [earlier, first] =
+        download.placed.emplace(FoldedName(member.where), std::optional<size_t>());
     try {
+        if (!first && earlier->second)
+            return CompareWithEarlier(download, row, content, *earlier->second);
         FileFailure why = FileFailure::None;
         std::unique_ptr<ReadableFile> installed = files_.OpenForReading(member.where, why);
         if (installed) return Compare(download, row, member, content, *installed);
         switch (why) {
             case FileFailure::Missing:
-                return Write(download, row, member, content);
+                Write(download, row, member, content);
+                if (!download.pending.empty() && download.pending.back().row == row)
+                    earlier->second = download.pending.size() - 1;
+                return;
+            case FileFailure::NameTooLong:
+                return Settle(download, row, InstallOutcome::Refused,
+                              "its name is too long for the file system");
             case FileFailure::FolderMissing:
                 return Settle(download, row, InstallOutcome::Failed,
                               "the folder " + FolderOf(member.where) + " does not exist");
@@ -171,6 +189,21 @@ std::optional<std::string> Installation::DamageOf(const std::optional<PackageHea
     const std::optional<std::string> damage = PackageDamage(*header, size);
     if (!damage) return std::nullopt;
     return "it is damaged: " + *damage;
+}
+
+void Installation::CompareWithEarlier(Download& download, size_t row, ReadableFile& content,
+                                      size_t earlier) {
+    const Pending& first = download.pending[earlier];
+    const std::string& firstFile = report_.rows[first.row].file;
+    std::unique_ptr<ReadableFile> part = files_.OpenForReading(first.part.path());
+    if (!part)
+        return Settle(download, row, InstallOutcome::Failed,
+                      "the file of " + firstFile + " for the same place cannot be read again");
+    if (SameBytes(content, *part))
+        return Settle(download, row, InstallOutcome::AlreadyInstalled,
+                      "the same file as " + firstFile + ", which goes there");
+    Settle(download, row, InstallOutcome::OtherVersion,
+           firstFile + " goes to the same place with other bytes; neither was installed");
 }
 
 void Installation::Compare(Download& download, size_t row, const Member& member,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/install_packages.h"
@@ -34,7 +35,10 @@ struct Download {
     size_t firstMod = 0;            // the mods it names, from here on
     std::optional<size_t> stopper;  // the row that stops it
     std::vector<Pending> pending;   // parts written, to be published
-    std::vector<FilePart> extra;    // installers and archives unpacked from it, removed after
+    // The member placed first at each destination, by its name as Windows compares names:
+    // where in `pending` its part is, or none for one that stood there already.
+    std::unordered_map<std::string, std::optional<size_t>> placed;
+    std::vector<FilePart> extra;  // installers and archives unpacked from it, removed after
     std::optional<uint64_t> mostUnpacked;  // for an archive: the bound of all it unpacks
     uint64_t unpacked = 0;
     uint64_t done = 0;  // bytes read, for the progress
@@ -115,6 +119,10 @@ class Installation {
     // file is of a kind without a header.
     static std::optional<std::string> DamageOf(const std::optional<PackageHeader>& header,
                                                uint64_t size);
+
+    // An earlier member of the download goes to the same destination: the same bytes are
+    // already installed with it, other bytes stop the download.
+    void CompareWithEarlier(Download& download, size_t row, ReadableFile& content, size_t earlier);
 
     // Something stands at the destination: the same package or bytes, or another version.
     void Compare(Download& download, size_t row, const Member& member, ReadableFile& content,

@@ -12,6 +12,17 @@ namespace {
 
 constexpr std::string_view kInstallerEndings[] = {".ut4mod", ".ut2mod", ".umod"};
 
+// What archivers and file browsers add beside a player's files: macOS's Compress puts an
+// AppleDouble "._<name>" of each file under "__MACOSX/", Finder leaves ".DS_Store", Windows'
+// Explorer "Thumbs.db" and "desktop.ini". None is the game's, whatever its ending says.
+bool IsArchiverMetadata(const std::vector<std::string_view>& parts) {
+    for (std::string_view part : parts)
+        if (EqualsIgnoringCase(part, "__MACOSX")) return true;
+    const std::string_view name = parts.back();
+    return name.substr(0, 2) == "._" || EqualsIgnoringCase(name, ".DS_Store") ||
+           EqualsIgnoringCase(name, "Thumbs.db") || EqualsIgnoringCase(name, "desktop.ini");
+}
+
 std::string Joined(const std::vector<std::string_view>& parts, size_t from) {
     std::string path;
     for (size_t i = from; i < parts.size(); ++i) {
@@ -50,6 +61,11 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath) {
     if (!result.why.empty()) {
         result.action = ArchiveDestination::Action::Refuse;
         result.why = "its path cannot be used: " + result.why;
+        return result;
+    }
+    if (IsArchiverMetadata(parts)) {
+        result.action = ArchiveDestination::Action::Leave;
+        result.why = "it is the archiver's own metadata, not a file of the game";
         return result;
     }
     std::string name(parts.back());

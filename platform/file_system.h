@@ -42,6 +42,7 @@ enum class FileFailure {
     AccessDenied,   // no permission, or the file is read-only
     InUse,          // another program holds the file open
     DiskFull,
+    NameTooLong,    // the name or the path is longer than the file system takes
     Other,
 };
 

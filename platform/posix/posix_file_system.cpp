@@ -83,6 +83,8 @@ FileFailure FailureOf(int error, const std::string& host) {
         case ENOSPC:
         case EDQUOT:
             return FileFailure::DiskFull;
+        case ENAMETOOLONG:
+            return FileFailure::NameTooLong;
         default:
             return FileFailure::Other;
     }

@@ -26,6 +26,8 @@ FileFailure FailureOf(DWORD error) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return FileFailure::DiskFull;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return FileFailure::NameTooLong;
         default:
             return FileFailure::Other;
     }

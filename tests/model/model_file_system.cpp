@@ -447,6 +447,10 @@ std::unique_ptr<ReadableFile> ModelFileSystem::OpenForReading(const std::string&
     }
     struct stat info {};
     if (::stat(file->host.c_str(), &info) != 0) {
+        if (errno == ENAMETOOLONG) {
+            why = FileFailure::NameTooLong;
+            return nullptr;
+        }
         // As CreateFileW tells a missing file from a missing folder on the way to it.
         const std::string folder = file->host.substr(0, file->host.find_last_of('/'));
         why = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
@@ -515,6 +519,8 @@ FileFailure ModelFileSystem::FailureOf(int error, const Resolved& source) const 
             return FileFailure::AccessDenied;
         case ENOSPC:
             return FileFailure::DiskFull;
+        case ENAMETOOLONG:
+            return FileFailure::NameTooLong;
         default:
             return FileFailure::Other;
     }

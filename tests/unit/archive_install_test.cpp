@@ -44,6 +44,11 @@ TEST(ArchiveDestination, PlacesEachMemberByItsPathOrItsKind) {
         {"Pack/Screenshot.jpg", Action::Leave, "none of the game's folders"},
         {"Maps", Action::Leave, "none of the game's folders"},  // a file named as a folder
         {"Cache/X.uxx", Action::Leave, "none of the game's folders"},
+        {"__MACOSX/Pack/Maps/._DM-Mac.ut2", Action::Leave, "archiver's own metadata"},
+        {"Pack/Maps/._DM-Mac.ut2", Action::Leave, "archiver's own metadata"},
+        {"Pack/.DS_Store", Action::Leave, "archiver's own metadata"},
+        {"Pack/Textures/THUMBS.DB", Action::Leave, "archiver's own metadata"},
+        {"Pack/desktop.ini", Action::Leave, "archiver's own metadata"},
         {"../Maps/DM-X.ut2", Action::Refuse, "climbs out"},
         {"Pack/../../DM-X.ut2", Action::Refuse, "climbs out"},
         {"/etc/Maps/DM-X.ut2", Action::Refuse, "top of a drive"},
@@ -180,6 +185,81 @@ TEST(ArchiveInstall, AnotherVersionOrAFailureLeavesNothingOfTheDownload) {
     EXPECT_EQ(Everywhere(rig), (std::vector<std::string>{"C:\\UT2004\\Textures\\Tarn.utx"}));
 }
 
+// A map pack zipped with macOS's Compress: an AppleDouble file of each file under __MACOSX,
+// Finder's .DS_Store beside them. The map installs; the metadata stays in the archive.
+TEST(ArchiveInstall, AnArchiveMadeOnAMacInstallsItsFiles) {
+    const std::string appleDouble = std::string("\x00\x05\x16\x07\x00\x02\x00\x00", 8) +
+                                    "Mac OS X        " + std::string(40, '\0');
+    InstallRig rig;
+    const InstallReport report = rig.Install({rig.Download(
+        "MacPack.zip", ArchiveBytes("zip", {{"MacPack/Maps/DM-Tarn.ut2", kMap},
+                                            {"__MACOSX/MacPack/Maps/._DM-Tarn.ut2", appleDouble},
+                                            {"MacPack/.DS_Store", "Bud1 finder's own"},
+                                            {"MacPack/Maps/._DM-Tarn.ut2", appleDouble}}))});
+    ASSERT_EQ(report.rows.size(), 4u);
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Installed) << report.rows[0].note;
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(report.rows[i].outcome, InstallOutcome::Skipped) << report.rows[i].file;
+        EXPECT_NE(report.rows[i].note.find("archiver's own metadata"), std::string::npos);
+    }
+    EXPECT_EQ(Everywhere(rig), (std::vector<std::string>{"C:\\UT2004\\Maps\\DM-Tarn.ut2"}));
+}
+
+// Two members of one download for one destination: the first is placed and the later ones
+// are judged against it, never a false failure; a member under this program's part suffix is
+// refused, and so is a name longer than the file system takes.
+TEST(ArchiveInstall, MembersForOneDestinationAreJudgedAgainstTheFirst) {
+    const std::string other = PackageBytes(128, kA, RandomBytes(4000));
+    const struct {
+        const char* name;
+        std::vector<ArchivedFile> members;
+        std::vector<InstallOutcome> outcomes;
+        std::vector<std::string> installed;
+        const char* note;  // a piece of the last row's note
+    } cases[] = {
+        {"a package and its .uz2",
+         {{"Maps/DM-Tarn.ut2", kMap}, {"Redirect/DM-Tarn.ut2.uz2", Uz2Of(kMap)}},
+         {InstallOutcome::Installed, InstallOutcome::AlreadyInstalled},
+         {"C:\\UT2004\\Maps\\DM-Tarn.ut2"},
+         "the same file as Pack.zip: Maps/DM-Tarn.ut2"},
+        {"one name in two letter cases",
+         {{"Maps/DM-Tarn.ut2", kMap}, {"maps/dm-tarn.UT2", kMap}},
+         {InstallOutcome::Installed, InstallOutcome::AlreadyInstalled},
+         {"C:\\UT2004\\Maps\\DM-Tarn.ut2"},
+         "the same file as"},
+        {"two versions for one place",
+         {{"Maps/DM-Tarn.ut2", kMap}, {"Old/Maps/DM-Tarn.ut2", other}},
+         {InstallOutcome::Withheld, InstallOutcome::OtherVersion},
+         {},
+         "Pack.zip: Maps/DM-Tarn.ut2 goes to the same place with other bytes"},
+        {"a member under the part suffix",
+         {{"Maps/DM-Tarn.ut2", kMap}, {"Maps/X.ut2.tarnbrook-part", kMap}},
+         {InstallOutcome::Withheld, InstallOutcome::Refused},
+         {},
+         "keeps for its unfinished files"},
+        {"a name too long for the file system",
+         {{"Maps/DM-Tarn.ut2", kMap}, {"Maps/" + std::string(300, 'L') + ".ut2", kMap}},
+         {InstallOutcome::Withheld, InstallOutcome::Refused},
+         {},
+         "too long for the file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallRig rig;
+        const InstallReport report =
+            rig.Install({rig.Download("Pack.zip", ArchiveBytes("zip", c.members))});
+        ASSERT_EQ(report.rows.size(), c.outcomes.size());
+        for (size_t i = 0; i < c.outcomes.size(); ++i)
+            EXPECT_EQ(report.rows[i].outcome, c.outcomes[i]) << i << ": " << report.rows[i].note;
+        EXPECT_NE(report.rows.back().note.find(c.note), std::string::npos)
+            << report.rows.back().note;
+        EXPECT_EQ(Everywhere(rig), c.installed);
+        if (!c.installed.empty()) {
+            EXPECT_TRUE(rig.files.FileBytes(c.installed[0]) == kMap);
+        }
+    }
+}
+
 TEST(ArchiveInstall, ACancelPartWayRemovesWhatTheDownloadWrote) {
     InstallRig rig;
     rig.ui.progress().OnAdvance([&](int) { rig.ui.progress().CancelNow(); });
@@ -256,9 +336,9 @@ TEST(ArchiveInstall, NamesInTheArchivesOwnCodePageAreShownRight) {
     // As an old zip tool writes it: no UTF-8 flag, the name's ä in code page 437 (0x84).
     std::string oem = ArchiveBytes("zip", {{"Maps/DM-K_se.ut2", kMap}});
     for (size_t at; (at = oem.find("DM-K_se")) != std::string::npos;) oem[at + 4] = '\x84';
-    const InstallReport report = rig.Install(
-        {rig.Download("Oem.zip", oem),
-         rig.Download("Oem.rar", RarBytes({{"Textures\\K\x84se.utx", kTexture}}))});
+    const InstallReport report =
+        rig.Install({rig.Download("Oem.zip", oem),
+                     rig.Download("Oem.rar", RarBytes({{"Textures\\K\x84se.utx", kTexture}}))});
     ASSERT_EQ(report.rows.size(), 2u);
     EXPECT_EQ(report.rows[0].file, "Oem.zip: Maps/DM-K\xC3\xA4se.ut2");
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Installed) << report.rows[0].note;
