@@ -26,12 +26,12 @@ constexpr uint64_t kMostUnpackedAtLeast = 16 * 1024 * 1024;
 
 void Installation::Unpack(Download& download, ReadableFile& file, const std::string& label,
                           bool nested) {
-    if (IsModInstaller(label)) return UnpackInstaller(download, file, label);
-    // The bound is the chosen archive's: one inside it unpacks within the same.
+    // The bound is the chosen installer's or archive's: one inside it unpacks within the same.
     if (!download.mostUnpacked) {
         const uint64_t size = file.Size().value_or(0);
         download.mostUnpacked = std::max(size * kMostUnpackedPerArchiveByte, kMostUnpackedAtLeast);
     }
+    if (IsModInstaller(label)) return UnpackInstaller(download, file, label);
     try {
         DownloadArchive archive(file);
         while (const std::optional<ArchiveMember> entry = archive.Next()) {
@@ -99,8 +99,10 @@ void Installation::UnpackMember(Download& download, DownloadArchive& archive,
 }
 
 std::string Installation::BombText(const Download& download) const {
-    return "the archive unpacks to more than " + std::to_string(kMostUnpackedPerArchiveByte) +
-           " times its own size (" + std::to_string(*download.mostUnpacked) +
+    const char* what = IsModInstaller(download.name) ? "installer" : "archive";
+    return std::string("the ") + what + " unpacks to more than " +
+           std::to_string(kMostUnpackedPerArchiveByte) + " times its own size (" +
+           std::to_string(*download.mostUnpacked) +
            " bytes), the bound against archives made to fill the disk";
 }
 
@@ -155,6 +157,11 @@ void Installation::UnpackInstaller(Download& download, ReadableFile& file,
         if (progress_->CancelRequested()) {
             Cancel(download);
             AddRow(file_, InstallOutcome::NotReached);
+            continue;
+        }
+        // Entries may share their bytes: each counts as written, as the writes count.
+        if (download.unpacked + entry.size > *download.mostUnpacked) {
+            Stop(download, file_, InstallOutcome::Refused, BombText(download));
             continue;
         }
         if (!file.Seek(entry.offset)) {

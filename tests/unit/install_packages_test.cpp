@@ -358,6 +358,35 @@ TEST(InstallPackages, AnInstallerInstallsWholeOrNotAtAll) {
                               "D:\\Downloads\\TarnPack.ut2mod"}));
 }
 
+// An installer whose entries share their bytes writes each of them: 300 maps from one of
+// 100 KB make 30 MB of a 110 KB file. It has the archives' bound, and writes nothing.
+TEST(InstallPackages, AnInstallerHasTheBoundOfArchives) {
+    const std::string map = PackageBytes(128, kA, std::string(100000, 'm'));
+    std::vector<std::pair<std::string, std::string>> files{{"Maps\\M0.ut2", map}};
+    for (int i = 1; i < 300; ++i) files.push_back({"Maps\\M" + std::to_string(i) + ".ut2", ""});
+    std::string installer = UmodBytes(files);
+    // Every entry at the first one's bytes.
+    for (const auto& [path, bytes] : files) {
+        const size_t at = installer.find(path + std::string(1, '\0')) + path.size() + 1;
+        for (int b = 0; b < 4; ++b) {
+            installer[at + b] = 0;
+            installer[at + 4 + b] = static_cast<char>((map.size() >> (8 * b)) & 0xFF);
+        }
+    }
+    InstallRig rig;
+    const InstallReport report = rig.Install({rig.Download("Overlap.umod", installer)});
+    ASSERT_EQ(report.rows.size(), 300u);
+    const auto refused =
+        std::find_if(report.rows.begin(), report.rows.end(),
+                     [](const InstallRow& row) { return row.outcome == InstallOutcome::Refused; });
+    ASSERT_NE(refused, report.rows.end());
+    EXPECT_NE(refused->note.find("the installer unpacks to more than 200 times its own size"),
+              std::string::npos)
+        << refused->note;
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Withheld);
+    EXPECT_TRUE(rig.GameFiles().empty());
+}
+
 TEST(InstallPackages, ADamagedInstallerWritesNothing) {
     InstallRig rig;
     std::string installer = UmodBytes({{"Maps\\DM-Tarn.ut2", PackageBytes(128, kA)}});
