@@ -1,6 +1,7 @@
 #include "commands/export_for_redirect.h"
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -8,8 +9,10 @@
 #include "commands/failure_boxes.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
+#include "packages/package_header.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
+#include "util/name_folding.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -47,10 +50,57 @@ std::string SummaryText(const ExportSummary& s, const std::string& folder) {
     text += "\nWritten: " + std::to_string(s.written);
     text += "\nSkipped (already there): " + std::to_string(s.skipped);
     if (s.failed > 0) text += "\nFailed: " + std::to_string(s.failed);
+    if (s.leftOut > 0)
+        text += "\nLeft out (another version of the name exported): " + std::to_string(s.leftOut);
     if (s.notReached > 0) text += "\nNot exported (cancelled): " + std::to_string(s.notReached);
     text += "\nSize before: " + Thousands(s.bytesBefore) + " bytes";
     text += "\nSize after: " + Thousands(s.bytesAfter) + " bytes";
     return text;
+}
+
+// Why a cached package is not whole (its tables reach past its end, as in a download cut
+// short), from its first bytes and size; none when it is whole or no package.
+std::optional<std::string> DamageOfCached(const std::string& head, std::optional<uint64_t> size) {
+    const PackageHeader header = ParsePackageHeader(head);
+    if (header.kind != PackageHeader::Kind::Package || !size) return std::nullopt;
+    if (const std::optional<std::string> damage = PackageDamage(header, *size))
+        return "is damaged: " + *damage;
+    return std::nullopt;
+}
+
+// Of the selected entries, for each that another version of its name beside it replaces in
+// the export, the key of the one exported: Select Not Installed's choice, the whole version of
+// the most generations, else the one listed last (the latest download).
+std::vector<std::optional<std::string>> OtherVersionsLeftOut(
+    FileSystem& files, const std::string& gameFolder, const std::vector<CacheEntry>& packages) {
+    std::unordered_map<std::string, std::vector<size_t>> byName;
+    for (size_t i = 0; i < packages.size(); ++i)
+        byName[FoldedName(packages[i].fileName)].push_back(i);
+    std::vector<std::optional<std::string>> leftFor(packages.size());
+    for (const auto& [name, rows] : byName) {
+        std::set<std::string> keys;
+        for (size_t i : rows) keys.insert(AsciiUppercased(packages[i].guid));
+        if (keys.size() < 2) continue;
+        std::optional<size_t> chosen;
+        std::optional<uint32_t> most;
+        for (size_t i : rows) {
+            if (!IsUsableInPath(packages[i].guid)) continue;
+            const FirstBytes first = ReadFirstBytesAndSize(
+                files, CachedFilePath(gameFolder, packages[i].guid), kPackageHeaderBytes);
+            if (!first.bytes || DamageOfCached(*first.bytes, first.size)) continue;
+            const std::optional<uint32_t> generations =
+                ParsePackageHeader(*first.bytes).generations;
+            if (!chosen || generations.value_or(0) >= most.value_or(0)) {
+                chosen = i;
+                most = generations;
+            }
+        }
+        if (!chosen) continue;  // none is whole: each fails on its own
+        for (size_t i : rows)
+            if (AsciiUppercased(packages[i].guid) != AsciiUppercased(packages[*chosen].guid))
+                leftFor[i] = packages[*chosen].guid;
+    }
+    return leftFor;
 }
 
 enum class Existing { Same, Other, Unreadable };
@@ -82,10 +132,12 @@ struct Sizes {
     uint64_t after = 0;
 };
 
-// Reads the cached file into a .uz2 stream in the open temporary file; throws FileError.
-Sizes Compress(ReadableFile& in, WritableFile& out, WorkProgress& progress,
+// Reads the cached file, its first bytes `head` read already, into a .uz2 stream in the open
+// temporary file; throws FileError.
+Sizes Compress(const std::string& head, ReadableFile& in, WritableFile& out, WorkProgress& progress,
                ParallelWork* parallel) {
     Uz2Writer writer(out, parallel);
+    writer.Write(head.data(), head.size());
     std::vector<char> block(kReadBlock);
     for (size_t got; (got = in.Read(block.data(), block.size())) > 0;) {
         writer.Write(block.data(), got);
@@ -126,6 +178,18 @@ class PackageExport {
         if (!in)
             return Fail("its cached file " + cached + " cannot be read.",
                         "the cached file is missing");
+        std::string head(kPackageHeaderBytes, '\0');
+        try {
+            head.resize(ReadFull(*in, head.data(), head.size()));
+        } catch (const FileError&) {
+            return Fail("its cached file " + cached + " could not be read to the end.",
+                        "the cached file is unreadable");
+        }
+        // Every player who downloads a broken package gets a broken map.
+        if (const std::optional<std::string> damage = DamageOfCached(head, in->Size()))
+            return Fail("its cached file " + cached + " " + *damage +
+                            "; a redirect must not serve it. Nothing was written for it.",
+                        "the cached package is damaged");
         // One that a run cut short left is removed and made anew; another program's stays.
         FilePart part(files, target);
         if (!part.made())
@@ -134,7 +198,7 @@ class PackageExport {
 
         Sizes sizes;
         try {
-            sizes = Compress(*in, part.out(), progress_, platform_.parallel);
+            sizes = Compress(head, *in, part.out(), progress_, platform_.parallel);
         } catch (const FileError& error) {
             const std::string what =
                 error.cause() == FileError::Cause::DiskFull
@@ -232,18 +296,29 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
         const int count = static_cast<int>(packages.size());
         std::unique_ptr<WorkProgress> progress = platform.ui.ShowProgress(kProgressCaption, count);
         PackageExport exporter(platform, *progress, failures, gameFolder, folder);
+        const std::vector<std::optional<std::string>> leftFor =
+            OtherVersionsLeftOut(platform.files, gameFolder, packages);
         for (int i = 0; i < count; ++i) {
             progress->BeginPackage(packages[i].fileName, i);
-            switch (exporter.Run(packages[i], summary)) {
-                case Outcome::Written:
-                    ++summary.written;
-                    break;
-                case Outcome::Skipped:
-                    ++summary.skipped;
-                    break;
-                case Outcome::Failed:
-                    ++summary.failed;
-                    break;
+            if (const std::optional<std::string>& chosen = leftFor[static_cast<size_t>(i)]) {
+                failures.Report("Export of " + packages[i].fileName + " left out the version " +
+                                    packages[i].guid + ": the version " + *chosen +
+                                    " of this name was exported, as Select Not Installed "
+                                    "takes it (the most generations, else the latest).",
+                                "another version of the same name was exported");
+                ++summary.leftOut;
+            } else {
+                switch (exporter.Run(packages[i], summary)) {
+                    case Outcome::Written:
+                        ++summary.written;
+                        break;
+                    case Outcome::Skipped:
+                        ++summary.skipped;
+                        break;
+                    case Outcome::Failed:
+                        ++summary.failed;
+                        break;
+                }
             }
             if (progress->CancelRequested()) {
                 summary.notReached = count - i - 1;

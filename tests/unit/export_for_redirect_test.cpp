@@ -222,19 +222,56 @@ TEST(ExportLeftover, OfAnExportCutShortIsRemoved) {
 
 // Two versions of one package, by name: the first is written, the second said to be another
 // version, not "already there".
-TEST_F(ExportTest, TwoVersionsOfOneNameAreToldApart) {
-    Install(
-        {{"G0", "DM-X.ut2", "first"}, {"G1", "DM-X.ut2", "second"}, {"G2", "DM-X.ut2", "first"}});
-    Select({0, 1});
+// Several cached versions of one name: the export takes the one Select Not Installed takes, the
+// whole one of the most generations (else the one listed last), and says which it left. A
+// cut-short download is never served, whatever its generations.
+TEST_F(ExportTest, OfSeveralVersionsOfANameTheChosenOneIsExported) {
+    const std::string newest = PackageBytes(128, {1, 1, 1, 1}, RandomBytes(4000), 3);
+    const std::string cut = PackageBytes(128, {2, 2, 2, 2}, RandomBytes(4000), 9);
+    const std::string older = PackageBytes(128, {3, 3, 3, 3}, RandomBytes(4000), 2);
+    const std::string a = "01010101010101010101010101010101-3";
+    const std::string b = "02020202020202020202020202020202-9";
+    const std::string c = "03030303030303030303030303030303-2";
+    Install({{a, "DM-X.ut2", newest},
+             {b, "dm-x.UT2", cut.substr(0, 2000)},
+             {c, "DM-X.ut2", older},
+             {"G3", "DM-Y.ut2", "first"},
+             {"G4", "DM-Y.ut2", "second"}});
+    Select({0, 1, 2, 3, 4});
     const ExportSummary summary = Export();
     ExpectExported(0);
-    EXPECT_EQ(summary.written, 1);
+    ExpectExported(4);
+    EXPECT_EQ(summary.written, 2);
+    EXPECT_EQ(summary.leftOut, 3);
+    EXPECT_EQ(summary.failed, 0);
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0], "Export of dm-x.UT2 left out the version " + b + ": the version " + a +
+                            " of this name was exported, as Select Not Installed takes it (the "
+                            "most generations, else the latest).");
+    EXPECT_NE(boxes[1].find("left out the version " + c), std::string::npos) << boxes[1];
+    EXPECT_NE(boxes[2].find("left out the version G3: the version G4"), std::string::npos)
+        << boxes[2];
+    EXPECT_NE(boxes[3].find("\nLeft out (another version of the name exported): 3"),
+              std::string::npos)
+        << boxes[3];
+}
+
+// A cached package cut short (its tables reach past its end) would give every player who
+// downloads it a broken map: it is reported and nothing is written for it.
+TEST_F(ExportTest, ADamagedCachedPackageIsNeverExported) {
+    const std::string whole = PackageBytes(128, {1, 1, 1, 1}, RandomBytes(4000), 2);
+    Install({{"G0", "DM-Cut.ut2", whole.substr(0, 1500)}, {"G1", "DM-Whole.ut2", whole}});
+    Select({0, 1});
+    const ExportSummary summary = Export();
+    EXPECT_EQ(Written(), (std::vector<std::string>{"DM-Whole.ut2.uz2"}));
     EXPECT_EQ(summary.failed, 1);
     ASSERT_FALSE(BoxTexts().empty());
-    EXPECT_EQ(BoxTexts()[0],
-              "Export of DM-X.ut2 failed: another version of it (G0) was written as "
-              "D:\\Redirect\\DM-X.ut2.uz2 by this export, and a redirect folder holds one file "
-              "of each name. This version (G1) was not exported.");
+    EXPECT_NE(BoxTexts()[0].find("Export of DM-Cut.ut2 failed: its cached file "
+                                 "C:\\UT2004\\Cache\\G0.uxx is damaged: "),
+              std::string::npos)
+        << BoxTexts()[0];
+    EXPECT_NE(BoxTexts()[0].find("a redirect must not serve it"), std::string::npos);
 }
 
 // A failure in the second of three packages, which is large enough for several reads and
@@ -249,9 +286,10 @@ struct Fault {
 const Fault kFaults[] = {
     {"cannot open the cached file", Op::OpenForReading, 2,
      "its cached file C:\\UT2004\\Cache\\G1.uxx cannot be read."},
-    {"first read", Op::Read, 3,
+    // The first package takes three reads: its header, the end of its file, and the end again.
+    {"first read", Op::Read, 4,
      "its cached file C:\\UT2004\\Cache\\G1.uxx could not be read to the end."},
-    {"read midway", Op::Read, 5,
+    {"read midway", Op::Read, 6,
      "its cached file C:\\UT2004\\Cache\\G1.uxx could not be read to the end."},
     {"no new file", Op::CreateNew, 2, "no new file can be made in D:\\Redirect\\."},
     {"first write", Op::Write, 2,
