@@ -31,6 +31,13 @@ std::optional<bool> SameFileBytes(FirstBytes& cached, std::optional<uint64_t> ca
     }
 }
 
+// Whether two open files are one file: a symbolic or hard link to the other.
+bool IsOneFile(FirstBytes& a, FirstBytes& b) {
+    if (!a.file || !b.file) return false;
+    const std::optional<ReadableFile::Identity> one = a.file->FileIdentity();
+    return one && one == b.file->FileIdentity();
+}
+
 bool EndsWithUxx(const std::string& name) {
     return name.size() > 4 && EndsWithIgnoringCase(name, ".uxx");
 }
@@ -92,11 +99,10 @@ void NoteKeyAgainstHeader(SurveyRow& row, const std::string& keyText, const Pack
                          ", the file's name " + std::to_string(*key.generations) + ".");
 }
 
-// The cached file (`cached`) against the file of its name in the game's folder (`installed`):
-// whether the same package or file is installed, another, or nothing. `header` is the cached
+// The cached file against the file of its name in the game's folder (`installed`): whether
+// the same package or file is installed, another, or nothing. `header` is the cached
 // package's, none for a file that is no package.
-void JudgeInstalledCopy(SurveySources& sources, const std::string& cached,
-                        const std::string& installed, FirstBytes& first,
+void JudgeInstalledCopy(SurveySources& sources, const std::string& installed, FirstBytes& first,
                         const PackageHeader* header, SurveyRow& row) {
     // Most packages are not installed: the read that fails tells that, and one more question
     // tells a missing file from a folder or a file that cannot be read.
@@ -125,8 +131,7 @@ void JudgeInstalledCopy(SurveySources& sources, const std::string& cached,
         installedFirst.size ? installedFirst.size : sources.inspector.FileSize(installed);
     // A link to the cached file holds its bytes because it is that file: deleting the cached
     // one would take the installed one with it. Only a file of the same size can be one.
-    if (installedSize && installedSize == row.size &&
-        sources.inspector.SameFile(installed, cached)) {
+    if (installedSize && installedSize == row.size && IsOneFile(first, installedFirst)) {
         row.state = PackageState::CachedFileItself;
         row.note = "The installed file is a link to the cached file: it is the only copy.";
         return;
@@ -225,8 +230,8 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         row.state = PackageState::NotInstalled;
         return row;
     }
-    JudgeInstalledCopy(sources, cached, DestinationPath(gameFolder, row.kind, entry.fileName),
-                       first, package ? &header : nullptr, row);
+    JudgeInstalledCopy(sources, DestinationPath(gameFolder, row.kind, entry.fileName), first,
+                       package ? &header : nullptr, row);
     return row;
 }
 
@@ -236,12 +241,18 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
     const std::string cache = gameFolder + "Cache";
     const std::optional<std::vector<std::string>> names = sources.inspector.ListFiles(cache);
     if (!names) return rows;
+    // The keys listed, each as its cached file's name less ".uxx", in capitals.
     std::unordered_set<std::string> listed;
-    for (const CacheEntry& entry : table.entries())
-        listed.insert(AsciiUppercased(entry.guid + ".uxx"));
+    listed.reserve(table.entries().size());
+    for (const CacheEntry& entry : table.entries()) listed.insert(AsciiUppercased(entry.guid));
     std::vector<std::string> unlisted;
-    for (const std::string& name : *names)
-        if (EndsWithUxx(name) && listed.count(AsciiUppercased(name)) == 0) unlisted.push_back(name);
+    std::string key;
+    for (const std::string& name : *names) {
+        if (!EndsWithUxx(name)) continue;
+        key.assign(name, 0, name.size() - 4);
+        for (char& c : key) c = AsciiUpper(c);
+        if (listed.count(key) == 0) unlisted.push_back(name);
+    }
     std::sort(unlisted.begin(), unlisted.end());
     for (const std::string& name : unlisted) {
         SurveyRow row;
@@ -278,32 +289,33 @@ bool Installable(const SurveyRow& row) {
 }  // namespace
 
 void MarkCachedVersions(std::vector<SurveyRow>& rows) {
-    struct Name {
-        std::vector<size_t> rows;
-        std::unordered_set<std::string> keys;
-    };
-    // By name as Windows compares names: "DM-X.ut2" and "dm-x.UT2" go to one file.
-    std::unordered_map<std::string, Name> names;
-    std::vector<std::string> order;
+    // By name as Windows compares names: "DM-X.ut2" and "dm-x.UT2" go to one file. Names in
+    // the order first listed, each with its rows; most names have one.
+    std::unordered_map<std::string, size_t> byName;
+    byName.reserve(rows.size());
+    std::vector<std::vector<size_t>> names;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].entry < 0) continue;
-        const std::string folded = AsciiUppercased(rows[r].name);
-        Name& name = names[folded];
-        if (name.rows.empty()) order.push_back(folded);
-        name.rows.push_back(r);
-        name.keys.insert(AsciiUppercased(rows[r].key));
+        const auto [it, added] = byName.emplace(AsciiUppercased(rows[r].name), names.size());
+        if (added) names.emplace_back();
+        names[it->second].push_back(r);
     }
-    for (const std::string& folded : order) {
-        const Name& name = names[folded];
-        const int versions = static_cast<int>(name.keys.size());
+    for (const std::vector<size_t>& name : names) {
+        if (name.size() < 2) continue;
+        std::vector<std::string> keys;
+        for (size_t r : name) {
+            std::string key = AsciiUppercased(rows[r].key);
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        }
+        const int versions = static_cast<int>(keys.size());
         if (versions < 2) continue;
         // The most generations, else the one listed last: the latest download.
         std::optional<size_t> chosen;
-        for (size_t r : name.rows)
+        for (size_t r : name)
             if (Installable(rows[r]) && (!chosen || rows[r].generations.value_or(0) >=
                                                         rows[*chosen].generations.value_or(0)))
                 chosen = r;
-        for (size_t r : name.rows) {
+        for (size_t r : name) {
             SurveyRow& row = rows[r];
             row.versions = versions;
             row.chosenVersion = chosen && *chosen == r;

@@ -18,7 +18,4 @@ class FileInspector {
     // The names of the files (not folders) directly in the folder, in no set order; none when
     // the folder cannot be listed.
     virtual std::optional<std::vector<std::string>> ListFiles(const std::string& folder) = 0;
-    // True when both paths lead to one file: a symbolic link to it, a hard link, the same file
-    // by its identity on its volume. False when either is missing.
-    virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 };

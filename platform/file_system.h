@@ -20,6 +20,16 @@ class ReadableFile {
         (void)offset;
         return false;
     }
+    // The file itself, as its volume knows it: two open files of one identity are one file
+    // (a symbolic link to it, a hard link). None when it cannot be told.
+    struct Identity {
+        uint64_t volume = 0;
+        uint64_t file = 0;
+        bool operator==(const Identity& other) const {
+            return volume == other.volume && file == other.file;
+        }
+    };
+    virtual std::optional<Identity> FileIdentity() { return std::nullopt; }
 };
 
 // A file open for writing, written in binary: the bytes land as given.
@@ -42,7 +52,7 @@ enum class FileFailure {
     AccessDenied,   // no permission, or the file is read-only
     InUse,          // another program holds the file open
     DiskFull,
-    NameTooLong,    // the name or the path is longer than the file system takes
+    NameTooLong,  // the name or the path is longer than the file system takes
     Other,
 };
 

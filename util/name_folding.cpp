@@ -28,8 +28,8 @@ std::string FoldedName(std::string_view name) {
         Utf16ToUtf8(wide, out);
         return out;
     }
-    out.reserve(name.size());
-    for (const char c : name) out += AsciiLower(c);
+    out.assign(name);
+    for (char& c : out) c = AsciiLower(c);
     return out;
 }
 

@@ -7,6 +7,11 @@
 
 #include "platform/file_error.h"
 
+FdReadableFile::FdReadableFile(int fd, const struct stat& info)
+    : fd_(fd),
+      identity_{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)},
+      size_(static_cast<uint64_t>(info.st_size)) {}
+
 FdReadableFile::~FdReadableFile() {
     ::close(fd_);
 }
@@ -20,9 +25,7 @@ size_t FdReadableFile::Read(char* buffer, size_t capacity) {
 }
 
 std::optional<uint64_t> FdReadableFile::Size() {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) return std::nullopt;
-    return static_cast<uint64_t>(info.st_size);
+    return size_;
 }
 
 bool FdReadableFile::Seek(uint64_t offset) {

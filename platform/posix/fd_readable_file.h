@@ -1,11 +1,14 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include "platform/file_system.h"
 
 // A file open for reading by a POSIX descriptor, which it closes: the Linux service's readers.
 class FdReadableFile : public ReadableFile {
   public:
-    explicit FdReadableFile(int fd) : fd_(fd) {}
+    // `info` is the descriptor's own, asked as it was opened: its size is the file's size then.
+    FdReadableFile(int fd, const struct stat& info);
     ~FdReadableFile() override;
     FdReadableFile(const FdReadableFile&) = delete;
     FdReadableFile& operator=(const FdReadableFile&) = delete;
@@ -13,7 +16,10 @@ class FdReadableFile : public ReadableFile {
     size_t Read(char* buffer, size_t capacity) override;
     std::optional<uint64_t> Size() override;
     bool Seek(uint64_t offset) override;
+    std::optional<Identity> FileIdentity() override { return identity_; }
 
   private:
     int fd_;
+    Identity identity_;
+    uint64_t size_;
 };

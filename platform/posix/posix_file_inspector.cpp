@@ -25,21 +25,14 @@ std::optional<std::vector<std::string>> PosixFileInspector::ListFiles(const std:
     if (!dir) return std::nullopt;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
+        // The folder tells most entries' type itself; a link, or a file system that does not
+        // tell, is asked about the file it leads to.
+        if (entry->d_type == DT_DIR) continue;
         struct stat info {};
-        const std::string path = *host + "/" + entry->d_name;
-        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (entry->d_type == DT_REG ||
+            (::stat((*host + "/" + entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode)))
             names.push_back(entry->d_name);
     }
     ::closedir(dir);
     return names;
-}
-
-bool PosixFileInspector::SameFile(const std::string& a, const std::string& b) {
-    const std::optional<std::string> first = PosixFileSystem::HostPath(a);
-    const std::optional<std::string> second = PosixFileSystem::HostPath(b);
-    struct stat one {
-    }, other{};
-    return first && second && ::stat(first->c_str(), &one) == 0 &&
-           ::stat(second->c_str(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
 }

@@ -10,8 +10,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_error.h"
@@ -90,20 +93,124 @@ FileFailure FailureOf(int error, const std::string& host) {
     }
 }
 
-// The name in the folder that equals `name` without regard to letter case, if any.
-std::optional<std::string> NameInFolder(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return std::nullopt;
-    const std::string wanted = FoldedName(name);
-    std::optional<std::string> found;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (FoldedName(entry->d_name) == wanted) {
-            found = entry->d_name;
-            break;
-        }
+// The names of the folders in which a name was looked for without regard to letter case,
+// each read once and kept in step with this program's own changes, so that a lookup of a
+// missing name costs a question about the folder, not a reading of all it holds: a check of
+// 20,000 entries whose files are gone read the Cache folder 20,000 times. A folder changed by
+// another program (its modification time moved) is read again.
+class FolderNames {
+  public:
+    // The name in the folder that equals `name` without regard to letter case, if any.
+    // `known` is the folder's state when the caller has just asked for it.
+    std::optional<std::string> Find(const std::string& folder, const std::string& name,
+                                    const struct stat* known = nullptr) {
+        struct stat info {};
+        if (known && S_ISDIR(known->st_mode))
+            info = *known;
+        else if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return std::nullopt;
+        std::lock_guard<std::mutex> hold(mutex_);
+        Listing& listing = folders_[folder];
+        if (!listing.read || !SameState(listing, info)) Read(folder, info, listing);
+        const auto it = listing.names.find(FoldedName(name));
+        if (it == listing.names.end()) return std::nullopt;
+        return it->second;
     }
-    ::closedir(dir);
-    return found;
+
+    // A name of this program's making now stands at `host`, or no longer does.
+    void Noted(const std::string& host, bool stands) {
+        const size_t slash = host.rfind('/');
+        const std::string folder = slash == 0 ? "/" : host.substr(0, slash);
+        std::lock_guard<std::mutex> hold(mutex_);
+        const auto known = folders_.find(folder);
+        if (known == folders_.end() || !known->second.read) return;
+        Listing& listing = known->second;
+        const std::string name = host.substr(slash + 1);
+        std::string folded = FoldedName(name);
+        const auto it = listing.names.find(folded);
+        if (stands && it == listing.names.end()) {
+            listing.names.emplace(std::move(folded), name);
+        } else if (stands && it->second != name) {
+            Add(listing.others, folded, name);
+        } else if (!stands && it != listing.names.end()) {
+            // Another spelling of the name, when there is one, takes its place.
+            if (it->second == name) {
+                const auto other = listing.others.find(folded);
+                if (other == listing.others.end()) {
+                    listing.names.erase(it);
+                } else {
+                    it->second = other->second;
+                    listing.others.erase(other);
+                }
+            } else {
+                for (auto [at, end] = listing.others.equal_range(folded); at != end; ++at)
+                    if (at->second == name) {
+                        listing.others.erase(at);
+                        break;
+                    }
+            }
+        }
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0) Remember(listing, info);
+    }
+
+    void Forget() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        folders_.clear();
+    }
+
+  private:
+    struct Listing {
+        bool read = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        struct timespec modified {};
+        // By folded name, its first spelling in the folder's own order; further spellings of
+        // one name (Linux folders may hold "Maps" and "maps") apart, as they are rare.
+        std::unordered_map<std::string, std::string> names;
+        std::unordered_multimap<std::string, std::string> others;
+    };
+
+    static void Add(std::unordered_multimap<std::string, std::string>& others,
+                    const std::string& folded, const std::string& name) {
+        for (auto [at, end] = others.equal_range(folded); at != end; ++at)
+            if (at->second == name) return;
+        others.emplace(folded, name);
+    }
+
+    static bool SameState(const Listing& listing, const struct stat& info) {
+        return listing.device == info.st_dev && listing.inode == info.st_ino &&
+               listing.modified.tv_sec == info.st_mtim.tv_sec &&
+               listing.modified.tv_nsec == info.st_mtim.tv_nsec;
+    }
+    static void Remember(Listing& listing, const struct stat& info) {
+        listing.device = info.st_dev;
+        listing.inode = info.st_ino;
+        listing.modified = info.st_mtim;
+    }
+    static void Read(const std::string& folder, const struct stat& info, Listing& listing) {
+        listing.names.clear();
+        listing.others.clear();
+        listing.read = false;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return;
+        while (const dirent* entry = ::readdir(dir)) {
+            std::string folded = FoldedName(entry->d_name);
+            const auto [it, added] = listing.names.emplace(std::move(folded), entry->d_name);
+            if (!added) listing.others.emplace(it->first, entry->d_name);
+        }
+        ::closedir(dir);
+        listing.read = true;
+        Remember(listing, info);
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> folders_;
+};
+
+FolderNames& Names() {
+    static FolderNames names;
+    return names;
 }
 
 class PosixWritableFile : public WritableFile {
@@ -242,7 +349,14 @@ int PosixFileSystem::PublishWithoutReplacing(const std::string& part, const std:
     return ::rename(part.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::optional<std::string> PosixFileSystem::HostPath(const std::string& windowsPath) {
+PosixFileSystem::PosixFileSystem() {
+    Names().Forget();
+}
+
+namespace {
+
+// The names of a path of drive Z:, as spelled; none for another drive or a name with a slash.
+std::optional<std::vector<std::string>> NamesOf(const std::string& windowsPath) {
     if (windowsPath.size() < 3 || (windowsPath[0] != 'Z' && windowsPath[0] != 'z') ||
         windowsPath[1] != ':' || windowsPath[2] != '\\')
         return std::nullopt;
@@ -255,15 +369,45 @@ std::optional<std::string> PosixFileSystem::HostPath(const std::string& windowsP
             start = i + 1;
         }
     }
+    return names;
+}
+
+// Where the names stand, each existing one in its own spelling. `missingAsSpelled` when the
+// caller knows already that the whole path does not stand as spelled.
+struct Resolved {
     std::string host;
-    bool walking = true;  // the folders so far exist
+    bool folderStands = true;  // the last name's folder exists, whether or not the name does
+};
+
+Resolved Resolve(const std::vector<std::string>& names, bool missingAsSpelled) {
+    if (names.empty()) return {"/"};
+    // Most paths stand as spelled: one question. Else the names from the first one missing as
+    // spelled (the deepest prefix that stands is before it) are looked for in any case.
+    std::vector<size_t> ends;  // where each prefix of the names ends in `host`
+    std::string host;
     for (const std::string& name : names) {
-        const std::string folder = host.empty() ? "/" : host;
+        host += "/" + name;
+        ends.push_back(host.size());
+    }
+    struct stat info {};
+    size_t standing = names.size();
+    if (missingAsSpelled) --standing;
+    while (standing > 0 && ::lstat(host.substr(0, ends[standing - 1]).c_str(), &info) != 0)
+        --standing;
+    if (standing == names.size()) return {host};
+    host.resize(standing == 0 ? 0 : ends[standing - 1]);
+    Resolved resolved;
+    bool walking = true;  // the folders so far exist
+    for (size_t i = standing; i < names.size(); ++i) {
+        const std::string& name = names[i];
         std::string spelled = name;
+        if (i + 1 == names.size()) resolved.folderStands = walking;
         if (walking) {
-            struct stat info {};
-            if (::lstat((host + "/" + name).c_str(), &info) != 0) {
-                if (const std::optional<std::string> other = NameInFolder(folder, name))
+            const std::string folder = host.empty() ? "/" : host;
+            // The folder that stands was just asked about, but for the root.
+            const struct stat* known = i == standing && standing > 0 ? &info : nullptr;
+            if (i == standing || ::lstat((host + "/" + name).c_str(), &info) != 0) {
+                if (const std::optional<std::string> other = Names().Find(folder, name, known))
                     spelled = *other;
                 else
                     walking = false;
@@ -271,17 +415,43 @@ std::optional<std::string> PosixFileSystem::HostPath(const std::string& windowsP
         }
         host += "/" + spelled;
     }
+    resolved.host = std::move(host);
+    return resolved;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string host;
+    for (const std::string& name : names) host += "/" + name;
     return host.empty() ? "/" : host;
+}
+
+}  // namespace
+
+std::optional<std::string> PosixFileSystem::HostPath(const std::string& windowsPath) {
+    const std::optional<std::vector<std::string>> names = NamesOf(windowsPath);
+    if (!names) return std::nullopt;
+    return Resolve(*names, false).host;
 }
 
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string& path,
                                                               FileFailure& why) {
     why = FileFailure::Other;
-    const std::optional<std::string> host = HostPath(path);
-    if (!host) return nullptr;
-    const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    const std::optional<std::vector<std::string>> names = NamesOf(path);
+    if (!names) return nullptr;
+    // Most files are opened as spelled; only a name missing so is looked for in any case.
+    std::string host = Joined(*names);
+    int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        const Resolved found = Resolve(*names, true);
+        if (found.host == host) {
+            why = found.folderStands ? FileFailure::Missing : FileFailure::FolderMissing;
+            return nullptr;
+        }
+        host = found.host;
+        fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) {
-        why = FailureOf(errno, *host);
+        why = FailureOf(errno, host);
         return nullptr;
     }
     struct stat info {};
@@ -296,7 +466,7 @@ std::unique_ptr<ReadableFile> PosixFileSystem::OpenForReading(const std::string&
         return nullptr;
     }
     why = FileFailure::None;
-    return std::make_unique<FdReadableFile>(fd);
+    return std::make_unique<FdReadableFile>(fd, info);
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) {
@@ -332,10 +502,22 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path
     // A name taken in another letter case is taken: the host path is then the existing one.
     const int fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
+    Names().Noted(*host, true);
     Lock(fd, F_RDLCK, kOpenLock);
     Lock(fd, F_WRLCK, kDeleteLock);
     return std::make_unique<PosixWritableFile>(fd);
 }
+
+namespace {
+
+// Brings the folders' names in line with a move just made; true, as the move succeeded.
+bool Moved(const std::string& from, const std::string& to) {
+    Names().Noted(from, false);
+    Names().Noted(to, true);
+    return true;
+}
+
+}  // namespace
 
 bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& to,
                                     FileFailure& why) {
@@ -372,7 +554,7 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
     if (respelling) {
         if (::rename(source->c_str(), target->c_str()) == 0) {
             why = FileFailure::None;
-            return true;
+            return Moved(*source, *target);
         }
         why = FailureOf(errno, *target);
         return false;
@@ -380,12 +562,12 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
     const int renamed = RenameWithoutReplacing(*source, *target);
     if (renamed == 0) {
         why = FileFailure::None;
-        return true;
+        return Moved(*source, *target);
     }
     if (renamed == EXDEV) {
         if (!CopyAcross(*source, *target, why)) return false;
         why = FileFailure::None;
-        return true;
+        return Moved(*source, *target);
     }
     // ntfs-3g, NFS and the 9p mounts of WSL refuse the flag (EINVAL), older kernels the call:
     // a hard link never replaces either, and where there are none the copy makes its file
@@ -395,7 +577,7 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
         if (linked == 0) {
             if (::unlink(source->c_str()) == 0) {
                 why = FileFailure::None;
-                return true;
+                return Moved(*source, *target);
             }
             why = FailureOf(errno, *source);
             ::unlink(target->c_str());  // the file stays under its old name alone
@@ -405,7 +587,7 @@ bool PosixFileSystem::MoveNoReplace(const std::string& from, const std::string& 
             linked == EXDEV) {
             if (!CopyAcross(*source, *target, why)) return false;
             why = FileFailure::None;
-            return true;
+            return Moved(*source, *target);
         }
         why = FailureOf(linked, *target);
         return false;
@@ -421,7 +603,9 @@ bool PosixFileSystem::CreateFolder(const std::string& path) {
     const std::string spelled = FolderPart(*host) + "/" + path.substr(path.rfind('\\') + 1);
     struct stat info {};
     if (::lstat(host->c_str(), &info) == 0) return false;  // that name in another case
-    return ::mkdir(spelled.c_str(), 0777) == 0;
+    if (::mkdir(spelled.c_str(), 0777) != 0) return false;
+    Names().Noted(spelled, true);
+    return true;
 }
 
 int PosixFileSystem::RenameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -463,6 +647,9 @@ bool PosixFileSystem::ReplaceWith(const std::string& from, const std::string& to
                 ::rename(target->c_str(), spelled.c_str());  // no file of that spelling
         }
     }
+    Names().Noted(*source, false);
+    Names().Noted(*target, ::access(target->c_str(), F_OK) == 0);
+    Names().Noted(spelled, ::access(spelled.c_str(), F_OK) == 0);
     // The rename itself reaches the disk with its folder.
     const int folder = ::open(FolderPart(*target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -513,6 +700,7 @@ bool PosixFileSystem::RemoveFile(const std::string& path, FileFailure& why) {
         why = FailureOf(errno, *host);
         return false;
     }
+    Names().Noted(*host, false);
     why = FileFailure::None;
     return true;
 }

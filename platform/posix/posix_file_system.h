@@ -9,7 +9,9 @@
 // drive Z: is the root, as Wine maps it: "Z:\home\me\.ut2004\Cache\cache.ini" is
 // /home/me/.ut2004/Cache/cache.ini. A name that is missing as spelled is found without regard to
 // letter case, as players' folders hold "Maps" and "maps" alike, and a new file takes the name
-// as spelled.
+// as spelled. A folder's names are read once for that, and then follow this program's changes
+// (and are read again when another program changed the folder), so that a lookup costs the
+// same whatever the folder holds.
 //
 // Windows' sharing modes have no POSIX form. Between programs that take them, advisory locks
 // (open file description locks, past the end of the file) stand in: every file this service
@@ -28,6 +30,10 @@ class PosixFileSystem : public FileSystem {
     using FileSystem::MoveNoReplace;
     using FileSystem::OpenForReading;
     using FileSystem::RemoveFile;
+
+    // Each file system begins as a command does: the names of folders looked into without
+    // regard to case are read anew, once each, and then follow its own changes.
+    PosixFileSystem();
 
     std::unique_ptr<ReadableFile> OpenForReading(const std::string& path,
                                                  FileFailure& why) override;

@@ -1,8 +1,5 @@
 #include "platform/win32/win32_file_inspector.h"
 
-#include <utility>
-
-#include "platform/win32/scoped_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_headers.h"
 
@@ -39,27 +36,4 @@ std::optional<std::vector<std::string>> Win32FileInspector::ListFiles(const std:
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
-}
-
-namespace {
-
-// The volume and the file's index on it, which hard links share and a link's target has;
-// none when the file cannot be opened.
-std::optional<std::pair<DWORD, uint64_t>> FileIdentity(const std::string& path) {
-    const std::optional<std::wstring> wide = WidePathOf(path);
-    if (!wide) return std::nullopt;
-    ScopedHandle file(CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return std::make_pair(info.dwVolumeSerialNumber,
-                          static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow);
-}
-
-}  // namespace
-
-bool Win32FileInspector::SameFile(const std::string& a, const std::string& b) {
-    const auto first = FileIdentity(a);
-    return first && first == FileIdentity(b);
 }

@@ -62,6 +62,14 @@ class Win32ReadableFile : public ReadableFile {
         return SetFilePointerEx(handle_.get(), at, nullptr, FILE_BEGIN) != 0;
     }
 
+    // Hard links share the file index, and a link's target is the file opened.
+    std::optional<Identity> FileIdentity() override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(handle_.get(), &info)) return std::nullopt;
+        return Identity{info.dwVolumeSerialNumber,
+                        static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    }
+
   private:
     ScopedHandle handle_;
 };

@@ -30,13 +30,3 @@ std::optional<std::vector<std::string>> ModelFileInspector::ListFiles(const std:
     if (error) return std::nullopt;
     return names;
 }
-
-bool ModelFileInspector::SameFile(const std::string& a, const std::string& b) {
-    const std::optional<std::string> first = files_.HostPath(a);
-    const std::optional<std::string> second = files_.HostPath(b);
-    struct stat one {
-    }, other{};
-    return first && second && ::stat(first->c_str(), &one) == 0 &&
-           ::stat(second->c_str(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
-}

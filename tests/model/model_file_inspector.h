@@ -11,7 +11,6 @@ class ModelFileInspector : public FileInspector {
     std::optional<uint64_t> FileSize(const std::string& path) override;
     Kind KindOf(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
-    bool SameFile(const std::string& a, const std::string& b) override;
 
   private:
     ModelFileSystem& files_;

@@ -99,6 +99,11 @@ class ModelReadableFile : public ReadableFile {
             if (errno != EINTR) throw FileError(FileError::Cause::Generic);
         }
     }
+    std::optional<Identity> FileIdentity() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return std::nullopt;
+        return Identity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    }
     std::optional<uint64_t> Size() override {
         struct stat info {};
         if (::fstat(fd_, &info) != 0) return std::nullopt;
