@@ -103,7 +103,10 @@ class Session {
         if (call_.yes) return true;
         console_.WriteError(question + " [y/N] ");
         const std::optional<std::string> answer = console_.ReadLine();
-        return answer && (*answer == "y" || *answer == "Y" || EqualsIgnoringCase(*answer, "yes"));
+        const bool yes =
+            answer && (*answer == "y" || *answer == "Y" || EqualsIgnoringCase(*answer, "yes"));
+        declined_ = declined_ || !yes;
+        return yes;
     }
 
     // The index to work on: the one of --game, else the first found where the game is usually
@@ -155,7 +158,7 @@ class Session {
             Error(NotFound("cache index"));
             return kCliFailed;
         }
-        LoadCacheIndex(state_, platform_, *path);
+        LoadCacheIndex(state_, platform_, *path, UnusableLines::Counted);
         if (!state_.loaded()) return kCliFailed;
         return work();
     }
@@ -177,7 +180,7 @@ class Session {
         // One word for no kind, as list prints it: a script splits on blanks.
         WriteReport(ReportText(rows, "none"));
         const std::string purge = PurgeNote(console_.files(), state_.gameFolder);
-        console_.WriteError(SummaryLine(rows) + (purge.empty() ? "" : " " + purge) + "\n");
+        Error(SummaryLine(rows) + (purge.empty() ? "" : " " + purge));
         return kCliDone;
     }
 
@@ -244,9 +247,33 @@ class Session {
         std::multiset<std::pair<std::string, std::string>> left;
         for (const CacheEntry& entry : state_.table.entries())
             left.insert({entry.guid, entry.fileName});
-        for (const CacheEntry& entry : selected)
-            if (left.count({entry.guid, entry.fileName}) > 0) return kCliFailed;
-        return ui_.errors() > 0 || !state_.unwrittenRemovals.empty() ? kCliFailed : kCliDone;
+        size_t stayed = 0;
+        for (const CacheEntry& entry : selected) {
+            const auto it = left.find({entry.guid, entry.fileName});
+            if (it == left.end()) continue;
+            left.erase(it);
+            ++stayed;
+        }
+        const bool rewritten = state_.unwrittenRemovals.empty();
+        // A question answered no did nothing, which the answer said.
+        if (!declined_)
+            Error(RemovalSummary(deleting, selected.size() - stayed, selected.size(), rewritten));
+        return stayed > 0 || ui_.errors() > 0 || !rewritten ? kCliFailed : kCliDone;
+    }
+
+    // One line for what a Move or Delete did, as prune has.
+    std::string RemovalSummary(bool deleting, size_t done, size_t selected, bool rewritten) {
+        if (selected == 0)
+            return deleting ? "No entry was selected; nothing was deleted."
+                            : "No entry was selected; nothing was moved.";
+        std::string count = std::to_string(done);
+        if (done != selected) count += " of " + std::to_string(selected) + " selected";
+        count += done == 1 && done == selected ? " entry" : " entries";
+        std::string line = deleting ? "Deleted the cached files of " + count
+                                    : "Moved " + count + " into the game's folders";
+        if (done > 0 && rewritten) line += deleting ? ", and took them out of " : " and out of ";
+        if (done > 0 && rewritten) line += console_.PathForUser(IndexPathFor(state_.gameFolder));
+        return line + ".";
     }
 
     // The game's folders that the selected entries move into and that are missing, made; false,
@@ -376,6 +403,7 @@ class Session {
     ConsoleUserInterface ui_;
     Platform platform_;
     CacheState state_;
+    bool declined_ = false;  // a question was answered no
 };
 
 }  // namespace

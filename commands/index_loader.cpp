@@ -73,7 +73,15 @@ bool ProbeIndexFile(FileSystem& files, const std::string& path) {
     return files.ProbeExclusive(path);
 }
 
-void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& path) {
+std::string CountedUnusableLinesMessage(int count) {
+    return CountText(static_cast<uint64_t>(count), "line", "lines") + " of the index " +
+           (count == 1 ? "is" : "are") + " no entry (other sections, notes, stray text); " +
+           (count == 1 ? "it is" : "they are") + " kept as " + (count == 1 ? "it is" : "they are") +
+           ".";
+}
+
+void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& path,
+                    UnusableLines unusable) {
     WaitCursor wait(platform.ui);
     // Refused before anything changes: a game folder is needed for every later path.
     std::optional<std::string> gameFolder = DeriveGameFolder(path);
@@ -106,13 +114,18 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
                     fill.RowAdded(index + 1);
                 },
                 [&](const std::string& line) {
-                    if (++unrecognized > kUnrecognizedLineBoxes) return;
+                    if (++unrecognized > kUnrecognizedLineBoxes ||
+                        unusable == UnusableLines::Counted)
+                        return;
                     fill.Pause();
                     platform.ui.ShowMessage(UnrecognizedLineMessage(line), nullptr, BoxStyle::Ok);
                     fill.Resume();
                 });
         }
-        if (unrecognized > kUnrecognizedLineBoxes)
+        if (unusable == UnusableLines::Counted && unrecognized > 0)
+            platform.ui.ShowMessage(CountedUnusableLinesMessage(unrecognized), nullptr,
+                                    BoxStyle::Ok);
+        else if (unrecognized > kUnrecognizedLineBoxes)
             platform.ui.ShowMessage(
                 MoreUnrecognizedLinesMessage(unrecognized - kUnrecognizedLineBoxes), nullptr,
                 BoxStyle::Ok);

@@ -15,11 +15,20 @@ constexpr const char kCommunityIndexPath[] = "C:\\UnrealTournament2004\\Cache\\c
 // True when the file opens for reading shared with nobody; nothing is shown either way.
 bool ProbeIndexFile(FileSystem& files, const std::string& path);
 
+// How a load tells the lines it cannot use, which stay in the file as they are: the window
+// gives each of the first ten a box while the rows read so far are listed, then one box counts
+// the rest; the command line says once how many there are.
+enum class UnusableLines { Boxes, Counted };
+
 // Replaces table, list rows, game folder and label with those of the index at `path`,
-// showing each unusable line in its own box while the rows read so far are listed. A path
-// without a game folder, or a file that cannot be opened, is reported and changes nothing;
-// a read error is reported and leaves nothing loaded.
-void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& path);
+// telling the unusable lines as `unusable` says. A path without a game folder, or a file that
+// cannot be opened, is reported and changes nothing; a read error is reported and leaves
+// nothing loaded.
+void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& path,
+                    UnusableLines unusable = UnusableLines::Boxes);
+
+// The command line's one line for the unusable lines of an index.
+std::string CountedUnusableLinesMessage(int count);
 
 // Start-up: clears the table, then loads the default index if it can be opened exclusively;
 // otherwise nothing is loaded and nothing is said.

@@ -58,8 +58,10 @@ std::optional<int> ReadPurgeCacheDays(FileSystem& files, const std::string& game
 std::string PurgeNote(FileSystem& files, const std::string& gameFolder) {
     const std::optional<int> days = ReadPurgeCacheDays(files, gameFolder);
     if (!days) return "";
-    if (*days == 0) return "The game keeps cached files (PurgeCacheDays=0 in System\\UT2004.ini).";
+    // The ini by its whole path, which the command line writes as the system writes paths.
+    const std::string ini = gameFolder + "System\\UT2004.ini";
+    if (*days == 0) return "The game keeps cached files (PurgeCacheDays=0 in " + ini + ").";
     return "The game deletes cached files it has not used for " +
-           CountText(static_cast<uint64_t>(*days), "day", "days") +
-           " (PurgeCacheDays in System\\UT2004.ini): move those to keep into the game's folders.";
+           CountText(static_cast<uint64_t>(*days), "day", "days") + " (PurgeCacheDays in " + ini +
+           "): move those to keep into the game's folders.";
 }

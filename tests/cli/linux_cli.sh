@@ -21,4 +21,26 @@ out="$(HOME="$home" XDG_DATA_HOME="$work/data" "$1" list 2>&1)" || fail "list wi
 out="$(HOME="$home" XDG_DATA_HOME="$work/nothing" "$1" list 2>&1)" && fail "list found a game in an empty home"
 [[ "$out" == *"Looked for $home/.ut2004/Cache/cache.ini, $work/nothing/OldUnreal/UT2004/Cache/cache.ini, "* ]] ||
     fail "where it looked: $out"
+# Lines of other sections are counted on one line, not warned of one by one; the purge note
+# names the ini as Linux writes paths; a move says in one line what it did.
+game="$work/Server/UT2004"
+mkdir -p "$game/Cache" "$game/System" "$game/Maps"
+python3 - "$game/Cache/A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1.uxx" "$(dirname "$0")/../e2e/lib" <<'PY'
+import os, sys
+sys.path.insert(0, sys.argv[2])
+from make_package import package
+open(sys.argv[1], "wb").write(package("A1" * 16, os.urandom(3000)))
+PY
+printf '[Cache]\nA1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1=DM-Tarn.ut2\n[Engine.GameInfo]\nA=1\nB=2\nC=3\n' \
+    >"$game/Cache/cache.ini"
+printf '[Core.System]\nPurgeCacheDays=30\n' >"$game/System/UT2004.ini"
+out="$("$1" --game "$game" check 2>&1 >/dev/null)" || fail "check: $out"
+[[ "$(grep -c 'no entry' <<<"$out")" == 1 && "$out" == *"3 lines of the index are no entry"* ]] ||
+    fail "the kept lines were not counted once: $out"
+[[ "$out" == *"(PurgeCacheDays in $game/System/UT2004.ini)"* ]] || fail "purge note: $out"
+out="$("$1" --game "$game" move --all 2>&1)" || fail "move: $out"
+[[ "$out" == *"Moved 1 entry into the game's folders and out of $game/Cache/cache.ini."* ]] ||
+    fail "the move's summary: $out"
+[[ "$(cat "$game/Cache/cache.ini")" == "$(printf '[Cache]\n[Engine.GameInfo]\nA=1\nB=2\nC=3')" ]] ||
+    fail "the index after the move: $(cat "$game/Cache/cache.ini")"
 echo "PASS linux_cli"

@@ -147,7 +147,9 @@ TEST(Cli, ListsAndMovesByKindAndByName) {
     // A failed move is a line of the window's words, and the status says so.
     EXPECT_EQ(rig.Run({"move", "--all"}), kCliFailed);
     EXPECT_EQ(rig.console.err,
-              "No known directory for file Odd.zzz: no known folder for its kind.\n");
+              "No known directory for file Odd.zzz: no known folder for its kind.\nMoved 1 of 2 "
+              "selected entries into the game's folders and out of "
+              "C:\\Games\\UT2004\\Cache\\cache.ini.\n");
     EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G3=Odd.zzz"}));
 }
 
@@ -254,12 +256,14 @@ TEST(Cli, MovesIntoMissingFoldersOnlyWhenToldToMakeThem) {
     EXPECT_EQ(RunCli({"move", "--all"}, console), kCliFailed);
     EXPECT_EQ(console.err,
               "Move of DM-A.ut2 failed: the folder C:\\Games\\UT2004\\Maps is missing.\n"
-              "Move of T.utx failed: the folder C:\\Games\\UT2004\\Textures is missing.\n");
+              "Move of T.utx failed: the folder C:\\Games\\UT2004\\Textures is missing.\n"
+              "Moved 0 of 2 selected entries into the game's folders.\n");
     console.err.clear();
     EXPECT_EQ(RunCli({"move", "--make-folders", "--all"}, console), kCliDone);
     EXPECT_EQ(console.err,
               "Made the folder C:\\Games\\UT2004\\Maps.\nMade the folder "
-              "C:\\Games\\UT2004\\Textures.\n");
+              "C:\\Games\\UT2004\\Textures.\nMoved 2 entries into the game's folders and out "
+              "of C:\\Games\\UT2004\\Cache\\cache.ini.\n");
     EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Maps\\DM-A.ut2") ==
                 std::string("map"));
     EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Textures\\T.utx") ==

@@ -344,7 +344,7 @@ TEST(PurgeSetting, ReadFromTheGamesIni) {
     none.files.PutFile("C:\\UT2004\\System\\UT2004.ini", "[Core.System]\r\nPurgeCacheDays=30\r\n");
     EXPECT_EQ(PurgeNote(none.files, "C:\\UT2004\\"),
               "The game deletes cached files it has not used for 30 days (PurgeCacheDays in "
-              "System\\UT2004.ini): move those to keep into the game's folders.");
+              "C:\\UT2004\\System\\UT2004.ini): move those to keep into the game's folders.");
 }
 
 }  // namespace
