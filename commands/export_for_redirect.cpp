@@ -12,7 +12,6 @@
 #include "packages/package_header.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
-#include "util/name_folding.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -75,7 +74,7 @@ std::vector<std::optional<std::string>> OtherVersionsLeftOut(
     FileSystem& files, const std::string& gameFolder, const std::vector<CacheEntry>& packages) {
     std::unordered_map<std::string, std::vector<size_t>> byName;
     for (size_t i = 0; i < packages.size(); ++i)
-        byName[FoldedName(packages[i].fileName)].push_back(i);
+        byName[AsciiUppercased(packages[i].fileName)].push_back(i);
     std::vector<std::optional<std::string>> leftFor(packages.size());
     for (const auto& [name, rows] : byName) {
         std::set<std::string> keys;

@@ -11,7 +11,6 @@
 #include "packages/archive_destination.h"
 #include "packages/package_difference.h"
 #include "util/ascii_case.h"
-#include "util/name_folding.h"
 #include "uz2/uz2_name.h"
 
 namespace install_detail {
@@ -139,7 +138,7 @@ void Installation::Place(Download& download, const Member& member, ReadableFile&
                       std::string("its name ends in ") + kPartExtension +
                           ", which this program keeps for its unfinished files");
     const auto [earlier, first] =
-        download.placed.emplace(FoldedName(member.where), std::optional<size_t>());
+        download.placed.emplace(AsciiUppercased(member.where), std::optional<size_t>());
     try {
         if (!first && earlier->second)
             return CompareWithEarlier(download, row, content, *earlier->second);

@@ -35,8 +35,9 @@ struct Download {
     size_t firstMod = 0;            // the mods it names, from here on
     std::optional<size_t> stopper;  // the row that stops it
     std::vector<Pending> pending;   // parts written, to be published
-    // The member placed first at each destination, by its name as Windows compares names:
-    // where in `pending` its part is, or none for one that stood there already.
+    // The member placed first at each destination, by its path in capitals (ASCII letters, as
+    // the paths are compared elsewhere): where in `pending` its part is, or none for one that
+    // stood there already.
     std::unordered_map<std::string, std::optional<size_t>> placed;
     std::vector<FilePart> extra;  // installers and archives unpacked from it, removed after
     std::optional<uint64_t> mostUnpacked;  // for an archive: the bound of all it unpacks
