@@ -10,10 +10,10 @@
 #include "cache/cache_index_reader.h"
 #include "cache/cache_index_writer.h"
 #include "cache/cache_paths.h"
+#include "cache/index_file_reader.h"
 #include "cache/index_fingerprint.h"
 #include "commands/entry_removal.h"
 #include "commands/index_loader.h"
-#include "files/line_reader.h"
 #include "tests/model/model_ansi_code_page.h"
 #include "tests/model/model_file_system.h"
 #include "tests/model/model_list_box.h"
@@ -24,16 +24,18 @@ namespace {
 constexpr int kEntries = 100000;
 constexpr char kGame[] = "C:\\UT2004\\";
 
+// The index as the program holds it after a load: the table, and the file's bytes with the
+// place of each entry's line, which a rewrite writes less the lines taken out.
 struct WriteSetup {
     ModelFileSystem files;
     ModelAnsiCodePage codePage;
     CacheTable table;
+    IndexKeptLines kept;
     std::string bytes = GenerateIndex(kEntries);
     WriteSetup() {
         files.MakeFolder("C:\\UT2004\\Cache");
         ViewFile file(bytes);
-        LineReader reader(file);
-        ReadCacheIndex(reader, table, nullptr, nullptr);
+        ReadIndexFile(file, codePage, table, kept, nullptr, nullptr);
     }
 };
 
@@ -79,7 +81,8 @@ void BM_BufferedWriteAndReplace(benchmark::State& state) {
 
 void BM_WriteIndex(benchmark::State& state) {
     WriteSetup& setup = Setup();
-    for (auto _ : state) WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, {});
+    for (auto _ : state)
+        WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, setup.kept);
     if (setup.files.FileBytes(IndexPathFor(kGame)) != setup.bytes)
         state.SkipWithError("the written index differs from the generated one");
     Finish(state);
@@ -89,7 +92,7 @@ void BM_WriteIndex(benchmark::State& state) {
 // whether another program wrote it since the load.
 void BM_RereadBeforeRewrite(benchmark::State& state) {
     WriteSetup& setup = Setup();
-    WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, {});
+    WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, setup.kept);
     const IndexFingerprint written = FingerprintOf(setup.bytes);
     for (auto _ : state) {
         if (FingerprintIndexFile(setup.files, IndexPathFor(kGame)) != written)
