@@ -49,6 +49,16 @@ void CreateEmptyFiles(const std::vector<std::string>& hostPaths) {
     }
 }
 
+size_t ReadWhole(const std::string& path, std::vector<char>& into) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    size_t size = 0;
+    for (ssize_t got; (got = ::read(fd, into.data() + size, into.size() - size)) > 0;)
+        size += static_cast<size_t>(got);
+    ::close(fd);
+    return size;
+}
+
 void RemoveFiles(const std::vector<std::string>& hostPaths) {
     for (const std::string& path : hostPaths)
         if (::unlink(path.c_str()) != 0) throw std::runtime_error("cannot remove " + path);

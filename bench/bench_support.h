@@ -62,3 +62,6 @@ struct RegisterComparison {
 // Creates (empty) or removes files by host path with bare system calls; throws on failure.
 void CreateEmptyFiles(const std::vector<std::string>& hostPaths);
 void RemoveFiles(const std::vector<std::string>& hostPaths);
+// Reads a file whole by its host path into `into`, which is large enough; its size. Throws when
+// it cannot be opened.
+size_t ReadWhole(const std::string& path, std::vector<char>& into);

@@ -110,16 +110,6 @@ Game& Setup() {
     return game;
 }
 
-size_t ReadWhole(const std::string& path, std::vector<char>& into) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    size_t size = 0;
-    for (ssize_t got; (got = ::read(fd, into.data() + size, into.size() - size)) > 0;)
-        size += static_cast<size_t>(got);
-    ::close(fd);
-    return size;
-}
-
 void BM_BareOpensOfACheck(benchmark::State& state) {
     Game& game = Setup();
     std::vector<char> a(64 * 1024), b(64 * 1024);

@@ -102,17 +102,6 @@ void BM_BareHeaderReads(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEntries);
 }
 
-// Reads a file whole into `into`; its size.
-size_t ReadWhole(const std::string& path, std::vector<char>& into) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    size_t size = 0;
-    for (ssize_t got; (got = ::read(fd, into.data() + size, into.size() - size)) > 0;)
-        size += static_cast<size_t>(got);
-    ::close(fd);
-    return size;
-}
-
 // The header reads, then each equal pair read whole and compared: the least a survey that
 // tells redundant copies by their bytes must do.
 void BM_BareHeaderAndEqualPairReads(benchmark::State& state) {

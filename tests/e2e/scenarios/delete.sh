@@ -38,7 +38,7 @@ DRIVE
 expect_no_file "$GAME/Cache/D1.uxx"
 expect_no_file "$GAME/Cache/D2.uxx"
 expect_file "$GAME/Cache/D4.uxx" 'package D4'
-expect_index "$GAME/Cache/cache.ini" 'D3=Gone.utx' 'D4=Keep.u' 'D2=Odd-copy.xyz'
+expect_index "$GAME/Cache/cache.ini" 'D3=Gone.utx' 'D4=Keep.u' 'D2=Odd-copy.xyz' ''
 
 echo "-- confirmed with nothing selected: no box, nothing deleted, the index still written"
 age_file "$GAME/Cache/cache.ini"
@@ -54,5 +54,5 @@ wait-exit
 DRIVE
 [[ "$(stat -c %Y "$GAME/Cache/cache.ini")" -gt 1100000000 ]] || fail "the index was not rewritten"
 expect_file "$GAME/Cache/D4.uxx" 'package D4'
-expect_index "$GAME/Cache/cache.ini" 'D3=Gone.utx' 'D4=Keep.u' 'D2=Odd-copy.xyz'
+expect_index "$GAME/Cache/cache.ini" 'D3=Gone.utx' 'D4=Keep.u' 'D2=Odd-copy.xyz' ''
 echo "PASS delete"

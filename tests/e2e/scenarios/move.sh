@@ -2,7 +2,8 @@
 # Move To Folders: successes, an unknown kind, a missing destination folder, an existing
 # destination file (never replaced), a second entry of the same name, a missing cached file;
 # one box each in table order, failed entries kept and still selected, the index rewritten
-# to exactly the entries left. Then a run with nothing selected still rewrites the index.
+# less the lines of the entries moved, every other byte as it was (a blank line, blanks around
+# a key and a name). Then a run with nothing selected still rewrites the index.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin move
 
@@ -36,7 +37,7 @@ expect_file "$GAME/Textures/Skin.utx" 'player copy'
 for g in M2 M3 M4 M6 M7; do expect_file "$GAME/Cache/$g.uxx" "package $g"; done
 for g in M1 M5 M9; do expect_no_file "$GAME/Cache/$g.uxx"; done
 expect_no_file "$GAME/StaticMeshes"
-expect_index "$GAME/Cache/cache.ini" 'M2=Skin.utx' 'M3=Rock.usx' 'M4=Notes.xyz' \
+expect_index "$GAME/Cache/cache.ini" '' '  M2 = Skin.utx  ' 'M3=Rock.usx' 'M4=Notes.xyz' \
     'M6=Unselected.ut2' 'M7=DM-One.ut2' 'M8=Gone.ut2'
 
 echo "-- nothing selected: no box, no file moved, the index still written"
@@ -52,7 +53,7 @@ press 131
 wait-exit
 DRIVE
 [[ "$(stat -c %Y "$GAME/Cache/cache.ini")" -gt 1100000000 ]] || fail "the index was not rewritten"
-expect_index "$GAME/Cache/cache.ini" 'M2=Skin.utx' 'M3=Rock.usx' 'M4=Notes.xyz' \
+expect_index "$GAME/Cache/cache.ini" '' '  M2 = Skin.utx  ' 'M3=Rock.usx' 'M4=Notes.xyz' \
     'M6=Unselected.ut2' 'M7=DM-One.ut2' 'M8=Gone.ut2'
 # The rewrite replaces the index through a new file, so the folder's own time moves too.
 skip=(-e 'Cache/cache.ini' -e '^d ./Cache ')
