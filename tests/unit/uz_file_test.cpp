@@ -1,0 +1,109 @@
+// The .uz format of the first engine's redirect servers: the known answers (files and the .uz
+// the game's tool gives for them, byte for byte), round trips of the shapes that test each
+// stage, and damage in each stage refused with its reason.
+#include "uz/uz_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "uz/block_sort.h"
+#include "uz/uz_damaged.h"
+
+namespace {
+
+std::string Vector(const std::string& name) {
+    std::ifstream in(std::string(TB_UZ_VECTORS) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(UzFile, GivesTheKnownAnswersBothWays) {
+    for (const char* name : {"VectorA.utx", "VectorB.u"}) {
+        SCOPED_TRACE(name);
+        const std::string file = Vector(name);
+        const std::string uz = Vector(std::string(name) + ".uz");
+        ASSERT_FALSE(file.empty());
+        ASSERT_FALSE(uz.empty());
+        EXPECT_TRUE(UzFileOf(name, file) == uz);
+        const UzContents contents = UzContentsOf(uz);
+        EXPECT_EQ(contents.name, name);
+        EXPECT_TRUE(contents.bytes == file);
+    }
+}
+
+std::string Random(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+TEST(UzFile, EveryShapeComesBack) {
+    std::string everyValue;
+    for (int v = 0; v < 256; ++v) everyValue += static_cast<char>(v);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"one byte", "x"},
+        {"runs of 4 to 6", "aaaab" + std::string(5, 'c') + std::string(6, 'd')},
+        {"runs about one count", std::string(254, 'a') + std::string(255, 'b') +
+                                     std::string(256, 'c') + std::string(260, 'd')},
+        {"a long run at the end", "head" + std::string(100000, 'z')},
+        {"every byte value, twice", everyValue + everyValue},
+        {"one block exactly", Random(kUzBlockSize, 1)},
+        {"a block and a byte", Random(kUzBlockSize + 1, 2)},
+        {"three blocks", Random(2 * kUzBlockSize + 999, 3)},
+        {"repeated text",
+         [] {
+             std::string text;
+             for (int i = 0; i < 20000; ++i) text += "Texture" + std::to_string(i % 37) + ";";
+             return text;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UzContents back = UzContentsOf(UzFileOf("Pack.utx", c.bytes));
+        EXPECT_EQ(back.name, "Pack.utx");
+        EXPECT_TRUE(back.bytes == c.bytes);
+    }
+}
+
+TEST(UzFile, DamageInAnyStageIsRefusedWithItsReason) {
+    const std::string uz = Vector("VectorB.u.uz");
+    ASSERT_GT(uz.size(), 1000u);
+    auto flipped = [&](size_t at, int bit) {
+        std::string bytes = uz;
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"no signature", "1234" + uz.substr(4), "does not begin as a .uz file"},
+        {"a .uz2 chunk", std::string("\x10\0\0\0\x20\0\0\0", 8) + "zlib", "does not begin"},
+        {"cut in its name", uz.substr(0, 8), "name is cut short"},
+        {"cut in its codes", uz.substr(0, uz.size() / 2), "run past the end"},
+        {"a byte more", uz + "x", "bytes follow its last code"},
+        {"a flipped bit in the codes", flipped(uz.size() / 2, 3), ""},
+        {"a flipped bit in the tree", flipped(25, 0), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const UzContents contents = UzContentsOf(c.bytes);
+            ADD_FAILURE() << "read as whole: " << contents.bytes.size() << " bytes";
+        } catch (const UzDamaged& damage) {
+            EXPECT_NE(std::string(damage.what()).find(c.why), std::string::npos) << damage.what();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "uz/uz_file.h"
+
+#include <cstdint>
+
+#include "util/little_endian.h"
+#include "uz/block_sort.h"
+#include "uz/huffman_stage.h"
+#include "uz/move_to_front.h"
+#include "uz/run_length.h"
+#include "uz/uz_damaged.h"
+
+namespace {
+
+// The engine's compact index: a sign bit, a bit for more, six bits of value; then bytes of a
+// bit for more and seven bits of value.
+void AppendCompactIndex(std::string& out, int64_t value) {
+    uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+    unsigned char first = static_cast<unsigned char>(magnitude & 0x3F);
+    if (value < 0) first |= 0x80;
+    magnitude >>= 6;
+    if (magnitude) first |= 0x40;
+    out += static_cast<char>(first);
+    while (magnitude) {
+        unsigned char next = static_cast<unsigned char>(magnitude & 0x7F);
+        magnitude >>= 7;
+        if (magnitude) next |= 0x80;
+        out += static_cast<char>(next);
+    }
+}
+
+int64_t ReadCompactIndex(std::string_view file, size_t& at) {
+    if (at >= file.size()) throw UzDamaged("it ends before the package's name");
+    const auto first = static_cast<unsigned char>(file[at++]);
+    int64_t value = first & 0x3F;
+    bool more = first & 0x40;
+    for (int shift = 6; more; shift += 7) {
+        if (at >= file.size() || shift > 27) throw UzDamaged("the length of its name is broken");
+        const auto next = static_cast<unsigned char>(file[at++]);
+        value |= static_cast<int64_t>(next & 0x7F) << shift;
+        more = next & 0x80;
+    }
+    return first & 0x80 ? -value : value;
+}
+
+}  // namespace
+
+std::string UzFileOf(std::string_view name, std::string_view bytes) {
+    std::string out;
+    AppendLittleEndian32(out, kUzSignature);
+    AppendCompactIndex(out, static_cast<int64_t>(name.size() + 1));
+    out += name;
+    out += '\0';
+    const std::string runs = RunLengthEncoded(bytes);
+    std::string sorted;
+    sorted.reserve(runs.size() + runs.size() / kUzBlockSize * 13 + 13);
+    for (size_t at = 0; at < runs.size(); at += kUzBlockSize)
+        AppendSortedBlock(std::string_view(runs).substr(at, kUzBlockSize), sorted);
+    MoveToFrontEncode(sorted);
+    out += HuffmanEncoded(sorted);
+    return out;
+}
+
+UzContents UzContentsOf(std::string_view file) {
+    if (!LooksLikeUz(file)) throw UzDamaged("it does not begin as a .uz file does");
+    size_t at = 4;
+    const int64_t length = ReadCompactIndex(file, at);
+    if (length < 1 || static_cast<uint64_t>(length) > file.size() - at)
+        throw UzDamaged("its package name is cut short");
+    UzContents contents;
+    contents.name.assign(file.substr(at, static_cast<size_t>(length) - 1));
+    at += static_cast<size_t>(length);
+    if (file[at - 1] != '\0') throw UzDamaged("its package name does not end");
+    std::string sorted = HuffmanDecoded(file, at);
+    MoveToFrontDecode(sorted);
+    contents.bytes = RunLengthDecoded(UnsortedBlocks(sorted));
+    return contents;
+}
+
+bool LooksLikeUz(std::string_view firstBytes) {
+    return firstBytes.size() >= 4 && LittleEndian32(firstBytes.data()) == kUzSignature;
+}

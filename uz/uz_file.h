@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The .uz file of the first engine's redirect servers: int32 1234, the package's file name
+// (a compact-index length counting its closing NUL, the name's ANSI bytes, the NUL), then the
+// file's bytes through four stages: runs of equal bytes, the block sort, move-to-front and the
+// Huffman stage. The bytes are the same as the game's own tool writes.
+constexpr unsigned kUzSignature = 1234;
+
+// The .uz file of `bytes`, named `name` (the package's file name, in the file's ANSI bytes).
+std::string UzFileOf(std::string_view name, std::string_view bytes);
+
+struct UzContents {
+    std::string name;   // as the file holds it, ANSI bytes
+    std::string bytes;  // the package
+};
+
+// The name and the bytes of a .uz file; every stage is checked, and a fault throws UzDamaged
+// with what is wrong, before anything is given.
+UzContents UzContentsOf(std::string_view file);
+
+// True when the file's first bytes are a .uz file's signature.
+bool LooksLikeUz(std::string_view firstBytes);
