@@ -5,6 +5,7 @@
 
 #include "cache/package_classifier.h"
 #include "util/ascii_case.h"
+#include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
 
 namespace {
@@ -36,10 +37,12 @@ const std::map<std::string, CommandInfo>& Commands() {
           "removes the entries whose cached file is gone from cache.ini"}},
         {"export",
          {CliCommand::Export, "export DIR SELECTION", "writes .uz2 files for a redirect server"}},
-        {"compress", {CliCommand::Compress, "compress FILE... -o DIR", "any file to DIR/NAME.uz2"}},
+        {"compress",
+         {CliCommand::Compress, "compress FILE... -o DIR [--format uz2|uz]",
+          "any file to DIR/NAME.uz2 (or NAME.uz, the first engine's form)"}},
         {"decompress",
-         {CliCommand::Decompress, "decompress FILE.uz2... -o DIR",
-          "a .uz2 file to its package, every chunk checked"}},
+         {CliCommand::Decompress, "decompress FILE... -o DIR",
+          "a .uz2 or .uz file to its package, every chunk or stage checked"}},
         {"install",
          {CliCommand::Install, "install FILE...",
           "installs downloads (.uz2, packages, mod installers, archives) into the game"}},
@@ -159,11 +162,17 @@ CliParse ParseFilesInto(CliCall call, const std::vector<std::string>& words,
         if (words[i] == "-o") {
             if (i + 1 == words.size()) return Wrong("-o needs a folder", name);
             call.folder = words[++i];
+        } else if (words[i] == "--format" && call.command == CliCommand::Compress) {
+            if (i + 1 == words.size()) return Wrong("--format needs uz2 or uz", name);
+            const std::string& format = words[++i];
+            if (format != "uz2" && format != "uz") return Wrong("unknown format " + format, name);
+            call.format = format == "uz" ? RedirectFormat::Uz : RedirectFormat::Uz2;
         } else if (words[i].rfind("-", 0) == 0 && words[i].size() > 1) {
             return Wrong("unknown option " + words[i], name);
         } else {
-            if (call.command == CliCommand::Decompress && !IsUz2Name(words[i]))
-                return Wrong(words[i] + " is no .uz2 file", name);
+            if (call.command == CliCommand::Decompress && !IsUz2Name(words[i]) &&
+                !IsUzName(words[i]))
+                return Wrong(words[i] + " is no .uz2 or .uz file", name);
             call.files.push_back(words[i]);
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/uz2_files.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,10 +35,11 @@ struct CliCall {
     CliCommand command = CliCommand::Help;
     std::optional<std::string> game;  // --game DIR
     CliSelection selection;
-    std::vector<std::string> files;  // what compress, decompress and install take
-    std::string folder;              // export's DIR, -o DIR
-    bool yes = false;                // delete or prune without asking
-    bool makeFolders = false;        // move: make a missing folder of the game
+    std::vector<std::string> files;               // what compress, decompress and install take
+    std::string folder;                           // export's DIR, -o DIR
+    bool yes = false;                             // delete or prune without asking
+    bool makeFolders = false;                     // move: make a missing folder of the game
+    RedirectFormat format = RedirectFormat::Uz2;  // compress --format uz|uz2
 };
 
 struct CliParse {

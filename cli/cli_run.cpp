@@ -338,7 +338,7 @@ class Session {
             const std::string source = console_.PathFromUser(file);
             std::string why;
             const bool done = compress ? CompressToFolder(console_.files(), &console_.parallel(),
-                                                          source, folder, why)
+                                                          source, folder, why, call_.format)
                                        : DecompressToFolder(console_.files(), source, folder, why);
             if (!done) failures.Report(why, "other");
         }

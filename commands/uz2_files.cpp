@@ -5,7 +5,12 @@
 
 #include "cache/cache_paths.h"
 #include "files/file_part.h"
+#include "files/first_bytes.h"
 #include "platform/file_error.h"
+#include "util/utf.h"
+#include "uz/uz_damaged.h"
+#include "uz/uz_file.h"
+#include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -35,6 +40,8 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
         write(*in, part.out());  // which finishes the file
     } catch (const Uz2Damaged& damage) {
         why = source + " is no whole .uz2 file: " + damage.what() + ".";
+    } catch (const UzDamaged& damage) {
+        why = source + " is no whole .uz file: " + damage.what() + ".";
     } catch (const FileError& error) {
         why = error.cause() == FileError::Cause::DiskFull
                   ? target + " could not be written in full (the disk may be full)."
@@ -49,12 +56,37 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
     return false;
 }
 
+// The rest of the file, whole: the .uz stages work on a whole file.
+std::string RestOf(ReadableFile& in) {
+    std::string bytes;
+    std::vector<char> block(kBlock);
+    for (size_t got; (got = in.Read(block.data(), block.size())) > 0;)
+        bytes.append(block.data(), got);
+    return bytes;
+}
+
 }  // namespace
 
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
-                      const std::string& folder, std::string& why) {
+                      const std::string& folder, std::string& why, RedirectFormat format) {
     why.clear();
-    const std::string target = AsFolder(folder) + Uz2NameOf(FileNameOf(source));
+    const std::string name = FileNameOf(source);
+    if (format == RedirectFormat::Uz) {
+        // The file holds the name in the game's ANSI bytes.
+        if (!IsAscii(name)) {
+            why = "the name of " + source + " is not plain ASCII, which a .uz file needs.";
+            return false;
+        }
+        return WriteBeside(
+            files, source, AsFolder(folder) + name + std::string(kUzExtension),
+            [&](ReadableFile& in, WritableFile& out) {
+                const std::string uz = UzFileOf(name, RestOf(in));
+                out.Write(uz.data(), uz.size());
+                out.Finish();
+            },
+            why);
+    }
+    const std::string target = AsFolder(folder) + Uz2NameOf(name);
     return WriteBeside(
         files, source, target,
         [&](ReadableFile& in, WritableFile& out) {
@@ -71,14 +103,26 @@ bool DecompressToFolder(FileSystem& files, const std::string& source, const std:
                         std::string& why) {
     why.clear();
     const std::string name = FileNameOf(source);
-    const std::string package = PackageNameOfUz2(name);
+    const bool uzName = IsUzName(name);
+    const std::string package = uzName ? PackageNameOfUz(name) : PackageNameOfUz2(name);
     if (!IsUsableAsFileName(package)) {
-        why = "the name of " + source + " less .uz2 cannot be used as a file name.";
+        why = "the name of " + source + " less " + (uzName ? ".uz" : ".uz2") +
+              " cannot be used as a file name.";
         return false;
     }
     return WriteBeside(
         files, source, AsFolder(folder) + package,
         [&](ReadableFile& in, WritableFile& out) {
+            // Which format it is, its first bytes tell; then it is read from its start again.
+            char head[4] = {};
+            const size_t got = ReadFull(in, head, sizeof head);
+            if (!in.Seek(0)) throw FileError(FileError::Cause::Generic);
+            if (LooksLikeUz(std::string_view(head, got))) {
+                const UzContents contents = UzContentsOf(RestOf(in));
+                out.Write(contents.bytes.data(), contents.bytes.size());
+                out.Finish();
+                return;
+            }
             Uz2Reader reader(in, true);
             std::vector<char> block(kBlock);
             for (size_t got; (got = reader.Read(block.data(), block.size())) > 0;)

@@ -5,11 +5,17 @@
 #include "platform/file_system.h"
 #include "platform/parallel_work.h"
 
-// A package file to and from its .uz2 form in a folder, for the command line: any file, not
-// only a cached one. An existing file is never replaced, and a file appears only once it is
-// complete. False with `why` saying what went wrong, in words for the user.
+// The files of redirect servers: .uz2 (zlib chunks) for UT2004 and its siblings, .uz (the first
+// engine's own four stages) for UT99, Unreal, Deus Ex and Rune.
+enum class RedirectFormat { Uz2, Uz };
+
+// A package file to and from its redirect form in a folder, for the command line: any file,
+// not only a cached one. An existing file is never replaced, and a file appears only once it
+// is complete. False with `why` saying what went wrong, in words for the user.
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
-                      const std::string& folder, std::string& why);
-// The .uz2 file's package, every chunk checked, under the file's name less ".uz2".
+                      const std::string& folder, std::string& why,
+                      RedirectFormat format = RedirectFormat::Uz2);
+// The package of a .uz2 or .uz file, told by its content, every chunk or stage checked, under
+// the file's name less ".uz2" or ".uz".
 bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,
                         std::string& why);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Lines that are no entries survive every rewrite byte for byte: stray lines before the first
-# header stay before [Cache], other sections follow the entries. An index of 2,000 junk lines
+# Lines that are no entries survive every rewrite byte for byte, where they stand: a stray line
+# before the first header, another section between two [Cache] headers, the second header. An index of 2,000 junk lines
 # takes ten boxes and one that counts the rest, and then the window answers.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin kept_lines
@@ -30,7 +30,7 @@ press 131
 wait-exit
 DRIVE
 expect_file "$GAME/Maps/DM-K.ut2" 'package K1'
-printf '; saved by hand  \r\n[Cache]\r\nK2=Code.u\r\n[Servers]\r\nLast=192.0.2.7:7777\r\n' |
+printf '; saved by hand  \r\n[Cache]\r\n[Servers]\r\nLast=192.0.2.7:7777\r\n[Cache]\r\nK2=Code.u\r\n' |
     cmp -s - "$index" || { od -c "$index"; fail "the kept lines did not come back"; }
 
 echo "-- 2,000 junk lines: ten boxes, one count, then Delete From Cache with nothing selected"
