@@ -64,7 +64,7 @@ expect-box 'Are you sure?' 'Really Delete From Cache?' ok ok,cancel
 expect-no-box
 expect-rows DM-Kept.ut2
 DRIVE
-printf '[Cache]\r\nE2=DM-Kept.ut2\r\n\x1aE3=After.ut2\r\n[Notes]\r\nkeep me\r\n' >"$E2E_DIR/eof.expected"
+printf '[Cache]\r\nE2=DM-Kept.ut2\x1aE3=After.ut2\r\n[Notes]\r\nkeep me\r\n' >"$E2E_DIR/eof.expected"
 cmp "$E2E_DIR/eof.expected" "$idx" || { od -c "$idx" | head; fail "the tail after 0x1A was not kept"; }
 expect_no_file "$GAME/Cache/E1.uxx"
 
