@@ -5,6 +5,7 @@
 #include "commands/installation.h"
 #include "packages/archive_destination.h"
 #include "packages/download_archive.h"
+#include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
 
 namespace {
@@ -17,7 +18,7 @@ using install_detail::Installation;
 
 bool IsInstallable(const std::string& path) {
     const std::string name = FileNameOf(path);
-    return IsUz2Name(name) || IsModInstaller(name) || IsDownloadArchive(name) ||
+    return IsUz2Name(name) || IsUzName(name) || IsModInstaller(name) || IsDownloadArchive(name) ||
            FolderForExtension(name) != kNoFolder;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "packages/download_archive.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
+#include "uz/uz_file.h"
 #include "uz2/uz2_reader.h"
 
 // The readers an install takes a file's bytes through, each read once from the start.
@@ -51,4 +55,33 @@ class Uz2File : public ReadableFile {
   private:
     std::unique_ptr<ReadableFile> owned_;
     Uz2Reader reader_;
+};
+
+// The package inside a .uz file. The first engine's stages work on the whole file: it is read
+// and unpacked at the first Read, which throws UzDamaged for a damaged one, or one that unpacks
+// to more than `mostBytes`.
+class UzFile : public ReadableFile {
+  public:
+    UzFile(ReadableFile& in, uint64_t mostBytes) : in_(in), mostBytes_(mostBytes) {}
+    size_t Read(char* buffer, size_t capacity) override {
+        if (!unpacked_) {
+            std::string file;
+            std::vector<char> block(256 * 1024);
+            for (size_t got; (got = in_.Read(block.data(), block.size())) > 0;)
+                file.append(block.data(), got);
+            bytes_ = UzContentsOf(file, mostBytes_).bytes;
+            unpacked_ = true;
+        }
+        const size_t n = std::min(capacity, bytes_.size() - at_);
+        std::copy_n(bytes_.data() + at_, n, buffer);
+        at_ += n;
+        return n;
+    }
+
+  private:
+    ReadableFile& in_;
+    uint64_t mostBytes_;
+    bool unpacked_ = false;
+    std::string bytes_;
+    size_t at_ = 0;
 };

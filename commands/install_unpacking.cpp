@@ -17,20 +17,16 @@ namespace {
 
 // Manifests are a few lines; one past this is read no further.
 constexpr uint64_t kLongestManifest = 64 * 1024;
-// What an archive may unpack to, all its members together: packages deflate to a third or a
-// tenth, never to a two-hundredth. A small archive may still give a few megabytes.
-constexpr uint64_t kMostUnpackedPerArchiveByte = 200;
-constexpr uint64_t kMostUnpackedAtLeast = 16 * 1024 * 1024;
-
 }  // namespace
+
+uint64_t MostUnpackedFrom(uint64_t size) {
+    return std::max(size * kMostUnpackedPerArchiveByte, kMostUnpackedAtLeast);
+}
 
 void Installation::Unpack(Download& download, ReadableFile& file, const std::string& label,
                           bool nested) {
     // The bound is the chosen installer's or archive's: one inside it unpacks within the same.
-    if (!download.mostUnpacked) {
-        const uint64_t size = file.Size().value_or(0);
-        download.mostUnpacked = std::max(size * kMostUnpackedPerArchiveByte, kMostUnpackedAtLeast);
-    }
+    if (!download.mostUnpacked) download.mostUnpacked = MostUnpackedFrom(file.Size().value_or(0));
     if (IsModInstaller(label)) return UnpackInstaller(download, file, label);
     try {
         DownloadArchive archive(file);
@@ -94,6 +90,11 @@ void Installation::UnpackMember(Download& download, DownloadArchive& archive,
     member.where = gameFolder_ + place.path;
     member.name = FileNameOf(place.path);
     if (place.action == ArchiveDestination::Action::Install) return Place(download, member, bytes);
+    if (place.action == ArchiveDestination::Action::Uz) {
+        UzFile package(
+            bytes, *download.mostUnpacked - std::min(download.unpacked, *download.mostUnpacked));
+        return Place(download, member, package);
+    }
     Uz2File package(bytes);
     Place(download, member, package);
 }

@@ -11,6 +11,8 @@
 #include "packages/archive_destination.h"
 #include "packages/package_difference.h"
 #include "util/ascii_case.h"
+#include "uz/uz_damaged.h"
+#include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
 
 namespace install_detail {
@@ -98,7 +100,10 @@ void Installation::InstallLoose(Download& download, ReadableFile& file) {
     Member member;
     member.file = download.name;
     const bool uz2 = IsUz2Name(download.name);
-    member.name = uz2 ? PackageNameOfUz2(download.name) : download.name;
+    const bool uz = IsUzName(download.name);
+    member.name = uz2  ? PackageNameOfUz2(download.name)
+                  : uz ? PackageNameOfUz(download.name)
+                       : download.name;
     // By the extension itself: a download "Stu" is no System file.
     const std::string_view folder = FolderForExtension(member.name);
     if (!IsUsableAsFileName(member.name))
@@ -108,6 +113,11 @@ void Installation::InstallLoose(Download& download, ReadableFile& file) {
         return Stop(download, member.file, InstallOutcome::Refused,
                     "it is of no kind that the game's folders hold");
     member.where = DestinationPath(gameFolder_, folder, member.name);
+    if (uz) {
+        // A .uz on its own has the bound of an archive of its size.
+        UzFile package(file, MostUnpackedFrom(file.Size().value_or(0)));
+        return Place(download, member, package);
+    }
     if (!uz2) return Place(download, member, file);
     Uz2File package(file);
     Place(download, member, package);
@@ -168,6 +178,9 @@ void Installation::Place(Download& download, const Member& member, ReadableFile&
     } catch (const Uz2Damaged& damage) {
         Settle(download, row, InstallOutcome::Damaged,
                std::string("it is no whole .uz2 file: ") + damage.what());
+    } catch (const UzDamaged& damage) {
+        Settle(download, row, InstallOutcome::Damaged,
+               std::string("it is no whole .uz file: ") + damage.what());
     } catch (const FileError& error) {
         Settle(download, row, InstallOutcome::Failed, ReadOrWriteFailure(error));
     } catch (const ArchiveUnreadable& why) {

@@ -21,6 +21,12 @@ namespace install_detail {
 
 constexpr size_t kBlock = 256 * 1024;
 
+// What a download may unpack to, all its files together: packages deflate to a third or a
+// tenth, never to a two-hundredth. A small download may still give a few megabytes.
+constexpr uint64_t kMostUnpackedPerArchiveByte = 200;
+constexpr uint64_t kMostUnpackedAtLeast = 16 * 1024 * 1024;
+uint64_t MostUnpackedFrom(uint64_t size);
+
 // A file of a download that is to be installed: written beside its destination as a part,
 // and moved into place once the whole download is known to be good.
 struct Pending {

@@ -6,6 +6,7 @@
 #include "packages/download_archive.h"
 #include "packages/game_relative_path.h"
 #include "util/ascii_case.h"
+#include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool IsModInstaller(std::string_view name) {
 }
 
 std::string InstallablePatterns() {
-    std::string patterns = "*" + std::string(kUz2Extension);
+    std::string patterns = "*" + std::string(kUz2Extension) + ";*" + std::string(kUzExtension);
     for (std::string_view extension : PackageExtensions())
         patterns += ";*." + std::string(extension);
     for (std::string_view ending : kInstallerEndings) patterns += ";*" + std::string(ending);
@@ -77,6 +78,10 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath) {
     if (IsUz2Name(name)) {
         result.action = ArchiveDestination::Action::Uz2;
         name = PackageNameOfUz2(name);
+        parts.back() = name;
+    } else if (IsUzName(name)) {
+        result.action = ArchiveDestination::Action::Uz;
+        name = PackageNameOfUz(name);
         parts.back() = name;
     }
     for (size_t i = 0; i + 1 < parts.size(); ++i) {

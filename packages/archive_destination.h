@@ -8,7 +8,7 @@
 //   letter case ("Pack/Maps/DM-X.ut2", "UT2004/maps/DM-X.ut2" and "DM-X/Textures/X.utx" go
 //   to Maps\DM-X.ut2, Maps\DM-X.ut2 and Textures\X.utx);
 // - else, for a file of a package kind, to the folder Move To Folders uses for it;
-// - a ".uz2" member is its package, placed by the package's own name;
+// - a ".uz2" or ".uz" member is its package, placed by the package's own name;
 // - a mod installer or an archive is unpacked in turn;
 // - anything else (read-me files, pictures) stays in the archive.
 // Every part of the whole path is checked as an installer's paths are, before it is placed.
@@ -16,6 +16,7 @@ struct ArchiveDestination {
     enum class Action {
         Install,  // `path` is where the member goes
         Uz2,      // decompressed, to `path`
+        Uz,       // the first engine's form, decompressed, to `path`
         Unpack,   // an installer or an archive of its own
         Leave,    // not installed; `why` says why
         Refuse,   // a path that must not be used; `why` says why

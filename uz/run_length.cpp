@@ -29,7 +29,7 @@ std::string RunLengthEncoded(std::string_view bytes) {
     return out;
 }
 
-std::string RunLengthDecoded(std::string_view bytes) {
+std::string RunLengthDecoded(std::string_view bytes, uint64_t mostBytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     size_t run = 0;
@@ -44,6 +44,8 @@ std::string RunLengthDecoded(std::string_view bytes) {
         const auto count = static_cast<unsigned char>(bytes[++i]);
         if (count < kGroup) throw UzDamaged("a run of equal bytes counts fewer than five");
         out.append(count - kGroup, static_cast<char>(b));
+        if (out.size() > mostBytes)
+            throw UzDamaged("it unpacks to more than " + std::to_string(mostBytes) + " bytes");
         // The next byte begins a run of its own, whatever it is.
         run = 0;
         previous = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,5 +8,6 @@
 // 255; a longer run is several such groups, and what is left under five stays as it is.
 std::string RunLengthEncoded(std::string_view bytes);
 
-// The stage undone; throws UzDamaged for a count under five or a group cut off at the end.
-std::string RunLengthDecoded(std::string_view bytes);
+// The stage undone; throws UzDamaged for a count under five, a group cut off at the end, or
+// more than `mostBytes` bytes.
+std::string RunLengthDecoded(std::string_view bytes, uint64_t mostBytes = UINT64_MAX);

@@ -60,7 +60,7 @@ std::string UzFileOf(std::string_view name, std::string_view bytes) {
     return out;
 }
 
-UzContents UzContentsOf(std::string_view file) {
+UzContents UzContentsOf(std::string_view file, uint64_t mostBytes) {
     if (!LooksLikeUz(file)) throw UzDamaged("it does not begin as a .uz file does");
     size_t at = 4;
     const int64_t length = ReadCompactIndex(file, at);
@@ -72,7 +72,7 @@ UzContents UzContentsOf(std::string_view file) {
     if (file[at - 1] != '\0') throw UzDamaged("its package name does not end");
     std::string sorted = HuffmanDecoded(file, at);
     MoveToFrontDecode(sorted);
-    contents.bytes = RunLengthDecoded(UnsortedBlocks(sorted));
+    contents.bytes = RunLengthDecoded(UnsortedBlocks(sorted), mostBytes);
     return contents;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,9 @@ struct UzContents {
 };
 
 // The name and the bytes of a .uz file; every stage is checked, and a fault throws UzDamaged
-// with what is wrong, before anything is given.
-UzContents UzContentsOf(std::string_view file);
+// with what is wrong, before anything is given, as does a file that unpacks to more than
+// `mostBytes` (an install's bound against files made to fill the disk).
+UzContents UzContentsOf(std::string_view file, uint64_t mostBytes = UINT64_MAX);
 
 // True when the file's first bytes are a .uz file's signature.
 bool LooksLikeUz(std::string_view firstBytes);

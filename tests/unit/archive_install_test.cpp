@@ -8,6 +8,7 @@
 #include "packages/umod_archive.h"
 #include "test_support.h"
 #include "tests/support/archive_fixture.h"
+#include "uz/uz_file.h"
 #include "uz2_decoder.h"
 
 namespace {
@@ -37,6 +38,7 @@ TEST(ArchiveDestination, PlacesEachMemberByItsPathOrItsKind) {
         {"Pack/Tarn.ogg", Action::Install, "Music\\Tarn.ogg"},
         {"Pack/DM-X.ut2.uz2", Action::Uz2, "Maps\\DM-X.ut2"},
         {"Pack/Sounds/X.uax.uz2", Action::Uz2, "Sounds\\X.uax"},
+        {"Pack/Textures/X.utx.uz", Action::Uz, "Textures\\X.utx"},
         {"Pack/Tarn.ut4mod", Action::Unpack, ""},
         {"Pack/Tarn.umod", Action::Unpack, ""},
         {"Pack/Inner.zip", Action::Unpack, ""},
@@ -63,7 +65,7 @@ TEST(ArchiveDestination, PlacesEachMemberByItsPathOrItsKind) {
     for (const auto& c : cases) {
         const ArchiveDestination place = PlaceArchiveMember(c.member);
         EXPECT_EQ(place.action, c.action) << c.member;
-        if (c.action == Action::Install || c.action == Action::Uz2)
+        if (c.action == Action::Install || c.action == Action::Uz2 || c.action == Action::Uz)
             EXPECT_EQ(place.path, c.result) << c.member;
         else
             EXPECT_NE(place.why.find(c.result), std::string::npos) << c.member << ": " << place.why;
@@ -183,6 +185,34 @@ TEST(ArchiveInstall, AnotherVersionOrAFailureLeavesNothingOfTheDownload) {
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Withheld);
     EXPECT_EQ(report.rows[1].outcome, InstallOutcome::OtherVersion);
     EXPECT_EQ(Everywhere(rig), (std::vector<std::string>{"C:\\UT2004\\Textures\\Tarn.utx"}));
+}
+
+// The first engine's .uz, on its own and inside an archive: its package is placed by its own
+// name; a damaged one is refused with the reason, and writes nothing.
+TEST(ArchiveInstall, UzFilesInstallTheirPackages) {
+    const std::string uz = UzFileOf("Tarn.utx", kTexture);
+    InstallRig rig;
+    InstallReport report = rig.Install({rig.Download("Tarn.utx.uz", uz)});
+    ASSERT_EQ(report.rows.size(), 1u);
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Installed) << report.rows[0].note;
+    EXPECT_TRUE(rig.files.FileBytes("C:\\UT2004\\Textures\\Tarn.utx") == kTexture);
+
+    InstallRig packed;
+    report = packed.Install({packed.Download(
+        "Pack.zip",
+        ArchiveBytes("zip", {{"Pack/Maps/DM-Tarn.ut2.uz", UzFileOf("DM-Tarn.ut2", kMap)},
+                             {"Pack/Textures/Tarn.utx", kTexture}}))});
+    ASSERT_EQ(report.rows.size(), 2u);
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Installed) << report.rows[0].note;
+    EXPECT_TRUE(packed.files.FileBytes("C:\\UT2004\\Maps\\DM-Tarn.ut2") == kMap);
+
+    InstallRig damaged;
+    report = damaged.Install({damaged.Download("Tarn.utx.uz", uz.substr(0, uz.size() / 2))});
+    ASSERT_EQ(report.rows.size(), 1u);
+    EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Damaged);
+    EXPECT_NE(report.rows[0].note.find("it is no whole .uz file"), std::string::npos)
+        << report.rows[0].note;
+    EXPECT_TRUE(Everywhere(damaged).empty());
 }
 
 // A map pack zipped with macOS's Compress: an AppleDouble file of each file under __MACOSX,
