@@ -22,6 +22,7 @@
 #include "game/game_locator.h"
 #include "game/linux_game_folders.h"
 #include "game/purge_setting.h"
+#include "packages/download_archive.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
 #include "util/ascii_case.h"
@@ -419,7 +420,8 @@ int RunCli(const std::vector<std::string>& arguments, Console& console) {
         return kCliDone;
     }
     if (parse.call->command == CliCommand::Version) {
-        console.WriteOut(std::string("tarnbrook ") + TARNBROOK_VERSION + "\n");
+        console.WriteOut(std::string("tarnbrook ") + TARNBROOK_VERSION + "\nbuilt with " +
+                         ArchiveLibraryVersions() + "\n");
         return kCliDone;
     }
     // Whatever the commands did not foresee (no memory, threads that cannot run) ends with a

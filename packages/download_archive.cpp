@@ -214,3 +214,7 @@ bool IsDownloadArchive(std::string_view name) {
 std::vector<std::string_view> DownloadArchiveEndings() {
     return {kArchiveEndings.begin(), kArchiveEndings.end()};
 }
+
+std::string ArchiveLibraryVersions() {
+    return archive_version_details();
+}

@@ -55,3 +55,7 @@ class DownloadArchive {
 bool IsDownloadArchive(std::string_view name);
 // Those endings, with their dots.
 std::vector<std::string_view> DownloadArchiveEndings();
+
+// The archive library and what it was built with, as it tells them itself:
+// "libarchive 3.6.2 zlib/1.2.13 liblzma/5.4.1".
+std::string ArchiveLibraryVersions();
