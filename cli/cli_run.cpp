@@ -300,12 +300,17 @@ class Session {
     }
 
     int Prune() {
-        const StaleRemoval removal = RemoveStaleEntries(state_, platform_);
+        const StaleRemoval removal = RemoveStaleEntries(state_, platform_, console_.inspector());
         if (removal.done && removal.removed > 0)
             Error(
                 "Removed " +
                 CountText(static_cast<uint64_t>(removal.removed), "stale entry", "stale entries") +
                 " from " + console_.PathForUser(IndexPathFor(state_.gameFolder)) + ".");
+        if (removal.leftoversRemoved > 0)
+            Error("Removed " +
+                  CountText(static_cast<uint64_t>(removal.leftoversRemoved), "leftover download",
+                            "leftover downloads") +
+                  " from the Cache folder, which frees " + SizeText(removal.freed) + ".");
         return removal.done ? kCliDone : kCliFailed;
     }
 

@@ -5,6 +5,9 @@
 #include "cache/cache_key.h"
 #include "cache/cache_paths.h"
 #include "commands/entry_removal.h"
+#include "commands/failure_boxes.h"
+#include "packages/package_survey.h"
+#include "packages/survey_report.h"
 #include "util/count_text.h"
 
 namespace {
@@ -25,17 +28,54 @@ std::vector<int> StaleEntries(const CacheState& state, FileSystem& files) {
     return stale;
 }
 
-}  // namespace
+// The downloads the game left in the Cache folder, by name, with their sizes.
+struct Leftover {
+    std::string path;
+    uint64_t size = 0;
+};
 
-std::string StaleEntriesQuestion(int stale) {
-    return CountText(static_cast<uint64_t>(stale), "entry", "entries") + " of cache.ini " +
-           (stale == 1 ? "has" : "have") +
-           " no cached file in the Cache folder: the game deletes cached files it has not used "
-           "for some days and keeps their lines.\nRemove " +
-           (stale == 1 ? "this line" : "these lines") + " from cache.ini? No other line changes.";
+std::vector<Leftover> LeftoverDownloads(const CacheState& state, FileInspector& inspector) {
+    std::vector<Leftover> found;
+    const std::string cache = state.gameFolder + "Cache";
+    const std::optional<std::vector<std::string>> names = inspector.ListFiles(cache);
+    if (!names) return found;
+    for (const std::string& name : *names)
+        if (IsLeftoverDownloadName(name)) {
+            const std::string path = cache + "\\" + name;
+            found.push_back({path, inspector.FileSize(path).value_or(0)});
+        }
+    return found;
 }
 
-StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform) {
+uint64_t BytesOf(const std::vector<Leftover>& leftovers) {
+    uint64_t bytes = 0;
+    for (const Leftover& leftover : leftovers) bytes += leftover.size;
+    return bytes;
+}
+
+}  // namespace
+
+std::string StaleEntriesQuestion(int stale, int leftovers, uint64_t leftoverBytes) {
+    std::string text;
+    if (stale > 0)
+        text = CountText(static_cast<uint64_t>(stale), "entry", "entries") + " of cache.ini " +
+               (stale == 1 ? "has" : "have") +
+               " no cached file in the Cache folder: the game deletes cached files it has not "
+               "used for some days and keeps their lines.";
+    if (leftovers > 0)
+        text += std::string(text.empty() ? "" : "\n") +
+                CountText(static_cast<uint64_t>(leftovers), "download", "downloads") + " (" +
+                SizeText(leftoverBytes) + ") " + (leftovers == 1 ? "was" : "were") +
+                " left in the Cache folder by the game as .tmp files, cut off or already "
+                "unpacked.";
+    std::string ask = "\nRemove ";
+    if (stale > 0) ask += stale == 1 ? "this line from cache.ini" : "these lines from cache.ini";
+    if (stale > 0 && leftovers > 0) ask += " and ";
+    if (leftovers > 0) ask += leftovers == 1 ? "this file" : "these files";
+    return text + ask + "?" + (stale > 0 ? " No other line changes." : "");
+}
+
+StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspector& inspector) {
     StaleRemoval result;
     if (!state.loaded()) {
         platform.ui.ShowMessage(kNothingLoadedMessage, nullptr, BoxStyle::Ok);
@@ -43,16 +83,30 @@ StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform) {
     }
     WaitCursor wait(platform.ui);
     result.found = static_cast<int>(StaleEntries(state, platform.files).size());
-    if (result.found == 0) {
+    const std::vector<Leftover> leftovers = LeftoverDownloads(state, inspector);
+    result.leftovers = static_cast<int>(leftovers.size());
+    if (result.found == 0 && result.leftovers == 0) {
         platform.ui.ShowMessage("Every entry of cache.ini has its cached file: none is stale.",
                                 kCaption, BoxStyle::Ok);
         result.done = true;
         return result;
     }
-    if (platform.ui.ShowMessage(StaleEntriesQuestion(result.found), kCaption, BoxStyle::OkCancel) !=
-        kIdOk)
+    if (platform.ui.ShowMessage(
+            StaleEntriesQuestion(result.found, result.leftovers, BytesOf(leftovers)), kCaption,
+            BoxStyle::OkCancel) != kIdOk)
         return result;
+    // While the game holds the index it may be receiving a download: nothing goes.
     if (!IndexCanBeRewritten(state, platform)) return result;
+    for (const Leftover& leftover : leftovers) {
+        FileFailure why = FileFailure::None;
+        if (platform.files.RemoveFile(leftover.path, why)) {
+            ++result.leftoversRemoved;
+            result.freed += leftover.size;
+        } else if (why != FileFailure::Missing) {
+            platform.ui.ShowFailure(
+                "The leftover download " + leftover.path + " could not be removed.", CauseOf(why));
+        }
+    }
     // Looked at again: the game may have downloaded one of them while the box was up.
     const std::vector<int> stale = StaleEntries(state, platform.files);
     result.removed = static_cast<int>(stale.size());

@@ -1,6 +1,7 @@
 #include "packages/package_survey.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,6 +73,8 @@ const char* StateText(PackageState state) {
             return "Unreadable";
         case PackageState::Unlisted:
             return "Not listed in cache.ini";
+        case PackageState::LeftoverDownload:
+            return "Leftover download";
     }
     return "";
 }
@@ -245,22 +248,30 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
     std::unordered_set<std::string> listed;
     listed.reserve(table.entries().size());
     for (const CacheEntry& entry : table.entries()) listed.insert(AsciiUppercased(entry.guid));
-    std::vector<std::string> unlisted;
+    std::vector<std::string> unlisted, leftovers;
     std::string key;
     for (const std::string& name : *names) {
+        if (IsLeftoverDownloadName(name)) leftovers.push_back(name);
         if (!EndsWithUxx(name)) continue;
         key.assign(name, 0, name.size() - 4);
         for (char& c : key) c = AsciiUpper(c);
         if (listed.count(key) == 0) unlisted.push_back(name);
     }
     std::sort(unlisted.begin(), unlisted.end());
-    for (const std::string& name : unlisted) {
-        SurveyRow row;
-        row.name = name;
-        row.size = sources.inspector.FileSize(cache + "\\" + name);
-        row.state = PackageState::Unlisted;
-        rows.push_back(std::move(row));
-    }
+    std::sort(leftovers.begin(), leftovers.end());
+    auto add = [&](const std::vector<std::string>& names, PackageState state) {
+        for (const std::string& name : names) {
+            SurveyRow row;
+            row.name = name;
+            row.size = sources.inspector.FileSize(cache + "\\" + name);
+            row.state = state;
+            if (state == PackageState::LeftoverDownload)
+                row.note = "Remove Stale Entries removes it.";
+            rows.push_back(std::move(row));
+        }
+    };
+    add(unlisted, PackageState::Unlisted);
+    add(leftovers, PackageState::LeftoverDownload);
     return rows;
 }
 
@@ -323,6 +334,14 @@ void MarkCachedVersions(std::vector<SurveyRow>& rows) {
                              (row.chosenVersion ? "; Select Not Installed takes this one." : "."));
         }
     }
+}
+
+bool IsLeftoverDownloadName(std::string_view name) {
+    constexpr std::string_view kEnding = ".tmp";
+    if (name.size() <= kEnding.size() || !EndsWithIgnoringCase(name, kEnding)) return false;
+    for (char c : name.substr(0, name.size() - kEnding.size()))
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
 }
 
 bool IsRedundantCopy(const SurveyRow& row) {

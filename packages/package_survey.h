@@ -28,6 +28,8 @@ enum class PackageState {
     NotPackage,         // the cached file is no Unreal package, of no kind that is installed
     Unreadable,         // the cached file, or the installed one, cannot be read
     Unlisted,           // a .uxx in the Cache folder that no entry lists
+    LeftoverDownload,   // a download the game left in the Cache folder as "<hex>.tmp": the
+                        // compressed file as received, unpacked or cut off
 };
 
 // How the report names a state.
@@ -59,7 +61,8 @@ struct SurveySources {
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
                       const CacheTable& table, int i);
 
-// The .uxx files of the game folder's Cache folder that no entry lists, by name.
+// The .uxx files of the game folder's Cache folder that no entry lists, by name, then the
+// downloads the game left there ("<hex>.tmp"), by name.
 std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string& gameFolder,
                                       const CacheTable& table);
 
@@ -68,6 +71,9 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
 // one is chosen, the one with the most generations, else the one listed last (the latest
 // download). Rows must be SurveyEntry's, in table order.
 void MarkCachedVersions(std::vector<SurveyRow>& rows);
+
+// True for the name of a download the game left in its Cache folder: hex digits and ".tmp".
+bool IsLeftoverDownloadName(std::string_view name);
 
 // Every entry of the table in table order, then the unlisted files. `progress` hears of each
 // entry done (done, total) and stops the survey by answering false; the rows so far are then

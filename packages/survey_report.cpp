@@ -96,6 +96,7 @@ const char* SummaryWords(PackageState state) {
         case PackageState::Unreadable:
             return "unreadable";
         case PackageState::Unlisted:
+        case PackageState::LeftoverDownload:
             break;
     }
     return "";
@@ -146,13 +147,16 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     std::string line = CountText(static_cast<uint64_t>(entries), "entry", "entries");
     const char* separator = ": ";
     for (const auto& [state, count] : counts) {
-        if (state == PackageState::Unlisted) continue;
+        if (state == PackageState::Unlisted || state == PackageState::LeftoverDownload) continue;
         line += separator + std::to_string(count) + " " + SummaryWords(state);
         separator = "; ";
     }
     if (const auto unlisted = counts.find(PackageState::Unlisted); unlisted != counts.end())
         line += "; " + std::to_string(unlisted->second) + " cached " +
                 (unlisted->second == 1 ? "file" : "files") + " not listed";
+    if (const auto left = counts.find(PackageState::LeftoverDownload); left != counts.end())
+        line += "; " + CountText(static_cast<uint64_t>(left->second), "leftover download",
+                                 "leftover downloads");
     if (!several.empty())
         line +=
             "; " + CountText(several.size(), "name", "names") + " cached in more than one version";

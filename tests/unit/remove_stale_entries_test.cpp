@@ -5,7 +5,10 @@
 
 #include "commands/index_loader.h"
 #include "commands/remove_stale_entries.h"
+#include "packages/package_survey.h"
+#include "packages/survey_report.h"
 #include "test_support.h"
+#include "tests/model/model_file_inspector.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ const std::string kNoName = "FEEDFACE00000000FEEDFACE00000000-1";
 
 class StaleTest : public ::testing::Test, protected Fixture {
   protected:
+    ModelFileInspector inspector{files};
     StaleTest() {
         files.PutFile(kIndex, Index(true));
         files.PutFile(std::string(kGame) + "Cache\\" + kLive1 + ".uxx", "live one");
@@ -45,7 +49,7 @@ class StaleTest : public ::testing::Test, protected Fixture {
 
 TEST_F(StaleTest, AsksThenDropsOnlyTheStaleLines) {
     ui.QueueAnswer(kIdOk);
-    const StaleRemoval removal = RemoveStaleEntries(state, platform);
+    const StaleRemoval removal = RemoveStaleEntries(state, platform, inspector);
     EXPECT_EQ(removal.found, 3);
     EXPECT_EQ(removal.removed, 3);
     EXPECT_TRUE(removal.done);
@@ -66,7 +70,7 @@ TEST_F(StaleTest, AsksThenDropsOnlyTheStaleLines) {
     // Nothing stale is said so, and nothing is written.
     ui.ClearBoxes();
     const size_t changes = files.changes().size();
-    EXPECT_TRUE(RemoveStaleEntries(state, platform).done);
+    EXPECT_TRUE(RemoveStaleEntries(state, platform, inspector).done);
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].style, BoxStyle::Ok);
     EXPECT_EQ(files.changes().size(), changes);
@@ -74,20 +78,20 @@ TEST_F(StaleTest, AsksThenDropsOnlyTheStaleLines) {
 
 TEST_F(StaleTest, CancelOrAHeldIndexChangesNothing) {
     ui.QueueAnswer(kIdCancel);
-    EXPECT_FALSE(RemoveStaleEntries(state, platform).done);
+    EXPECT_FALSE(RemoveStaleEntries(state, platform, inspector).done);
     EXPECT_EQ(files.FileBytes(kIndex), Index(true));
     EXPECT_EQ(state.table.count(), 8);
 
     files.HoldOpen(kIndex);
     ui.QueueAnswer(kIdOk);
-    EXPECT_FALSE(RemoveStaleEntries(state, platform).done);
+    EXPECT_FALSE(RemoveStaleEntries(state, platform, inspector).done);
     files.Release(kIndex);
     EXPECT_EQ(files.FileBytes(kIndex), Index(true));
     EXPECT_EQ(state.table.count(), 8);
     EXPECT_NE(ui.boxes().back().text.find("in use by another program"), std::string::npos);
 
     Fixture nothing;
-    EXPECT_FALSE(RemoveStaleEntries(nothing.state, nothing.platform).done);
+    EXPECT_FALSE(RemoveStaleEntries(nothing.state, nothing.platform, inspector).done);
     EXPECT_EQ(nothing.ui.boxes().back().text, kNothingLoadedMessage);
 }
 
@@ -97,7 +101,7 @@ TEST_F(StaleTest, AFileThatCameBackStays) {
         files.PutFile(std::string(kGame) + "Cache\\" + kGone2 + ".uxx", "downloaded again");
     });
     ui.QueueAnswer(kIdOk);
-    const StaleRemoval removal = RemoveStaleEntries(state, platform);
+    const StaleRemoval removal = RemoveStaleEntries(state, platform, inspector);
     EXPECT_EQ(removal.found, 3);
     EXPECT_EQ(removal.removed, 2);
     EXPECT_EQ(
@@ -105,6 +109,57 @@ TEST_F(StaleTest, AFileThatCameBackStays) {
         (std::vector<std::string>{kLive1 + "=WeaponsOfPowerTextures.utx",
                                   "; maps from the Tarnside server=", "stray text=", kNoName + "=",
                                   kLive2 + "=DM-Kept.ut2", kGone2 + "=Gone.u"}));
+}
+
+// A UT99 client's cache keeps each download's compressed file as "<hex>.tmp", cut off or
+// unpacked already, and never removes it. Remove Stale Entries offers them with the stale
+// lines, removes them once the index can be replaced (never while the game holds it, when it
+// may be receiving one), and counts what they freed; other files stay.
+TEST(StaleLeftovers, DownloadsLeftInTheCacheGoWithTheStaleLines) {
+    Fixture f;
+    ModelFileInspector inspector{f.files};
+    const std::string live = "4F1D5B7E2A9C3E8F6B0D1C2A3B4C5D6E";  // UT99 keys: the GUID alone
+    const std::string gone = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
+    const std::string cache = std::string(kGame) + "Cache\\";
+    f.files.PutFile(kIndex, "[Cache]\r\n" + live + "=CTF-Face.unr\r\n" + gone + "=DM-Gone.unr\r\n");
+    f.files.PutFile(cache + live + ".uxx", "cached map");
+    f.files.PutFile(cache + "1A2B3C4D.tmp", std::string(3000, 'z'));
+    f.files.PutFile(cache + "00FF.TMP", std::string(1000, 'z'));
+    f.files.PutFile(cache + "notes.tmp", "not the game's");
+    LoadCacheIndex(f.state, f.platform, kIndex);
+    f.ui.ClearBoxes();
+    // Check Installed Packages lists them, each with its size, after the unlisted files.
+    SurveySources sources{f.files, inspector};
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, f.state.table);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].name, "00FF.TMP");
+    EXPECT_EQ(rows[2].state, PackageState::LeftoverDownload);
+    EXPECT_EQ(rows[3].size, 3000u);
+    EXPECT_NE(SummaryLine(rows).find("; 2 leftover downloads;"), std::string::npos)
+        << SummaryLine(rows);
+
+    f.files.HoldOpen(kIndex);
+    f.ui.QueueAnswer(kIdOk);
+    EXPECT_FALSE(RemoveStaleEntries(f.state, f.platform, inspector).done);
+    f.files.Release(kIndex);
+    EXPECT_TRUE(f.files.Exists(cache + "1A2B3C4D.tmp"));
+
+    f.ui.ClearBoxes();
+    f.ui.QueueAnswer(kIdOk);
+    const StaleRemoval removal = RemoveStaleEntries(f.state, f.platform, inspector);
+    EXPECT_TRUE(removal.done);
+    EXPECT_EQ(removal.removed, 1);
+    EXPECT_EQ(removal.leftovers, 2);
+    EXPECT_EQ(removal.leftoversRemoved, 2);
+    EXPECT_EQ(removal.freed, 4000u);
+    ASSERT_FALSE(f.ui.boxes().empty());
+    EXPECT_EQ(f.ui.boxes()[0].text, StaleEntriesQuestion(1, 2, 4000));
+    EXPECT_NE(f.ui.boxes()[0].text.find("2 downloads (4 KB) were left in the Cache folder"),
+              std::string::npos)
+        << f.ui.boxes()[0].text;
+    EXPECT_EQ(f.files.FilesUnder(cache),
+              (std::vector<std::string>{live + ".uxx", "cache.ini", "notes.tmp"}));
+    EXPECT_EQ(f.files.FileBytes(kIndex), "[Cache]\r\n" + live + "=CTF-Face.unr\r\n");
 }
 
 }  // namespace

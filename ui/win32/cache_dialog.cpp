@@ -449,7 +449,7 @@ void CCacheDialog::OnSelectNotInstalled() {
 }
 
 void CCacheDialog::OnRemoveStaleEntries() {
-    RemoveStaleEntries(state_, platform_);
+    RemoveStaleEntries(state_, platform_, inspector_);
 }
 
 void CCacheDialog::SelectBySurvey(bool (*wanted)(const SurveyRow&)) {
