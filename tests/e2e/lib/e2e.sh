@@ -181,9 +181,16 @@ desktop_shot() {
         tr -d '\r' <"$DESKTOP_OUT" 2>/dev/null
         fail "the driver did not reach '$1'"
     }
-    # A ready driver does not mean a painted screen: under the x86 emulation a report window
-    # is still drawing its rows then. The picture is taken once two in a row, a third of a
-    # second apart, are the same; a screen that keeps changing is taken after some seconds.
+    settled_shot "$E2E_SHOTS/$2.png"
+    echo next >>"$C/tarnbrook/next.txt"
+}
+
+# settled_shot PNG: the screen once it has stopped changing. A ready driver does not mean a
+# painted screen: under the x86 emulation a report window is still drawing its rows then, and
+# on a busy machine a new main window its controls. The picture is taken once two in a row, a
+# third of a second apart, are the same; a screen that keeps changing is taken after some
+# seconds.
+settled_shot() {
     local now="$E2E_DIR/shot-now.ppm" before="$E2E_DIR/shot-before.ppm"
     local looks=1 still=""
     import -window root "ppm:$now"
@@ -194,10 +201,9 @@ desktop_shot() {
         looks=$((looks + 1))
         cmp -s "$now" "$before" && still=1 && break
     done
-    convert "ppm:$now" "$E2E_SHOTS/$2.png"
-    echo "screenshot $2.png: ${still:+still after }$looks looks"
+    convert "ppm:$now" "$1"
+    echo "screenshot $(basename "$1"): ${still:+still after }$looks looks"
     rm -f "$now" "$before"
-    echo next >>"$C/tarnbrook/next.txt"
 }
 
 # The desktop's driver has run its script to the end.

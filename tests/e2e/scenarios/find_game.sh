@@ -28,7 +28,7 @@ expect-text-has 1000 'No cache index was found'
 expect-text-has 1000 'File > Open Cache.ini'
 DRIVE
 mkdir -p "$E2E_SHOTS"
-import -window root "$E2E_SHOTS/nothing-found.png"
+settled_shot "$E2E_SHOTS/nothing-found.png"
 
 echo "-- a dropped index loads; several dropped: the first, and a word that one is open"
 install_at "$C/Backup" Backup

@@ -29,7 +29,7 @@ DRIVE
 # Colours are read at the template placement, before any resize.
 log="$E2E_DIR/driver-colours.log"
 shot="$E2E_DIR/colours.png"
-import -window root "$shot"
+settled_shot "$shot"
 read -r _ _ cx cy cw ch < <(tr -d '\r' <"$log" | grep '^screen-rect 0 ')
 read -r _ _ lx ly lw lh < <(tr -d '\r' <"$log" | grep '^screen-rect 1015 ')
 pixel() { /usr/bin/convert "$shot" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
@@ -80,7 +80,7 @@ read -r _ _ _ lx _ lw _ < <(tr -d '\r' <"$log" | grep '^control 1000 ')
 read -r _ _ _ cx _ cw _ < <(tr -d '\r' <"$log" | grep '^control -1 ')
 [[ $((cx + cw)) -le $((lx + lw)) ]] || fail "the credit line reaches past the list at the minimum"
 mkdir -p "$E2E_SHOTS"
-import -window root "$E2E_SHOTS/plain-x-after-resize-600x520.png"
+settled_shot "$E2E_SHOTS/plain-x-after-resize-600x520.png"
 
 drive end <<DRIVE
 wait-window
