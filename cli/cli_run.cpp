@@ -340,14 +340,33 @@ class Session {
         FailureBoxes failures(ui_, compress ? "compression" : "decompression");
         const std::string folder = console_.PathFromUser(call_.folder);
         if (!FolderIsThere(folder)) return kCliFailed;
-        for (const std::string& file : call_.files) {
-            const std::string source = console_.PathFromUser(file);
-            std::string why;
-            const bool done = compress ? CompressToFolder(console_.files(), &console_.parallel(),
-                                                          source, folder, why, call_.format)
-                                       : DecompressToFolder(console_.files(), source, folder, why);
-            if (!done) failures.Report(why, "other");
-        }
+        const size_t count = call_.files.size();
+        std::vector<std::string> whys(count);
+        std::vector<char> done(count, 0);
+        auto convert = [&](int i) {
+            const std::string source = console_.PathFromUser(call_.files[static_cast<size_t>(i)]);
+            std::string& why = whys[static_cast<size_t>(i)];
+            done[static_cast<size_t>(i)] =
+                compress ? CompressToFolder(console_.files(), &console_.parallel(), source, folder,
+                                            why, call_.format)
+                         : DecompressToFolder(console_.files(), source, folder, why);
+        };
+        // A .uz2 is compressed on every core chunk by chunk; the rest goes one file a thread,
+        // and each file's bytes are those of one thread. A task may not throw: what one meets
+        // (no memory) fails its file alone.
+        if (count > 1 && (!compress || call_.format == RedirectFormat::Uz))
+            console_.parallel().Run(static_cast<int>(count), [&](int i) {
+                try {
+                    convert(i);
+                } catch (const std::exception& e) {
+                    whys[static_cast<size_t>(i)] = call_.files[static_cast<size_t>(i)] +
+                                                   " was not converted: " + e.what() + ".";
+                }
+            });
+        else
+            for (size_t i = 0; i < count; ++i) convert(static_cast<int>(i));
+        for (size_t i = 0; i < count; ++i)
+            if (!done[i]) failures.Report(whys[i], "other");
         failures.Finish();
         return failures.count() > 0 ? kCliFailed : kCliDone;
     }

@@ -77,19 +77,26 @@ expect 0 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 cmp "$work/out/DM-Tarn.ut2.uz2" "$work/redirect/DM-Tarn.ut2.uz2" || fail "compress differs from the export"
 expect 1 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 grep -q "exists already and was not replaced" "$work/err.txt" || fail "compress replaced a file"
-# The first engine's .uz: the known answers of the notes, both ways, and a damaged one that
-# writes nothing.
+# The first engine's .uz: the known answers of the notes, both ways (two files at once, one a
+# thread), and a damaged one that writes nothing.
 vectors="$(dirname "$0")/../support/uz-vectors"
-rm -rf "$work/uz" && mkdir -p "$work/uz/out"
-cp "$vectors/VectorA.utx" "$vectors/VectorB.u.uz" "$work/uz/"
-expect 0 compress "$game/../uz/VectorA.utx" -o "$game/../uz" --format uz
-cmp "$work/uz/VectorA.utx.uz" "$vectors/VectorA.utx.uz" || fail "compress --format uz differs"
-expect 0 decompress "$game/../uz/VectorB.u.uz" -o "$game/../uz/out"
-cmp "$work/uz/out/VectorB.u" "$vectors/VectorB.u" || fail "decompress of a .uz differs"
+rm -rf "$work/uz" && mkdir -p "$work/uz/in" "$work/uz/out"
+cp "$vectors/VectorA.utx" "$vectors/VectorB.u" "$work/uz/in/"
+cp "$vectors/VectorA.utx.uz" "$vectors/VectorB.u.uz" "$work/uz/"
+expect 0 compress "$game/../uz/in/VectorA.utx" "$game/../uz/in/VectorB.u" -o "$game/../uz/in" \
+    --format uz
+for v in VectorA.utx VectorB.u; do
+    cmp "$work/uz/in/$v.uz" "$vectors/$v.uz" || fail "compress --format uz of $v differs"
+done
+expect 0 decompress "$game/../uz/VectorA.utx.uz" "$game/../uz/VectorB.u.uz" -o "$game/../uz/out"
+for v in VectorA.utx VectorB.u; do
+    cmp "$work/uz/out/$v" "$vectors/$v" || fail "decompress of $v.uz differs"
+done
 head -c 1000 "$vectors/VectorB.u.uz" >"$work/uz/Cut.u.uz"
 expect 1 decompress "$game/../uz/Cut.u.uz" -o "$game/../uz/out"
 grep -q "is no whole .uz file" "$work/err.txt" || fail "a cut .uz was not refused"
-[[ "$(ls "$work/uz/out")" == VectorB.u ]] || fail "a cut .uz left a file: $(ls "$work/uz/out")"
+[[ "$(ls "$work/uz/out")" == "$(printf 'VectorA.utx\nVectorB.u')" ]] ||
+    fail "a cut .uz left a file: $(ls "$work/uz/out")"
 # An install names the file as it stands on disk (the folder is "maps" here), with native paths.
 mkdir -p "$work/get"
 python3 -c "import sys; sys.path.insert(0, sys.argv[1]); from make_package import package; open(sys.argv[2], 'wb').write(package('E5' * 16, b'new map'))" \
