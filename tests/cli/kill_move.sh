@@ -24,8 +24,15 @@ mkdir -p "$work/UT2004/Cache" "$maps"
 mount -t tmpfs -o size=1g tmpfs "$maps" || { echo "SKIP: no tmpfs here"; exit 77; }
 cache="$work/UT2004/Cache"
 big=A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1 small=B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2-1
-head -c 400M /dev/urandom >"$work/big.bytes"
-printf 'small map' >"$work/small.bytes"
+# Maps as the game caches them: packages with the GUID of their key, the big one 400 MB.
+python3 - "$work" "$big" "$small" "$(dirname "$0")/../e2e/lib" <<'PY'
+import os, sys
+work, big, small, lib = sys.argv[1:5]
+sys.path.insert(0, lib)
+from make_package import package
+open(f"{work}/big.bytes", "wb").write(package(big[:32], os.urandom(400 << 20), int(big[33:])))
+open(f"{work}/small.bytes", "wb").write(package(small[:32], os.urandom(3000), int(small[33:])))
+PY
 
 # A cache of the big map and the small one, as the game lists them (LF, as on Linux).
 reset() {
