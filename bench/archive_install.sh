@@ -53,16 +53,7 @@ PY
 rm -rf "$work/pack"
 ls -l "$work/Bench.zip" "$work/Bench.7z" | awk '{printf "%s: %.0f MB\n", $NF, $5 / 1048576}'
 
-# Milliseconds the command takes.
-milliseconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-}
-
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+source "$root/bench/timing.sh"
 
 status=0
 for archive in Bench.zip Bench.7z; do

@@ -45,14 +45,7 @@ for i in range(count):
 PY
 ls "$work/maps" | head -1 >/dev/null
 
-milliseconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-}
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+source "$root/bench/timing.sh"
 
 uz_in() {
     rm -rf "$work/uz" && mkdir -p "$work/uz"
