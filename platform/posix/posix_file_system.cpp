@@ -97,7 +97,9 @@ FileFailure FailureOf(int error, const std::string& host) {
 // each read once and kept in step with this program's own changes, so that a lookup of a
 // missing name costs a question about the folder, not a reading of all it holds: a check of
 // 20,000 entries whose files are gone read the Cache folder 20,000 times. A folder changed by
-// another program (its modification time moved) is read again.
+// another program (its modification time moved) is read again; one such change that falls
+// between two of this program's own in the same folder is seen only by the next command, which
+// matters only for a name looked for in another letter case.
 class FolderNames {
   public:
     // The name in the folder that equals `name` without regard to letter case, if any.
