@@ -101,8 +101,13 @@ std::string HelpText() {
         "  --game DIR   the game folder, its Cache folder or its cache.ini; without it the\n"
         "               game is looked for where it is usually installed\n\n";
     for (const auto& [name, command] : Commands()) {
+        // A usage too long for its column puts what it does on the next line.
+        constexpr size_t kColumn = 36;
         std::string usage = std::string("  ") + command.usage;
-        usage.resize(std::max<size_t>(usage.size() + 2, 36), ' ');
+        if (usage.size() + 2 > kColumn)
+            usage += "\n" + std::string(kColumn, ' ');
+        else
+            usage.resize(kColumn, ' ');
         text += usage + command.does + "\n";
     }
     text += std::string("\n") + kSelection + ".\nKIND is " + KindList() +
