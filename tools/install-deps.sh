@@ -5,7 +5,7 @@
 # partition, where the kernel refuses a rename that must not replace. libarchive reads the
 # downloads' archives (Debian's for the host; for the Windows builds, built from Debian's own
 # source by tools/third_party, which needs dpkg-source); bsdtar and 7z make the tests'
-# archives and are the archive benchmark's anchor.
+# archives and are the archive benchmark's anchor. groff checks the manual page.
 set -euo pipefail
 
 packages=(
@@ -20,6 +20,7 @@ packages=(
     ntfs-3g
     libarchive-dev liblzma-dev dpkg-dev xz-utils
     libarchive-tools p7zip-full
+    groff-base
 )
 
 missing=()
