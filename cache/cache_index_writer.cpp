@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "cache/cache_paths.h"
-#include "cache/index_file_reader.h"
 #include "files/file_part.h"
 #include "platform/file_error.h"
 #include "util/utf.h"

@@ -10,29 +10,6 @@
 namespace {
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr size_t kChunk = 256 * 1024;
-// Passes reads through to a file and fingerprints every byte that comes by.
-class FingerprintingFile : public ReadableFile {
-  public:
-    explicit FingerprintingFile(ReadableFile& file) : file_(file) {}
-
-    size_t Read(char* buffer, size_t capacity) override {
-        const size_t got = file_.Read(buffer, capacity);
-        builder_.Add(buffer, got);
-        return got;
-    }
-    // Reads what the caller left unread, so that the fingerprint covers the whole file.
-    void ReadToEnd() {
-        std::vector<char> buffer(kChunk);
-        while (Read(buffer.data(), buffer.size()) > 0) {
-        }
-    }
-    IndexFingerprint Finish() const { return builder_.Finish(); }
-
-  private:
-    ReadableFile& file_;
-    FingerprintBuilder builder_;
-};
-
 }  // namespace
 
 // One multiply per eight bytes in four independent lanes keeps the extra read before a
@@ -98,9 +75,11 @@ IndexFingerprint FingerprintIndexFile(FileSystem& files, const std::string& path
     std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
     if (!file) return IndexFingerprint{IndexFingerprint::Kind::Unreadable, 0, 0};
     try {
-        FingerprintingFile fingerprinted(*file);
-        fingerprinted.ReadToEnd();
-        return fingerprinted.Finish();
+        FingerprintBuilder builder;
+        std::vector<char> buffer(kChunk);
+        for (size_t got; (got = file->Read(buffer.data(), buffer.size())) > 0;)
+            builder.Add(buffer.data(), got);
+        return builder.Finish();
     } catch (const FileError&) {
         return IndexFingerprint{IndexFingerprint::Kind::Unreadable, 0, 0};
     }
