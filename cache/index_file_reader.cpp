@@ -13,18 +13,6 @@ constexpr char kUtf16LeMark[] = "\xFF\xFE";
 constexpr char kUtf16BeMark[] = "\xFE\xFF";
 constexpr char kEndOfText = 0x1A;
 
-std::string ReadWhole(ReadableFile& file) {
-    std::string bytes;
-    constexpr size_t kChunk = 256 * 1024;
-    for (;;) {
-        const size_t at = bytes.size();
-        bytes.resize(at + kChunk);
-        const size_t got = ReadFull(file, bytes.data() + at, kChunk);
-        bytes.resize(at + got);
-        if (got < kChunk) return bytes;
-    }
-}
-
 // An ANSI line is text when its bytes come back the same from UTF-16: only then can a
 // rewrite give them back and a path name the file the game made.
 bool AnsiLineText(AnsiCodePage& codePage, std::string_view raw, std::string& text) {
@@ -121,7 +109,7 @@ IndexEncoding EncodingOfFirstBytes(std::string_view ahead, size_t& markSize, boo
 void ReadIndexFile(ReadableFile& file, AnsiCodePage& codePage, CacheTable& table,
                    IndexKeptLines& kept, const EntryNotification& onEntry,
                    const UnrecognizedLineReport& onUnrecognized) {
-    std::string bytes = ReadWhole(file);
+    std::string bytes = ReadToEnd(file);
     size_t markSize = 0;
     bool marked = true;
     const IndexEncoding encoding = EncodingOfFirstBytes(bytes, markSize, marked);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "files/first_bytes.h"
 #include "packages/download_archive.h"
 #include "platform/file_error.h"
 #include "platform/file_system.h"
@@ -65,11 +65,7 @@ class UzFile : public ReadableFile {
     UzFile(ReadableFile& in, uint64_t mostBytes) : in_(in), mostBytes_(mostBytes) {}
     size_t Read(char* buffer, size_t capacity) override {
         if (!unpacked_) {
-            std::string file;
-            std::vector<char> block(256 * 1024);
-            for (size_t got; (got = in_.Read(block.data(), block.size())) > 0;)
-                file.append(block.data(), got);
-            bytes_ = UzContentsOf(file, mostBytes_).bytes;
+            bytes_ = UzContentsOf(ReadToEnd(in_), mostBytes_).bytes;
             unpacked_ = true;
         }
         const size_t n = std::min(capacity, bytes_.size() - at_);

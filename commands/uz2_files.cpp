@@ -56,15 +56,6 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
     return false;
 }
 
-// The rest of the file, whole: the .uz stages work on a whole file.
-std::string RestOf(ReadableFile& in) {
-    std::string bytes;
-    std::vector<char> block(kBlock);
-    for (size_t got; (got = in.Read(block.data(), block.size())) > 0;)
-        bytes.append(block.data(), got);
-    return bytes;
-}
-
 }  // namespace
 
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
@@ -80,7 +71,7 @@ bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::stri
         return WriteBeside(
             files, source, AsFolder(folder) + name + std::string(kUzExtension),
             [&](ReadableFile& in, WritableFile& out) {
-                const std::string uz = UzFileOf(name, RestOf(in));
+                const std::string uz = UzFileOf(name, ReadToEnd(in));
                 out.Write(uz.data(), uz.size());
                 out.Finish();
             },
@@ -118,7 +109,7 @@ bool DecompressToFolder(FileSystem& files, const std::string& source, const std:
             const size_t got = ReadFull(in, head, sizeof head);
             if (!in.Seek(0)) throw FileError(FileError::Cause::Generic);
             if (LooksLikeUz(std::string_view(head, got))) {
-                const UzContents contents = UzContentsOf(RestOf(in));
+                const UzContents contents = UzContentsOf(ReadToEnd(in));
                 out.Write(contents.bytes.data(), contents.bytes.size());
                 out.Finish();
                 return;

@@ -56,3 +56,15 @@ FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, siz
     if (keepOpen) result.file = std::move(file);
     return result;
 }
+
+std::string ReadToEnd(ReadableFile& file) {
+    std::string bytes;
+    constexpr size_t kChunk = 256 * 1024;
+    for (;;) {
+        const size_t at = bytes.size();
+        bytes.resize(at + kChunk);
+        const size_t got = ReadFull(file, bytes.data() + at, kChunk);
+        bytes.resize(at + got);
+        if (got < kChunk) return bytes;
+    }
+}

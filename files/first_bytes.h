@@ -11,6 +11,10 @@
 // as ReadableFile::Read does.
 size_t ReadFull(ReadableFile& file, char* buffer, size_t size);
 
+// The rest of the open file, from where it stands to its end. Throws FileError as
+// ReadableFile::Read does.
+std::string ReadToEnd(ReadableFile& file);
+
 // Whether the two open files hold the same bytes from where each stands to its end, read a
 // chunk at a time. Throws FileError as ReadableFile::Read does.
 bool SameBytes(ReadableFile& a, ReadableFile& b);
