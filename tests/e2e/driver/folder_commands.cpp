@@ -79,20 +79,23 @@ void CancelChooser(Driver& driver, const Words&) {
 }
 
 // wait-progress [PACKAGE]: the progress window is up; with PACKAGE, once its package line
-// reads so.
+// reads so, and with "*" once it names any package: the work has begun.
 void WaitProgress(Driver& driver, const Words& words) {
     HWND progress = WaitForDialog(driver, IsProgress, "progress window");
+    const bool any = words.size() > 1 && words[1] == "*";
+    auto shown = [&] {
+        const std::string package = WindowText(GetDlgItem(progress, kProgressPackage));
+        return any ? !package.empty() : package == words[1];
+    };
     if (words.size() > 1) {
         const DWORD start = GetTickCount();
-        while (WindowText(GetDlgItem(progress, kProgressPackage)) != words[1] &&
-               GetTickCount() - start < driver.timeoutMs)
-            Sleep(20);
+        while (!shown() && GetTickCount() - start < driver.timeoutMs) Sleep(20);
     }
     const std::string package = WindowText(GetDlgItem(progress, kProgressPackage));
     Say("progress '" + Printable(package) + "' '" +
         Printable(WindowText(GetDlgItem(progress, kProgressDetail))) + "'");
     if (words.size() > 1)
-        Expect(package == words[1], "the progress window does not show '" + words[1] + "'");
+        Expect(shown(), "the progress window does not show '" + words[1] + "'");
     Expect(!IsWindowEnabled(driver.Main()), "the main window is not disabled under the progress");
 }
 

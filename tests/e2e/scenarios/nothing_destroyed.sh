@@ -134,7 +134,8 @@ index_agrees_with_files() {
 echo "-- a long Move cancelled: the index and the files agree"
 rm -f "$GAME"/Cache/*.uxx "$GAME"/Maps/*
 many 3000
-long_move cancel cancel-progress wait-no-box
+# Cancel once the first map is under way: it stops after that one, never before it.
+long_move cancel 'wait-progress *' cancel-progress wait-no-box
 moved="$(ls "$GAME/Maps" | wc -l)"
 echo "moved before the Cancel: $moved of 3000"
 ((moved > 0 && moved < 3000)) || fail "the Cancel did not stop the Move part way ($moved moved)"
