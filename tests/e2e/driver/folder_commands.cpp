@@ -94,8 +94,7 @@ void WaitProgress(Driver& driver, const Words& words) {
     const std::string package = WindowText(GetDlgItem(progress, kProgressPackage));
     Say("progress '" + Printable(package) + "' '" +
         Printable(WindowText(GetDlgItem(progress, kProgressDetail))) + "'");
-    if (words.size() > 1)
-        Expect(shown(), "the progress window does not show '" + words[1] + "'");
+    if (words.size() > 1) Expect(shown(), "the progress window does not show '" + words[1] + "'");
     Expect(!IsWindowEnabled(driver.Main()), "the main window is not disabled under the progress");
 }
 
