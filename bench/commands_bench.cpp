@@ -43,7 +43,7 @@ struct Cache {
             files.MakeFolder(kGame + std::string(folder));
         for (int i = 0; i < entries; ++i) {
             const std::string name = GeneratedFileName(i);
-            cached.push_back(*files.HostPath(CachedFilePath(kGame, GeneratedKey(i))));
+            cached.push_back(*files.HostPath(CachedFilePath(kGame, GameLayout(), GeneratedKey(i))));
             destinations.push_back(
                 *files.HostPath(kGame + std::string(FolderForPackage(name)) + "\\" + name));
         }

@@ -82,8 +82,8 @@ void BM_BufferedWriteAndReplace(benchmark::State& state) {
 void BM_WriteIndex(benchmark::State& state) {
     WriteSetup& setup = Setup();
     for (auto _ : state)
-        WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, setup.kept);
-    if (setup.files.FileBytes(IndexPathFor(kGame)) != setup.bytes)
+        WriteCacheIndex(setup.files, setup.codePage, kGame, GameLayout(), setup.table, setup.kept);
+    if (setup.files.FileBytes(IndexPathFor(kGame, GameLayout())) != setup.bytes)
         state.SkipWithError("the written index differs from the generated one");
     Finish(state);
 }
@@ -92,10 +92,10 @@ void BM_WriteIndex(benchmark::State& state) {
 // whether another program wrote it since the load.
 void BM_RereadBeforeRewrite(benchmark::State& state) {
     WriteSetup& setup = Setup();
-    WriteCacheIndex(setup.files, setup.codePage, kGame, setup.table, setup.kept);
+    WriteCacheIndex(setup.files, setup.codePage, kGame, GameLayout(), setup.table, setup.kept);
     const IndexFingerprint written = FingerprintOf(setup.bytes);
     for (auto _ : state) {
-        if (FingerprintIndexFile(setup.files, IndexPathFor(kGame)) != written)
+        if (FingerprintIndexFile(setup.files, IndexPathFor(kGame, GameLayout())) != written)
             state.SkipWithError("the index read again differs from the one written");
     }
     Finish(state);
@@ -111,7 +111,7 @@ void Rewrite(benchmark::State& state, bool loadedFromCopy) {
     ModelAnsiCodePage codePage;
     Platform platform{list, ui, files, codePage};
     CacheState cache;
-    const std::string index = IndexPathFor(kGame);
+    const std::string index = IndexPathFor(kGame, GameLayout());
     const std::string copy = "C:\\UT2004\\Cache\\cache - Copy.ini";
     files.PutFile(index, Setup().bytes);
     // The copy lacks the index's first entry, so that no row keeps its place by position.

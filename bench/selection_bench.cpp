@@ -31,7 +31,8 @@ void BM_SelectAll(benchmark::State& state) {
 
 void BM_ToggleCategory(benchmark::State& state) {
     Rows rows(static_cast<int>(state.range(0)));
-    for (auto _ : state) ToggleCategory(rows.table, rows.list, "Maps");
+    for (auto _ : state)
+        ToggleCategory(rows.table, PackageClassifier::Classic(), rows.list, "Maps");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

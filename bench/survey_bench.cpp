@@ -60,7 +60,7 @@ struct Installation {
         LoadCacheIndex(state, platform, kIndex);
         for (int i = 0; i < kEntries; ++i) {
             const CacheEntry& entry = state.table.entry(i);
-            const std::string cached = CachedFilePath(kGame, entry.guid);
+            const std::string cached = CachedFilePath(kGame, GameLayout(), entry.guid);
             const std::string package = Package(entry.guid, static_cast<unsigned>(i));
             files.PutFile(cached, package);
             paths.push_back(*files.HostPath(cached));
@@ -141,7 +141,8 @@ void BM_SurveyCache(benchmark::State& state) {
     Installation& setup = Setup();
     SurveySources sources{setup.files, setup.inspector};
     for (auto _ : state) {
-        const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, setup.state.table);
+        const std::vector<SurveyRow> rows =
+            SurveyCache(sources, kGame, GameLayout(), setup.state.table);
         if (rows.size() != static_cast<size_t>(kEntries))
             state.SkipWithError("the survey lost rows");
         size_t same = 0;

@@ -148,10 +148,10 @@ void BM_ExportOnePackage(benchmark::State& state) {
     ModelAnsiCodePage codePage;
     Platform platform{list, ui, files, codePage};
     CacheState cache;
-    files.PutFile(CachedFilePath(kGame, "G1"), setup.input);
-    files.PutFile(IndexPathFor(kGame), "[Cache]\r\nG1=Big.utx\r\n");
+    files.PutFile(CachedFilePath(kGame, GameLayout(), "G1"), setup.input);
+    files.PutFile(IndexPathFor(kGame, GameLayout()), "[Cache]\r\nG1=Big.utx\r\n");
     files.MakeFolder(kTo);
-    LoadCacheIndex(cache, platform, IndexPathFor(kGame));
+    LoadCacheIndex(cache, platform, IndexPathFor(kGame, GameLayout()));
     list.SetSel(true, 0);
     std::string lastFolder;
     for (auto _ : state) {

@@ -173,9 +173,10 @@ IndexChangedError::IndexChangedError(const std::string& indexPath)
                          "on disk was left as that program wrote it.") {}
 
 WrittenIndex WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
-                             const std::string& gameFolder, const CacheTable& table,
-                             const IndexKeptLines& kept, const std::function<bool()>& unchanged) {
-    const std::string indexPath = IndexPathFor(gameFolder);
+                             const std::string& gameFolder, const GameLayout& layout,
+                             const CacheTable& table, const IndexKeptLines& kept,
+                             const std::function<bool()>& unchanged) {
+    const std::string indexPath = IndexPathFor(gameFolder, layout);
     if (kept.encoding == IndexEncoding::Unknown) throw IndexEncodingError(indexPath);
     IndexKeptLines written =
         kept.fromFile ? WithoutRemovedLines(kept)

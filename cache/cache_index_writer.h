@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cache/cache_table.h"
+#include "cache/game_layout.h"
 #include "cache/index_fingerprint.h"
 #include "cache/index_kept_lines.h"
 #include "platform/ansi_code_page.h"
@@ -57,6 +58,6 @@ struct WrittenIndex {
     IndexFingerprint fingerprint;
 };
 WrittenIndex WriteCacheIndex(FileSystem& files, AnsiCodePage& codePage,
-                             const std::string& gameFolder, const CacheTable& table,
-                             const IndexKeptLines& kept,
+                             const std::string& gameFolder, const GameLayout& layout,
+                             const CacheTable& table, const IndexKeptLines& kept,
                              const std::function<bool()>& unchanged = {});

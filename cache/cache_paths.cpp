@@ -13,8 +13,8 @@ std::optional<std::string> DeriveGameFolder(const std::string& indexPath) {
     return folder;
 }
 
-std::string IndexPathFor(const std::string& gameFolder) {
-    return gameFolder + "Cache\\cache.ini";
+std::string IndexPathFor(const std::string& gameFolder, const GameLayout& layout) {
+    return gameFolder + layout.cacheFolder + "\\cache.ini";
 }
 
 std::string DestinationPath(const std::string& gameFolder, std::string_view folder,
@@ -24,6 +24,7 @@ std::string DestinationPath(const std::string& gameFolder, std::string_view fold
     return path;
 }
 
-std::string CachedFilePath(const std::string& gameFolder, const std::string& guid) {
-    return gameFolder + "Cache\\" + guid + ".uxx";
+std::string CachedFilePath(const std::string& gameFolder, const GameLayout& layout,
+                           const std::string& guid) {
+    return gameFolder + layout.cacheFolder + "\\" + guid + layout.cacheExtension;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "cache/game_layout.h"
 #include "util/windows_path.h"
 
 // The paths of the game's cache and folders: the game folder of an index, the index, a cached
@@ -18,11 +19,14 @@
 // against the current folder.
 std::optional<std::string> DeriveGameFolder(const std::string& indexPath);
 
-// The index file of a game folder: its "Cache\cache.ini".
-std::string IndexPathFor(const std::string& gameFolder);
+// The index file of a game folder: its "Cache\cache.ini", the layout's cache folder in
+// general.
+std::string IndexPathFor(const std::string& gameFolder, const GameLayout& layout);
 
-// The cached file of an entry: the game folder, "Cache\", the GUID, ".uxx".
-std::string CachedFilePath(const std::string& gameFolder, const std::string& guid);
+// The cached file of an entry: the game folder, "Cache\", the GUID, ".uxx" (the layout's
+// cache folder and extension).
+std::string CachedFilePath(const std::string& gameFolder, const GameLayout& layout,
+                           const std::string& guid);
 
 // Where Move puts a package: the game folder, its kind's folder, "\", the file name.
 std::string DestinationPath(const std::string& gameFolder, std::string_view folder,

@@ -1,83 +1,83 @@
 #include "cache/package_classifier.h"
 
 #include <algorithm>
-#include <array>
 
 #include "util/ascii_case.h"
 
-namespace {
+PackageClassifier::PackageClassifier(std::vector<PackageKind> kinds, Matching matching)
+    : kinds_(std::move(kinds)), matching_(matching) {}
 
-struct Kind {
-    std::string_view suffix;
-    std::string_view folder;
-    // An Unreal package, which begins with a header and a GUID. Music is Ogg Vorbis, Karma
-    // data XML text and .int files text: those are known by their bytes.
-    bool header;
-};
+const PackageClassifier& PackageClassifier::Classic() {
+    // Tried in order, the first suffix that ends the name wins (none ends another); the
+    // order is the one the command line lists the kinds in.
+    static const PackageClassifier classic(
+        {
+            {"ut2", "Maps", true},
+            {"utx", "Textures", true},
+            {"usx", "StaticMeshes", true},
+            {"uax", "Sounds", true},
+            {"u", "System", true},
+            {"int", "System", false},
+            {"ogg", "Music", false},
+            {"ukx", "Animations", true},
+            {"ka", "KarmaData", false},
+            {"upx", "Prefabs", true},
+        },
+        Matching::ByEnding);
+    return classic;
+}
 
-// The one table of kinds: the classifier, the installs, the Install dialog's patterns and the
-// command line's kind names read it. Tried in order, the first suffix that ends the name wins
-// (none ends another); the order is the one the command line lists the kinds in.
-constexpr std::array<Kind, 10> kKinds{{
-    {"ut2", "Maps", true},
-    {"utx", "Textures", true},
-    {"usx", "StaticMeshes", true},
-    {"uax", "Sounds", true},
-    {"u", "System", true},
-    {"int", "System", false},
-    {"ogg", "Music", false},
-    {"ukx", "Animations", true},
-    {"ka", "KarmaData", false},
-    {"upx", "Prefabs", true},
-}};
-
-const Kind* KindBySuffix(std::string_view fileName) {
-    for (const Kind& kind : kKinds)
+const PackageKind* PackageClassifier::ByEnding(std::string_view fileName) const {
+    for (const PackageKind& kind : kinds_)
         // The game opens "Big.UT2" as it opens "Big.ut2": the ending is compared as Windows
         // compares file names.
-        if (EndsWithIgnoringCase(fileName, kind.suffix)) return &kind;
+        if (EndsWithIgnoringCase(fileName, kind.extension)) return &kind;
     return nullptr;
 }
 
-const Kind* KindByExtension(std::string_view fileName) {
+const PackageKind* PackageClassifier::ByExtension(std::string_view fileName) const {
     const size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return nullptr;
-    for (const Kind& kind : kKinds)
-        if (EqualsIgnoringCase(fileName.substr(dot + 1), kind.suffix)) return &kind;
+    for (const PackageKind& kind : kinds_)
+        if (EqualsIgnoringCase(fileName.substr(dot + 1), kind.extension)) return &kind;
     return nullptr;
 }
 
-}  // namespace
-
-std::string_view FolderForExtension(std::string_view fileName) {
-    const Kind* kind = KindByExtension(fileName);
-    return kind ? kind->folder : kNoFolder;
+const PackageKind* PackageClassifier::ForCached(std::string_view fileName) const {
+    return matching_ == Matching::ByEnding ? ByEnding(fileName) : ByExtension(fileName);
 }
 
-std::string_view FolderForPackage(std::string_view fileName) {
-    const Kind* kind = KindBySuffix(fileName);
-    return kind ? kind->folder : kNoFolder;
+std::string_view PackageClassifier::FolderForPackage(std::string_view fileName) const {
+    const PackageKind* kind = ForCached(fileName);
+    return kind ? std::string_view(kind->folder) : kNoFolder;
 }
 
-bool CarriesPackageHeader(std::string_view fileName) {
-    const Kind* kind = KindBySuffix(fileName);
+std::string_view PackageClassifier::FolderForExtension(std::string_view fileName) const {
+    const PackageKind* kind = ByExtension(fileName);
+    return kind ? std::string_view(kind->folder) : kNoFolder;
+}
+
+bool PackageClassifier::CarriesPackageHeader(std::string_view fileName) const {
+    const PackageKind* kind = ForCached(fileName);
     return kind && kind->header;
 }
 
-bool ExtensionCarriesPackageHeader(std::string_view fileName) {
-    const Kind* kind = KindByExtension(fileName);
+bool PackageClassifier::ExtensionCarriesPackageHeader(std::string_view fileName) const {
+    const PackageKind* kind = ByExtension(fileName);
     return kind && kind->header;
 }
 
-std::vector<std::string_view> PackageExtensions() {
+std::vector<std::string_view> PackageClassifier::Extensions() const {
     std::vector<std::string_view> extensions;
-    for (const Kind& kind : kKinds) extensions.push_back(kind.suffix);
+    for (const PackageKind& kind : kinds_)
+        if (std::find(extensions.begin(), extensions.end(), kind.extension) == extensions.end())
+            extensions.push_back(kind.extension);
     return extensions;
 }
 
-std::vector<std::string_view> PackageKindFolders() {
+std::vector<std::string_view> PackageClassifier::KindFolders() const {
     std::vector<std::string_view> folders;
-    for (const Kind& kind : kKinds)
+    for (const PackageKind& kind : kinds_)
         if (std::find(folders.begin(), folders.end(), kind.folder) == folders.end())
             folders.push_back(kind.folder);
     return folders;

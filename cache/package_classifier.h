@@ -1,27 +1,55 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
-// The game folder a package belongs in, judged by the last bytes of its file name alone
-// (ASCII letters in any case, no look for a dot): "Animations", "KarmaData", "Maps", "Music",
-// "Sounds", "StaticMeshes", "System", "Textures", "Prefabs", or "None" for no known folder.
-std::string_view FolderForPackage(std::string_view fileName);
-
-// The same folders by the extension after the file name's last dot, compared whole: for
-// files from elsewhere, where "Stu" or "x.iu" ending as ".u" does is no sign of a package.
-std::string_view FolderForExtension(std::string_view fileName);
-
-// Whether a file of that kind is an Unreal package with a header, by the same endings as
-// FolderForPackage; music, Karma data and .int files are not.
-bool CarriesPackageHeader(std::string_view fileName);
-// The same by the extension compared whole, as FolderForExtension.
-bool ExtensionCarriesPackageHeader(std::string_view fileName);
+// One kind of package: the extension of its files (without the dot, any letter case), the game
+// folder it belongs in, relative to the game folder with backslashes ("Maps", "Mods\Maps"),
+// and whether it is an Unreal package with a header (music in Ogg Vorbis, Karma data and .int
+// files are not).
+struct PackageKind {
+    std::string extension;
+    std::string folder;
+    bool header = true;
+};
 
 constexpr std::string_view kNoFolder = "None";
 
-// The extensions of the package kinds, without their dots, in the table's order: "ut2",
-// "utx", … for a file dialog's patterns.
-std::vector<std::string_view> PackageExtensions();
-// The folders of the kinds, each once, in the table's order: "Maps", "Textures", …
-std::vector<std::string_view> PackageKindFolders();
+// The game folder a file belongs in, from a table of kinds. Two ways to match a cached file's
+// name: by the last bytes of the name alone (no look for a dot), as the classic table of one
+// game does, or by the extension after the last dot, compared whole; a file from elsewhere is
+// always judged by its extension, where "Stu" or "x.iu" ending as ".u" does is no sign of a
+// package. The first kind that matches wins.
+class PackageClassifier {
+  public:
+    enum class Matching { ByEnding, ByExtension };
+
+    PackageClassifier(std::vector<PackageKind> kinds, Matching matching);
+    // The classic table: "ut2" Maps, "utx" Textures, "usx" StaticMeshes, "uax" Sounds, "u" and
+    // "int" System, "ogg" Music, "ukx" Animations, "ka" KarmaData, "upx" Prefabs, matched by
+    // ending.
+    static const PackageClassifier& Classic();
+
+    // The folder of a cached file, "None" for no known folder.
+    std::string_view FolderForPackage(std::string_view fileName) const;
+    // The folder of a file from elsewhere, by its extension.
+    std::string_view FolderForExtension(std::string_view fileName) const;
+    // Whether a file of that kind carries a package header, matched as the two above.
+    bool CarriesPackageHeader(std::string_view fileName) const;
+    bool ExtensionCarriesPackageHeader(std::string_view fileName) const;
+
+    // The extensions of the kinds, in the table's order: "ut2", "utx", … for a file dialog.
+    std::vector<std::string_view> Extensions() const;
+    // The folders of the kinds, each once, in the table's order: "Maps", "Textures", …
+    std::vector<std::string_view> KindFolders() const;
+    const std::vector<PackageKind>& kinds() const { return kinds_; }
+
+  private:
+    const PackageKind* ByEnding(std::string_view fileName) const;
+    const PackageKind* ByExtension(std::string_view fileName) const;
+    const PackageKind* ForCached(std::string_view fileName) const;
+
+    std::vector<PackageKind> kinds_;
+    Matching matching_;
+};

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cache/package_classifier.h"
+#include "game/game_of_folder.h"
 #include "util/ascii_case.h"
 #include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
@@ -50,9 +51,19 @@ const std::map<std::string, CommandInfo>& Commands() {
     return commands;
 }
 
-// The kinds' names as the game's folders spell them, and None for no kind.
+// The kinds' names as the games' folders spell them, each once, and None for no kind: a call
+// is parsed before its game is known.
 std::vector<std::string_view> KindNames() {
-    std::vector<std::string_view> names = PackageKindFolders();
+    std::vector<std::string_view> names;
+    static const std::vector<GameLayout> layouts = [] {
+        std::vector<GameLayout> all;
+        for (const Game& game : Games()) all.push_back(LayoutFromIni(game, ""));
+        return all;
+    }();
+    for (const GameLayout& layout : layouts)
+        for (std::string_view folder : layout.classifier.KindFolders())
+            if (std::find(names.begin(), names.end(), folder) == names.end())
+                names.push_back(folder);
     names.push_back(kNoFolder);
     return names;
 }

@@ -127,17 +127,20 @@ class Session {
         Registry* registry = console_.registry();
         Environment* environment = console_.environment();
         if (!environment) return paths;
+        FileSystem& files = console_.files();
         if (!registry) {
-            for (const std::string& folder : LinuxGameFolders(console_.files(), *environment))
-                paths.push_back(IndexPathFor(AsFolder(folder)));
+            for (const UsualFolder& usual : LinuxGameFolders(files, *environment)) {
+                const std::string folder = AsFolder(usual.folder);
+                paths.push_back(
+                    IndexPathFor(folder, LayoutOfGameFolder(files, folder, *usual.game)));
+            }
             return paths;
         }
         paths.push_back(kDefaultIndexPath);
-        paths.push_back(kCommunityIndexPath);
         // The x86 build is virtualized under Program Files as the game is; the x64 one is not.
-        GameSearch search{console_.files(), *registry, *environment, sizeof(void*) == 8};
-        for (const std::string& folder : InstalledGameFolders(search))
-            for (const std::string& path : IndexPathsOfGameFolder(search, folder))
+        GameSearch search{files, *registry, *environment, sizeof(void*) == 8};
+        for (const UsualFolder& usual : InstalledGameFolders(search))
+            for (const std::string& path : IndexPathsOfGameFolder(search, usual))
                 paths.push_back(path);
         return paths;
     }
@@ -167,7 +170,8 @@ class Session {
     int List() {
         std::string out;
         for (const CacheEntry& entry : state_.table.entries()) {
-            const std::string_view kind = FolderForPackage(entry.fileName);
+            const std::string_view kind =
+                state_.game.layout.classifier.FolderForPackage(entry.fileName);
             out += entry.fileName + "\t" + entry.guid + "\t" +
                    (kind == kNoFolder ? std::string("none") : std::string(kind)) + "\n";
         }
@@ -177,10 +181,11 @@ class Session {
 
     int Check() {
         SurveySources sources{console_.files(), console_.inspector()};
-        const std::vector<SurveyRow> rows = SurveyCache(sources, state_.gameFolder, state_.table);
+        const std::vector<SurveyRow> rows =
+            SurveyCache(sources, state_.gameFolder, state_.game.layout, state_.table);
         // One word for no kind, as list prints it: a script splits on blanks.
         WriteReport(ReportText(rows, "none"));
-        const std::string purge = PurgeNote(console_.files(), state_.gameFolder);
+        const std::string purge = PurgeNote(console_.files(), state_.game.ini);
         Error(SummaryLine(rows) + (purge.empty() ? "" : " " + purge));
         return kCliDone;
     }
@@ -196,7 +201,8 @@ class Session {
         }
         if (selection.survey != CliSelection::Survey::None) {
             SurveySources sources{console_.files(), console_.inspector()};
-            const std::vector<SurveyRow> rows = SurveyCache(sources, state_.gameFolder, table);
+            const std::vector<SurveyRow> rows =
+                SurveyCache(sources, state_.gameFolder, state_.game.layout, table);
             SelectEntriesWhere(table, list_, rows,
                                selection.survey == CliSelection::Survey::Redundant
                                    ? IsRedundantCopy
@@ -205,7 +211,8 @@ class Session {
         }
         for (const std::string& kind : selection.kinds) {
             for (int i = 0; i < table.count(); ++i) {
-                const std::string_view folder = FolderForPackage(table.entries()[i].fileName);
+                const std::string_view folder =
+                    state_.game.layout.classifier.FolderForPackage(table.entries()[i].fileName);
                 if (folder == kind) list_.SetSel(true, i);
             }
         }
@@ -273,7 +280,8 @@ class Session {
         std::string line = deleting ? "Deleted the cached files of " + count
                                     : "Moved " + count + " into the game's folders";
         if (done > 0 && rewritten) line += deleting ? ", and took them out of " : " and out of ";
-        if (done > 0 && rewritten) line += console_.PathForUser(IndexPathFor(state_.gameFolder));
+        if (done > 0 && rewritten)
+            line += console_.PathForUser(IndexPathFor(state_.gameFolder, state_.game.layout));
         return line + ".";
     }
 
@@ -282,7 +290,8 @@ class Session {
     bool MakeFolders(const std::vector<CacheEntry>& selected) {
         std::set<std::string> made;
         for (const CacheEntry& entry : selected) {
-            const std::string_view kind = FolderForPackage(entry.fileName);
+            const std::string_view kind =
+                state_.game.layout.classifier.FolderForPackage(entry.fileName);
             if (kind == kNoFolder) continue;
             const std::string folder = state_.gameFolder + std::string(kind);
             if (made.count(folder) ||
@@ -305,7 +314,8 @@ class Session {
             Error(
                 "Removed " +
                 CountText(static_cast<uint64_t>(removal.removed), "stale entry", "stale entries") +
-                " from " + console_.PathForUser(IndexPathFor(state_.gameFolder)) + ".");
+                " from " +
+                console_.PathForUser(IndexPathFor(state_.gameFolder, state_.game.layout)) + ".");
         if (removal.leftoversRemoved > 0)
             Error("Removed " +
                   CountText(static_cast<uint64_t>(removal.leftoversRemoved), "leftover download",
@@ -401,7 +411,8 @@ class Session {
         {
             const std::unique_ptr<WorkProgress> progress =
                 ui_.ShowProgress("Installing Packages", static_cast<int>(chosen.size()));
-            report = InstallPackages(chosen, *game, console_.files(), *progress);
+            report = InstallPackages(chosen, *game, IdentifyGame(console_.files(), *game).layout,
+                                     console_.files(), *progress);
         }
         // A destination is shown only where a file is: one written, or one that stands there.
         for (InstallRow& row : report.rows) {

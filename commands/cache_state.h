@@ -6,12 +6,15 @@
 #include "cache/cache_table.h"
 #include "cache/index_fingerprint.h"
 #include "cache/index_kept_lines.h"
+#include "game/game_of_folder.h"
 
 // What the main window owns besides its list: the entries of the index loaded last and the
 // game folder derived from its path (empty until the first load, else ending in a backslash).
 struct CacheState {
     CacheTable table;
     std::string gameFolder;
+    // The game of that folder, its folders of packages and its cache's layout.
+    GameOfFolder game;
     // The path the index was loaded from, as given.
     std::string loadedFrom;
     // The index's lines other than its entries, and its encoding, for the rewrite.

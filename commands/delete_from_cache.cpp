@@ -18,7 +18,8 @@ void DeleteFromCache(CacheState& state, Platform& platform, const RemovalPacing&
             return false;
         }
         FileFailure why = FileFailure::None;
-        if (platform.files.RemoveFile(CachedFilePath(state.gameFolder, entry.guid), why))
+        if (platform.files.RemoveFile(
+                CachedFilePath(state.gameFolder, state.game.layout, entry.guid), why))
             return true;
         failures.Report(text, CauseOf(why));
         return false;

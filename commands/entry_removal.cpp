@@ -93,7 +93,7 @@ std::string IndexInUseMessage(const std::string& indexPath) {
 }
 
 bool IndexCanBeRewritten(const CacheState& state, Platform& platform) {
-    const std::string indexPath = IndexPathFor(state.gameFolder);
+    const std::string indexPath = IndexPathFor(state.gameFolder, state.game.layout);
     if (state.kept.encoding == IndexEncoding::Unknown) {
         platform.ui.ShowMessage(
             UnknownEncodingMessage(indexPath) + " Nothing was moved or deleted.", nullptr,
@@ -146,7 +146,7 @@ RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform
     state.table.RemoveEntriesAt(ascendingIndices);
     state.kept.TakeOutEntries(ascendingIndices);
 
-    const std::string indexPath = IndexPathFor(state.gameFolder);
+    const std::string indexPath = IndexPathFor(state.gameFolder, state.game.layout);
     using Kind = IndexFingerprint::Kind;
     for (int attempt = 0; attempt < kRewriteTries; ++attempt) {
         const IndexFingerprint onDisk = FingerprintIndexFile(platform.files, indexPath);
@@ -183,7 +183,7 @@ RewriteResult RemoveEntriesAndRewriteIndex(CacheState& state, Platform& platform
             // The list is refilled after the write, so that between the last look at the file
             // and its replace there is only the write itself.
             WrittenIndex written = WriteCacheIndex(
-                platform.files, platform.codePage, state.gameFolder,
+                platform.files, platform.codePage, state.gameFolder, state.game.layout,
                 merged ? merged->table : state.table, merged ? merged->kept : state.kept,
                 [&] { return FingerprintIndexFile(platform.files, indexPath) == base; });
             const bool wasMerged = merged.has_value();

@@ -12,6 +12,10 @@
 #include "packages/package_header.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
+#include "util/name_folding.h"
+#include "uz/uz_damaged.h"
+#include "uz/uz_file.h"
+#include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -71,7 +75,8 @@ std::optional<std::string> DamageOfCached(const std::string& head, std::optional
 // the export, the key of the one exported: Select Not Installed's choice, the whole version of
 // the most generations, else the one listed last (the latest download).
 std::vector<std::optional<std::string>> OtherVersionsLeftOut(
-    FileSystem& files, const std::string& gameFolder, const std::vector<CacheEntry>& packages) {
+    FileSystem& files, const std::string& gameFolder, const GameLayout& layout,
+    const std::vector<CacheEntry>& packages) {
     std::unordered_map<std::string, std::vector<size_t>> byName;
     for (size_t i = 0; i < packages.size(); ++i)
         byName[AsciiUppercased(packages[i].fileName)].push_back(i);
@@ -85,7 +90,7 @@ std::vector<std::optional<std::string>> OtherVersionsLeftOut(
         for (size_t i : rows) {
             if (!IsUsableInPath(packages[i].guid)) continue;
             const FirstBytes first = ReadFirstBytesAndSize(
-                files, CachedFilePath(gameFolder, packages[i].guid), kPackageHeaderBytes);
+                files, CachedFilePath(gameFolder, layout, packages[i].guid), kPackageHeaderBytes);
             if (!first.bytes || DamageOfCached(*first.bytes, first.size)) continue;
             const std::optional<uint32_t> generations =
                 ParsePackageHeader(*first.bytes).generations;
@@ -106,15 +111,23 @@ enum class Existing { Same, Other, Unreadable };
 
 // Whether the .uz2 at `target` holds the cached file's bytes: a redirect that serves another
 // version keeps players off the server, so only the same package counts as already there.
-Existing JudgeExisting(FileSystem& files, const std::string& target, const std::string& cached) {
+Existing JudgeExisting(FileSystem& files, const std::string& target, const std::string& cached,
+                       RedirectFormat format) {
     std::unique_ptr<ReadableFile> there = files.OpenForReading(target);
     std::unique_ptr<ReadableFile> mine = files.OpenForReading(cached);
     if (!there || !mine) return Existing::Unreadable;
     try {
+        if (format == RedirectFormat::Uz) {
+            const std::string file = ReadToEnd(*there);
+            if (!LooksLikeUz(file)) return Existing::Other;
+            return UzContentsOf(file).bytes == ReadToEnd(*mine) ? Existing::Same : Existing::Other;
+        }
         Uz2Reader package(*there, true);
         return SameBytes(package, *mine) ? Existing::Same : Existing::Other;
     } catch (const Uz2Damaged&) {
         return Existing::Other;  // not even a whole .uz2: another file
+    } catch (const UzDamaged&) {
+        return Existing::Other;
     } catch (const FileError&) {
         return Existing::Unreadable;
     }
@@ -146,14 +159,27 @@ Sizes Compress(const std::string& head, ReadableFile& in, WritableFile& out, Wor
     return {writer.bytesIn(), writer.bytesOut()};
 }
 
+// The same into a .uz file, which is made of the whole package at once.
+Sizes CompressUz(const std::string& name, const std::string& head, ReadableFile& in,
+                 WritableFile& out, WorkProgress& progress) {
+    const std::string bytes = head + ReadToEnd(in);
+    progress.Advance(bytes.size());
+    const std::string file = UzFileOf(name, bytes);
+    out.Write(file.data(), file.size());
+    return {bytes.size(), file.size()};
+}
+
 class PackageExport {
   public:
     PackageExport(Platform& platform, WorkProgress& progress, FailureBoxes& failures,
-                  const std::string& gameFolder, const std::string& folder)
+                  const std::string& gameFolder, const GameLayout& layout, RedirectFormat format,
+                  const std::string& folder)
         : platform_(platform),
           progress_(progress),
           failures_(failures),
           gameFolder_(gameFolder),
+          layout_(layout),
+          format_(format),
           folder_(folder) {}
 
     Outcome Run(const CacheEntry& entry, ExportSummary& summary) {
@@ -163,7 +189,12 @@ class PackageExport {
         if (!IsUsableInPath(entry.guid))
             return Fail("its GUID cannot be used in a path.", kUnusableName);
         FileSystem& files = platform_.files;
-        const std::string target = folder_ + Uz2NameOf(entry.fileName);
+        // A .uz file holds the name in the game's ANSI bytes.
+        const bool uz = format_ == RedirectFormat::Uz;
+        if (uz && !IsAsciiName(entry.fileName))
+            return Fail("the name is not plain ASCII, which a .uz file needs.", kUnusableName);
+        const std::string target =
+            folder_ + (uz ? entry.fileName + std::string(kUzExtension) : Uz2NameOf(entry.fileName));
         // Two entries of one name are two versions of a package; a folder holds one of them.
         if (const CacheEntry* earlier = WrittenAs(target); earlier && earlier->guid != entry.guid)
             return Fail("another version of it (" + earlier->guid + ") was written as " + target +
@@ -171,7 +202,7 @@ class PackageExport {
                             "This version (" +
                             entry.guid + ") was not exported.",
                         "another version of the same name");
-        const std::string cached = CachedFilePath(gameFolder_, entry.guid);
+        const std::string cached = CachedFilePath(gameFolder_, layout_, entry.guid);
         if (files.FileExists(target)) return AlreadyThere(target, cached, entry);
         std::unique_ptr<ReadableFile> in = files.OpenForReading(cached);
         if (!in)
@@ -197,7 +228,8 @@ class PackageExport {
 
         Sizes sizes;
         try {
-            sizes = Compress(head, *in, part.out(), progress_, platform_.parallel);
+            sizes = uz ? CompressUz(entry.fileName, head, *in, part.out(), progress_)
+                       : Compress(head, *in, part.out(), progress_, platform_.parallel);
         } catch (const FileError& error) {
             const std::string what =
                 error.cause() == FileError::Cause::DiskFull
@@ -228,7 +260,7 @@ class PackageExport {
     // reported, since the redirect goes on serving it.
     Outcome AlreadyThere(const std::string& target, const std::string& cached,
                          const CacheEntry& entry) {
-        switch (JudgeExisting(platform_.files, target, cached)) {
+        switch (JudgeExisting(platform_.files, target, cached, format_)) {
             case Existing::Same:
                 return Outcome::Skipped;
             case Existing::Other:
@@ -258,6 +290,8 @@ class PackageExport {
     WorkProgress& progress_;
     FailureBoxes& failures_;
     const std::string& gameFolder_;
+    const GameLayout& layout_;
+    RedirectFormat format_;
     const std::string& folder_;
     std::string name_;
     std::unordered_map<std::string, CacheEntry> written_;  // by target, letter case folded
@@ -285,7 +319,9 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
     lastFolder = *chosen;
     const std::string folder = AsFolder(*chosen);
     const std::string gameFolder = state.gameFolder;
-    if (SamePathIgnoringCase(folder, gameFolder + "Cache\\")) {
+    const GameLayout layout = state.game.layout;
+    const RedirectFormat format = state.game.game->redirect;
+    if (SamePathIgnoringCase(folder, gameFolder + layout.cacheFolder + "\\")) {
         platform.ui.ShowMessage(kIntoCache, nullptr, BoxStyle::Ok);
         return summary;
     }
@@ -294,9 +330,9 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
     {
         const int count = static_cast<int>(packages.size());
         std::unique_ptr<WorkProgress> progress = platform.ui.ShowProgress(kProgressCaption, count);
-        PackageExport exporter(platform, *progress, failures, gameFolder, folder);
+        PackageExport exporter(platform, *progress, failures, gameFolder, layout, format, folder);
         const std::vector<std::optional<std::string>> leftFor =
-            OtherVersionsLeftOut(platform.files, gameFolder, packages);
+            OtherVersionsLeftOut(platform.files, gameFolder, layout, packages);
         for (int i = 0; i < count; ++i) {
             progress->BeginPackage(packages[i].fileName, i);
             if (const std::optional<std::string>& chosen = leftFor[static_cast<size_t>(i)]) {

@@ -98,6 +98,7 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     // The entries go to a table of their own and replace the state's only once the read has
     // ended, so that no failure can leave them under the previous index's game folder.
     CacheTable table;
+    GameOfFolder game = IdentifyGame(platform.files, *gameFolder);
     IndexKeptLines kept;
     IndexFingerprint indexOnDisk;
     bool tableIsIndexOnDisk = true;
@@ -133,7 +134,7 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
         // Later rewrites go to the game folder's index, which is another file when the index
         // came from elsewhere: what that one holds now is what they must compare with, and
         // they take it, not the table, as their base.
-        const std::string rewritten = IndexPathFor(*gameFolder);
+        const std::string rewritten = IndexPathFor(*gameFolder, game.layout);
         if (!SamePathIgnoringCase(path, rewritten)) {
             indexOnDisk = FingerprintIndexFile(platform.files, rewritten);
             tableIsIndexOnDisk = false;
@@ -156,6 +157,7 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     state.table = std::move(table);
     state.kept = std::move(kept);
     state.gameFolder.swap(*gameFolder);
+    state.game = std::move(game);
     state.indexOnDisk = indexOnDisk;
     state.tableIsIndexOnDisk = tableIsIndexOnDisk;
     state.unwrittenRemovals.clear();

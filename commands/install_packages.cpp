@@ -16,15 +16,15 @@ using install_detail::Installation;
 
 }  // namespace
 
-bool IsInstallable(const std::string& path) {
+bool IsInstallable(const std::string& path, const PackageClassifier& classifier) {
     const std::string name = FileNameOf(path);
     return IsUz2Name(name) || IsUzName(name) || IsModInstaller(name) || IsDownloadArchive(name) ||
-           FolderForExtension(name) != kNoFolder;
+           classifier.FolderForExtension(name) != kNoFolder;
 }
 
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,
-                              FileSystem& files, WorkProgress& progress) {
-    Installation installation(gameFolder, files);
+                              const GameLayout& layout, FileSystem& files, WorkProgress& progress) {
+    Installation installation(gameFolder, layout, files);
     installation.Run(chosen, progress);
     return installation.Take();
 }
@@ -37,7 +37,8 @@ std::optional<InstallReport> InstallChosenFiles(const CacheState& state, Platfor
     }
     // A copy: the progress window lets other messages run, which may load another index.
     const std::string gameFolder = state.gameFolder;
-    Installation installation(gameFolder, platform.files);
+    const GameLayout layout = state.game.layout;
+    Installation installation(gameFolder, layout, platform.files);
     {
         const std::unique_ptr<WorkProgress> progress =
             platform.ui.ShowProgress(kProgressCaption, static_cast<int>(chosen.size()));

@@ -54,12 +54,13 @@ struct InstallReport {
 // each download and may cancel after the current file. Nothing in the cache or its index is
 // touched.
 InstallReport InstallPackages(const std::vector<std::string>& chosen, const std::string& gameFolder,
-                              FileSystem& files, WorkProgress& progress);
+                              const GameLayout& layout, FileSystem& files, WorkProgress& progress);
 
 // File > Install Packages and files dropped on the window: with no index loaded a box says so
 // and none is returned; else the installs behind a progress window.
 std::optional<InstallReport> InstallChosenFiles(const CacheState& state, Platform& platform,
                                                 const std::vector<std::string>& chosen);
 
-// True for a file that installs, by its name: a .uz2, an installer or a file of a known kind.
-bool IsInstallable(const std::string& path);
+// True for a file that installs, by its name: a .uz2, an installer or a file of a kind that
+// `classifier` knows.
+bool IsInstallable(const std::string& path, const PackageClassifier& classifier);

@@ -62,7 +62,7 @@ void Installation::UnpackMember(Download& download, DownloadArchive& archive,
     if (entry.encrypted)
         return Stop(download, file, InstallOutcome::Refused,
                     "it is encrypted; unpack it with its password first");
-    const ArchiveDestination place = PlaceArchiveMember(entry.path);
+    const ArchiveDestination place = PlaceArchiveMember(entry.path, classifier_);
     if (place.action == ArchiveDestination::Action::Refuse)
         return Stop(download, file, InstallOutcome::Refused, place.why);
     if (place.action == ArchiveDestination::Action::Leave) {
@@ -138,8 +138,9 @@ void Installation::UnpackInstaller(Download& download, ReadableFile& file,
     // Every path is checked before a byte is written.
     std::vector<GameRelativePath> paths;
     for (const UmodMember& member : directory.members)
-        paths.push_back(IsInstallerManifest(member.path) ? GameRelativePath{}
-                                                         : CheckGameRelativePath(member.path));
+        paths.push_back(IsInstallerManifest(member.path)
+                            ? GameRelativePath{}
+                            : CheckGameRelativePath(member.path, classifier_));
     bool usable = !download.stopper;
     for (const GameRelativePath& path : paths) usable = usable && path.why.empty();
     for (size_t i = 0; i < directory.members.size(); ++i) {

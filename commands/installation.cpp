@@ -115,7 +115,7 @@ void Installation::InstallLoose(Download& download, ReadableFile& file) {
                   : uz ? PackageNameOfUz(download.name)
                        : download.name;
     // By the extension itself: a download "Stu" is no System file.
-    const std::string_view folder = FolderForExtension(member.name);
+    const std::string_view folder = classifier_.FolderForExtension(member.name);
     if (!IsUsableAsFileName(member.name))
         return Stop(download, member.file, InstallOutcome::Refused,
                     "the name cannot be used as a file name");
@@ -248,7 +248,7 @@ void Installation::Compare(Download& download, size_t row, const Member& member,
         same = installed.Read(&probe, 1) == 0;
     }
     std::optional<PackageHeader> mineHeader, theirHeader;
-    if (ExtensionCarriesPackageHeader(member.name)) {
+    if (classifier_.ExtensionCarriesPackageHeader(member.name)) {
         mineHeader = ParsePackageHeader(mineHead);
         theirHeader = ParsePackageHeader(theirHead);
         // Unreal packages carry a header; music, Karma data and .int files do not.
@@ -287,7 +287,7 @@ void Installation::Write(Download& download, size_t row, const Member& member,
                          ReadableFile& content) {
     const std::string head = Head(content);
     std::optional<PackageHeader> header;
-    if (ExtensionCarriesPackageHeader(member.name)) {
+    if (classifier_.ExtensionCarriesPackageHeader(member.name)) {
         header = ParsePackageHeader(head);
         if (header->kind != PackageHeader::Kind::Package)
             return Settle(download, row, InstallOutcome::NotPackage, NotPackageNote(head));

@@ -61,8 +61,8 @@ struct Member {
 
 class Installation {
   public:
-    Installation(const std::string& gameFolder, FileSystem& files)
-        : gameFolder_(gameFolder), files_(files) {}
+    Installation(const std::string& gameFolder, const GameLayout& layout, FileSystem& files)
+        : gameFolder_(gameFolder), classifier_(layout.classifier), files_(files) {}
 
     // Those cancelled stay NotReached.
     void Run(const std::vector<std::string>& chosen, WorkProgress& progress);
@@ -153,6 +153,7 @@ class Installation {
     void JudgeLateComer(Download& download, Pending& pending);
 
     const std::string& gameFolder_;
+    const PackageClassifier& classifier_;
     FileSystem& files_;
     WorkProgress* progress_ = nullptr;
     InstallReport report_;

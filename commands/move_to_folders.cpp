@@ -18,7 +18,8 @@ void MoveToFolders(CacheState& state, Platform& platform, const RemovalPacing& p
     WaitCursor wait(platform.ui);
     FailureBoxes failures(platform.ui, "move");
     RunRemoval(state, platform, "Moving To Folders", pacing, [&](const CacheEntry& entry) {
-        const std::string_view folder = FolderForPackage(entry.fileName);
+        const std::string_view folder =
+            state.game.layout.classifier.FolderForPackage(entry.fileName);
         if (folder == kNoFolder) {
             failures.Report("No known directory for file " + entry.fileName,
                             "no known folder for its kind");
@@ -32,8 +33,8 @@ void MoveToFolders(CacheState& state, Platform& platform, const RemovalPacing& p
         // they were, and nothing of a copy it began.
         FileFailure why = FileFailure::None;
         const std::string destination = DestinationPath(state.gameFolder, folder, entry.fileName);
-        if (platform.files.MoveNoReplace(CachedFilePath(state.gameFolder, entry.guid), destination,
-                                         why))
+        if (platform.files.MoveNoReplace(
+                CachedFilePath(state.gameFolder, state.game.layout, entry.guid), destination, why))
             return true;
         // A game folder that lacks one of its folders (a new ~/.ut2004) fails every move of
         // that kind: the cause names it.

@@ -22,7 +22,7 @@ std::vector<int> StaleEntries(const CacheState& state, FileSystem& files) {
     for (int i = 0; i < state.table.count(); ++i) {
         const CacheEntry& entry = state.table.entry(i);
         if (IsGameWrittenKey(entry.guid) && !entry.fileName.empty() &&
-            !files.FileExists(CachedFilePath(state.gameFolder, entry.guid)))
+            !files.FileExists(CachedFilePath(state.gameFolder, state.game.layout, entry.guid)))
             stale.push_back(i);
     }
     return stale;

@@ -21,7 +21,8 @@ void SelectNone(const CacheTable& table, ListBox& list) {
     SetEvery(table, list, false);
 }
 
-void ToggleCategory(const CacheTable& table, ListBox& list, std::string_view folder) {
+void ToggleCategory(const CacheTable& table, const PackageClassifier& classifier, ListBox& list,
+                    std::string_view folder) {
     const int count = table.count();
     if (count == 0) return;
     ListUpdate update(list);
@@ -30,7 +31,7 @@ void ToggleCategory(const CacheTable& table, ListBox& list, std::string_view fol
     int runStart = 0;
     bool runState = false;
     for (int i = 0; i < count; ++i) {
-        const bool matches = FolderForPackage(table.fileName(i)) == folder;
+        const bool matches = classifier.FolderForPackage(table.fileName(i)) == folder;
         const bool state = matches != (list.GetSel(i) > 0);
         if (i > 0 && state != runState) {
             list.SetSelRange(runState, runStart, i - 1);

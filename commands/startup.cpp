@@ -35,7 +35,8 @@ std::string IndexPathOfArgument(FileSystem& files, const std::string& argument) 
     if (namedLikeIndex || files.FileExists(argument)) return argument;
     std::string folder = argument;
     while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    const std::string inGameFolder = IndexPathFor(AsFolder(folder));
+    const std::string inGameFolder =
+        IndexPathFor(AsFolder(folder), IdentifyGame(files, AsFolder(folder)).layout);
     // The Cache folder itself holds the index, unless it is a game folder of that name.
     const std::string last = FileNameOf(folder);
     const std::string inFolder = AsFolder(folder) + "cache.ini";
@@ -68,20 +69,26 @@ StartupOutcome LoadIndexAtStartup(CacheState& state, Platform& platform, GameSea
         LoadDefaultIndexAtStartup(state, platform);
         return outcome;
     }
-    // The community installer's default folder, which need not be in the registry.
-    if (platform.files.FileExists(kCommunityIndexPath)) {
-        outcome.installationCache = FolderOf(kCommunityIndexPath);
-        LoadIfFree(state, platform, kCommunityIndexPath);
+    const std::vector<FoundIndex> found = FindUsualIndexes(platform.files, search);
+    if (found.empty()) {
+        platform.ui.SetListHint(kNoIndexFoundHint);
         return outcome;
     }
-    for (const std::string& folder : InstalledGameFolders(search)) {
-        for (const std::string& path : IndexPathsOfGameFolder(search, folder)) {
-            if (!platform.files.FileExists(path)) continue;
-            outcome.installationCache = FolderOf(path);
-            LoadIfFree(state, platform, path);
-            return outcome;
-        }
-    }
-    platform.ui.SetListHint(kNoIndexFoundHint);
+    outcome.installationCache = FolderOf(found.front().path);
+    LoadIfFree(state, platform, found.front().path);
     return outcome;
+}
+
+std::vector<FoundIndex> FindUsualIndexes(FileSystem& files, GameSearch& search) {
+    std::vector<FoundIndex> found;
+    if (files.FileExists(kDefaultIndexPath)) found.push_back({&DefaultGame(), kDefaultIndexPath});
+    for (const UsualFolder& usual : InstalledGameFolders(search))
+        for (const std::string& path : IndexPathsOfGameFolder(search, usual))
+            if (files.FileExists(path)) {
+                // The default index again, by another folder's spelling, is one index.
+                const bool known = !found.empty() && SamePathIgnoringCase(found[0].path, path);
+                if (!known) found.push_back({usual.game, path});
+                break;
+            }
+    return found;
 }

@@ -2,12 +2,9 @@
 
 #include <string>
 
+#include "game/game_table.h"
 #include "platform/file_system.h"
 #include "platform/parallel_work.h"
-
-// The files of redirect servers: .uz2 (zlib chunks) for UT2004 and its siblings, .uz (the first
-// engine's own four stages) for UT99, Unreal, Deus Ex and Rune.
-enum class RedirectFormat { Uz2, Uz };
 
 // A package file to and from its redirect form in a folder, for the command line: any file,
 // not only a cached one. An existing file is never replaced, and a file appears only once it

@@ -92,7 +92,7 @@ CacheTable ReadTable(const std::string& bytes) {
 void PutCachedFile(ModelFileSystem& files, const std::string& guid) {
     if (guid.find('\0') != std::string::npos || !IsUsableInPath(guid)) return;
     if (guid == "." || guid == "..") return;
-    files.PutFile(CachedFilePath(kGame, guid), "data of " + guid);
+    files.PutFile(CachedFilePath(kGame, GameLayout(), guid), "data of " + guid);
 }
 
 class Session {
@@ -135,7 +135,8 @@ class Session {
                 break;
             }
             case 1:
-                ToggleCategory(state_.table, list_, input_.PickValueInArray(kCategories));
+                ToggleCategory(state_.table, state_.game.layout.classifier, list_,
+                               input_.PickValueInArray(kCategories));
                 break;
             case 2:
                 SelectAll(state_.table, list_);

@@ -127,16 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Never rewritten, and nothing written.
         bool refused = false;
         try {
-            WriteCacheIndex(files, codePage, kGame, whole.table, whole.kept);
+            WriteCacheIndex(files, codePage, kGame, GameLayout(), whole.table, whole.kept);
         } catch (const IndexEncodingError&) {
             refused = true;
         }
         Check(refused && files.files.empty());
         return 0;
     }
-    const WrittenIndex same = WriteCacheIndex(files, codePage, kGame, whole.table, whole.kept);
+    const WrittenIndex same =
+        WriteCacheIndex(files, codePage, kGame, GameLayout(), whole.table, whole.kept);
     Check(files.files.size() == 1);  // the index only, no temporary file left
-    Check(files.files.at(IndexPathFor(kGame)) == bytes && same.lines == whole.kept);
+    Check(files.files.at(IndexPathFor(kGame, GameLayout())) == bytes && same.lines == whole.kept);
 
     // Some entries out, chosen by the input's own bytes.
     CacheTable less = whole.table;
@@ -146,12 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (data[static_cast<size_t>(i) % size] & 1) out.push_back(i);
     less.RemoveEntriesAt(out);
     lines.TakeOutEntries(out);
-    const WrittenIndex written = WriteCacheIndex(files, codePage, kGame, less, lines);
+    const WrittenIndex written = WriteCacheIndex(files, codePage, kGame, GameLayout(), less, lines);
     Check(files.files.size() == 1);
 
     // Read again, the new file gives the entries left, is what the rewrite says it is, and
     // reports the same lines.
-    Read again = ReadIndex(files.files.at(IndexPathFor(kGame)), 1 << 16);
+    Read again = ReadIndex(files.files.at(IndexPathFor(kGame, GameLayout())), 1 << 16);
     Check(again.table.entries() == less.entries());
     Check(again.kept == written.lines);
     Check(again.reports == whole.reports);

@@ -41,16 +41,17 @@ bool IsModInstaller(std::string_view name) {
     return false;
 }
 
-std::string InstallablePatterns() {
+std::string InstallablePatterns(const PackageClassifier& classifier) {
     std::string patterns = "*" + std::string(kUz2Extension) + ";*" + std::string(kUzExtension);
-    for (std::string_view extension : PackageExtensions())
+    for (std::string_view extension : classifier.Extensions())
         patterns += ";*." + std::string(extension);
     for (std::string_view ending : kInstallerEndings) patterns += ";*" + std::string(ending);
     for (std::string_view ending : DownloadArchiveEndings()) patterns += ";*" + std::string(ending);
     return patterns;
 }
 
-ArchiveDestination PlaceArchiveMember(std::string_view memberPath) {
+ArchiveDestination PlaceArchiveMember(std::string_view memberPath,
+                                      const PackageClassifier& classifier) {
     ArchiveDestination result;
     // "./Maps/X.ut2", as tar writes it, and "Maps//X.ut2" name the same file.
     std::vector<std::string_view> parts;
@@ -85,13 +86,13 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath) {
         parts.back() = name;
     }
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        if (const std::optional<std::string_view> folder = GameFolderNamed(parts[i])) {
+        if (const std::optional<std::string_view> folder = GameFolderNamed(parts[i], classifier)) {
             result.path = std::string(*folder) + '\\' + Joined(parts, i + 1);
             return result;
         }
     }
     // By the extension itself, as a download on its own: "Stu" is no System file.
-    const std::string_view folder = FolderForExtension(name);
+    const std::string_view folder = classifier.FolderForExtension(name);
     if (folder == kNoFolder) {
         result.action = ArchiveDestination::Action::Leave;
         result.why = "none of the game's folders holds a file of this kind";

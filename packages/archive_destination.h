@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "cache/package_classifier.h"
+
 // Where a member of a download archive goes, by its path in the archive:
 // - under the game's folder that its path names, from that part on, at any depth and in any
 //   letter case ("Pack/Maps/DM-X.ut2", "UT2004/maps/DM-X.ut2" and "DM-X/Textures/X.utx" go
@@ -26,10 +28,13 @@ struct ArchiveDestination {
     std::string why;
 };
 
-ArchiveDestination PlaceArchiveMember(std::string_view memberPath);
+// The folders of package kinds are `classifier`'s, the game's.
+ArchiveDestination PlaceArchiveMember(std::string_view memberPath,
+                                      const PackageClassifier& classifier);
 
 // True for a mod installer by its name: .umod, .ut2mod (UT2003's) and .ut4mod (UT2004's).
 bool IsModInstaller(std::string_view name);
 
-// Every name an install takes, as a file dialog's patterns: "*.uz2;*.ukx;…;*.zip;…".
-std::string InstallablePatterns();
+// Every name an install takes, as a file dialog's patterns: "*.uz2;*.ukx;…;*.zip;…", with
+// the extensions of `classifier`'s kinds.
+std::string InstallablePatterns(const PackageClassifier& classifier);

@@ -27,9 +27,14 @@ std::vector<std::string_view> PathParts(std::string_view path) {
     return parts;
 }
 
-std::optional<std::string_view> GameFolderNamed(std::string_view name) {
+std::optional<std::string_view> GameFolderNamed(std::string_view name,
+                                                const PackageClassifier& classifier) {
     for (std::string_view folder : kGameFolders)
         if (EqualsIgnoringCase(folder, name)) return folder;
+    for (const PackageKind& kind : classifier.kinds())
+        // A folder of one part: "Mods\Maps" is reached through its first part's own name.
+        if (kind.folder.find('\\') == std::string::npos && EqualsIgnoringCase(kind.folder, name))
+            return std::string_view(kind.folder);
     return std::nullopt;
 }
 
@@ -46,12 +51,12 @@ std::string UnusablePathReason(std::string_view path) {
     return "";
 }
 
-GameRelativePath CheckGameRelativePath(std::string_view path) {
+GameRelativePath CheckGameRelativePath(std::string_view path, const PackageClassifier& classifier) {
     GameRelativePath result;
     result.why = UnusablePathReason(path);
     if (!result.why.empty()) return result;
     const std::vector<std::string_view> parts = PathParts(path);
-    const std::optional<std::string_view> folder = GameFolderNamed(parts.front());
+    const std::optional<std::string_view> folder = GameFolderNamed(parts.front(), classifier);
     if (!folder || parts.size() < 2) {
         result.why = "it does not lie in one of the game's folders";
         return result;

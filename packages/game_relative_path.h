@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cache/package_classifier.h"
+
 // A path inside a mod installer ("Maps\DM-Tarnside.ut2", "System/Tarnside.int"), checked before
 // anything is written: it must be relative, lie under one of the game's own folders, and every
 // part of it must name a file or folder of its own. A path that climbs out (".."), names a
@@ -15,7 +17,8 @@ struct GameRelativePath {
     std::string why;   // empty when the path can be used; else why not, in words for the user
 };
 
-GameRelativePath CheckGameRelativePath(std::string_view path);
+// The game's folders are the fixed ones and `classifier`'s.
+GameRelativePath CheckGameRelativePath(std::string_view path, const PackageClassifier& classifier);
 
 // The checks of CheckGameRelativePath but the game's folder: empty when every part of `path`
 // can be used under the game folder, else why not.
@@ -25,7 +28,9 @@ std::string UnusablePathReason(std::string_view path);
 std::vector<std::string_view> PathParts(std::string_view path);
 
 // The game's folder of this name ("maps" gives "Maps"); none for another name.
-std::optional<std::string_view> GameFolderNamed(std::string_view name);
+// The game's folders of packages that `classifier` names count too ("Meshes" for one game).
+std::optional<std::string_view> GameFolderNamed(std::string_view name,
+                                                const PackageClassifier& classifier);
 
 // The installer's own description of the mod, which is never installed.
 bool IsInstallerManifest(std::string_view path);

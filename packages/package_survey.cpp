@@ -39,8 +39,8 @@ bool IsOneFile(FirstBytes& a, FirstBytes& b) {
     return one && one == b.file->FileIdentity();
 }
 
-bool EndsWithUxx(const std::string& name) {
-    return name.size() > 4 && EndsWithIgnoringCase(name, ".uxx");
+bool EndsWithExtension(const std::string& name, const std::string& extension) {
+    return name.size() > extension.size() && EndsWithIgnoringCase(name, extension);
 }
 
 }  // namespace
@@ -183,12 +183,12 @@ void JudgeInstalledCopy(SurveySources& sources, const std::string& installed, Fi
 }  // namespace
 
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
-                      const CacheTable& table, int i) {
+                      const GameLayout& layout, const CacheTable& table, int i) {
     const CacheEntry& entry = table.entry(i);
     SurveyRow row;
     row.name = entry.fileName;
     row.key = entry.guid;
-    row.kind = std::string(FolderForPackage(entry.fileName));
+    row.kind = std::string(layout.classifier.FolderForPackage(entry.fileName));
     row.entry = i;
     if (!IsUsableInPath(entry.guid)) {
         row.state = PackageState::Unreadable;
@@ -198,7 +198,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
 
     // One open for the header and the size: under Wine every question to the file system is
     // a trip to its server, and a survey of thousands of packages asks a few per package.
-    const std::string cached = CachedFilePath(gameFolder, entry.guid);
+    const std::string cached = CachedFilePath(gameFolder, layout, entry.guid);
     // Kept open: an installed twin of the same size is compared with it to the end.
     FirstBytes first = ReadFirstBytesAndSize(sources.files, cached, kPackageHeaderBytes, true);
     if (!first.bytes) {
@@ -216,7 +216,7 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     // Music, Karma data and .int files are no Unreal packages and carry no GUID: they are
     // known by their bytes. A file of a package kind that is no package is damaged, or no
     // file of the game.
-    if (!package && (!placeable || CarriesPackageHeader(entry.fileName))) {
+    if (!package && (!placeable || layout.classifier.CarriesPackageHeader(entry.fileName))) {
         row.state = PackageState::NotPackage;
         return row;
     }
@@ -239,12 +239,13 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
 }
 
 std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string& gameFolder,
-                                      const CacheTable& table) {
+                                      const GameLayout& layout, const CacheTable& table) {
     std::vector<SurveyRow> rows;
-    const std::string cache = gameFolder + "Cache";
+    const std::string cache = gameFolder + layout.cacheFolder;
     const std::optional<std::vector<std::string>> names = sources.inspector.ListFiles(cache);
     if (!names) return rows;
     // The keys listed, each as its cached file's name less ".uxx", in capitals.
+    const std::string& extension = layout.cacheExtension;
     std::unordered_set<std::string> listed;
     listed.reserve(table.entries().size());
     for (const CacheEntry& entry : table.entries()) listed.insert(AsciiUppercased(entry.guid));
@@ -252,8 +253,8 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
     std::string key;
     for (const std::string& name : *names) {
         if (IsLeftoverDownloadName(name)) leftovers.push_back(name);
-        if (!EndsWithUxx(name)) continue;
-        key.assign(name, 0, name.size() - 4);
+        if (!EndsWithExtension(name, extension)) continue;
+        key.assign(name, 0, name.size() - extension.size());
         for (char& c : key) c = AsciiUpper(c);
         if (listed.count(key) == 0) unlisted.push_back(name);
     }
@@ -276,15 +277,16 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
 }
 
 std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& gameFolder,
-                                   const CacheTable& table, const SurveyProgress& progress) {
+                                   const GameLayout& layout, const CacheTable& table,
+                                   const SurveyProgress& progress) {
     std::vector<SurveyRow> rows;
     rows.reserve(static_cast<size_t>(table.count()));
     for (int i = 0; i < table.count(); ++i) {
-        rows.push_back(SurveyEntry(sources, gameFolder, table, i));
+        rows.push_back(SurveyEntry(sources, gameFolder, layout, table, i));
         if (progress && !progress(i + 1, table.count())) return rows;
     }
     MarkCachedVersions(rows);
-    std::vector<SurveyRow> unlisted = SurveyUnlisted(sources, gameFolder, table);
+    std::vector<SurveyRow> unlisted = SurveyUnlisted(sources, gameFolder, layout, table);
     rows.insert(rows.end(), std::make_move_iterator(unlisted.begin()),
                 std::make_move_iterator(unlisted.end()));
     return rows;

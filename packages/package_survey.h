@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cache/cache_table.h"
+#include "cache/game_layout.h"
 #include "platform/file_inspector.h"
 #include "platform/file_system.h"
 
@@ -59,12 +60,12 @@ struct SurveySources {
 // Looks at entry i of the table: its cached file's header and the installed file of the same
 // name in the folder of its kind. Reads only the headers; changes nothing.
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
-                      const CacheTable& table, int i);
+                      const GameLayout& layout, const CacheTable& table, int i);
 
-// The .uxx files of the game folder's Cache folder that no entry lists, by name, then the
-// downloads the game left there ("<hex>.tmp"), by name.
+// The .uxx files of the game folder's Cache folder (the layout's cache folder and extension)
+// that no entry lists, by name, then the downloads the game left there ("<hex>.tmp"), by name.
 std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string& gameFolder,
-                                      const CacheTable& table);
+                                      const GameLayout& layout, const CacheTable& table);
 
 // Marks the rows of names cached in more than one version (entries of one file name under
 // other keys): each row counts the versions, and of those Move To Folders can install only
@@ -80,7 +81,8 @@ bool IsLeftoverDownloadName(std::string_view name);
 // returned without the unlisted files.
 using SurveyProgress = std::function<bool(int done, int total)>;
 std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& gameFolder,
-                                   const CacheTable& table, const SurveyProgress& progress = {});
+                                   const GameLayout& layout, const CacheTable& table,
+                                   const SurveyProgress& progress = {});
 
 // A row whose entry is a redundant copy: the same package or file is installed.
 bool IsRedundantCopy(const SurveyRow& row);

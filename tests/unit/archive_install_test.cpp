@@ -63,7 +63,7 @@ TEST(ArchiveDestination, PlacesEachMemberByItsPathOrItsKind) {
         {"", Action::Refuse, "empty"},
     };
     for (const auto& c : cases) {
-        const ArchiveDestination place = PlaceArchiveMember(c.member);
+        const ArchiveDestination place = PlaceArchiveMember(c.member, PackageClassifier::Classic());
         EXPECT_EQ(place.action, c.action) << c.member;
         if (c.action == Action::Install || c.action == Action::Uz2 || c.action == Action::Uz)
             EXPECT_EQ(place.path, c.result) << c.member;

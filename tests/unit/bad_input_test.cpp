@@ -134,7 +134,7 @@ TEST(WriteCacheIndex, EveryEntryReadsBackTheSame) {
         ModelFileSystem files;
         ModelAnsiCodePage codePage;
         files.MakeFolder("C:\\UT2004\\Cache");
-        WriteCacheIndex(files, codePage, kGame, read, {});
+        WriteCacheIndex(files, codePage, kGame, GameLayout(), read, {});
         const std::string written = *files.FileBytes(kIndex);
         EXPECT_EQ(written, IndexBytes({"[Cache]", c.written, "NEXT=after.u"})) << c.line;
         std::vector<std::string> reports;
@@ -289,7 +289,8 @@ TEST_F(EveryCommand, NamesThatMustNotBecomePaths) {
     for (const Case& c : cases) {
         lines.push_back(c.guid + "=" + c.fileName);
         if (c.hasFile)
-            files.PutFile(CachedFilePath(kGame, ProgramText(c.guid)), "data of " + c.guid);
+            files.PutFile(CachedFilePath(kGame, GameLayout(), ProgramText(c.guid)),
+                          "data of " + c.guid);
     }
     files.PutFile("C:\\UT2004\\Cache\\G8.uxx", "another entry's file");
     RunEverything(IndexBytes(lines));
@@ -300,7 +301,8 @@ TEST_F(EveryCommand, NamesThatMustNotBecomePaths) {
         // The index holds names in the ANSI code page; table and paths hold the program's text.
         EXPECT_EQ(Listed(ProgramText(c.guid), ProgramText(c.fileName)), c.outcome == Stays);
         if (c.hasFile) {
-            EXPECT_EQ(files.Exists(CachedFilePath(kGame, ProgramText(c.guid))), c.outcome == Stays);
+            EXPECT_EQ(files.Exists(CachedFilePath(kGame, GameLayout(), ProgramText(c.guid))),
+                      c.outcome == Stays);
         }
         if (c.outcome == Moved) {
             EXPECT_EQ(files.FileBytes(kGame + ProgramText(c.destination)), "data of " + c.guid);
@@ -317,7 +319,7 @@ TEST_F(EveryCommand, AHundredThousandEntries) {
     for (int i = 0; i < kEntries; ++i) {
         const std::string guid = "G" + std::to_string(i);
         bytes += guid + "=P" + std::to_string(i) + kinds[i % 7] + "\r\n";
-        if (i % 100 == 0) files.PutFile(CachedFilePath(kGame, guid), guid);
+        if (i % 100 == 0) files.PutFile(CachedFilePath(kGame, GameLayout(), guid), guid);
     }
     RunEverything(bytes);
     EXPECT_EQ(state.table.count(), kEntries - kEntries / 100);

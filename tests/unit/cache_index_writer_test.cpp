@@ -27,11 +27,11 @@ class WriteCacheIndexTest : public ::testing::Test {
 };
 
 TEST_F(WriteCacheIndexTest, WritesTheExactBytes) {
-    WriteCacheIndex(files, codePage, kGame, table, {});
+    WriteCacheIndex(files, codePage, kGame, GameLayout(), table, {});
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\nA=B\r\nG2=Map.ut2\r\n");
     EXPECT_EQ(files.FilesUnder("C:\\UT2004"), (std::vector<std::string>{"Cache\\cache.ini"}));
 
-    WriteCacheIndex(files, codePage, kGame, CacheTable(), {});
+    WriteCacheIndex(files, codePage, kGame, GameLayout(), CacheTable(), {});
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\n");
 }
 
@@ -41,7 +41,7 @@ TEST_F(WriteCacheIndexTest, RewriteKeepsOnlyTheEntries) {
     LineReader reader(*in);
     CacheTable read;
     ReadCacheIndex(reader, read, nullptr, nullptr);
-    WriteCacheIndex(files, codePage, kGame, read, {});
+    WriteCacheIndex(files, codePage, kGame, GameLayout(), read, {});
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\nA=B\r\nX=\r\n");
 
     // Reading what was written gives the same entries again.
@@ -58,13 +58,13 @@ TEST_F(WriteCacheIndexTest, ANameOutsideTheCodePageIsRefusedBeforeAnythingIsWrit
     const std::string old = "[Cache]\r\nOLD=old.u\r\n";
     files.PutFile(kIndex, old);
     table.AddEntry("G3", "\xD0\x9A.ut2");  // "К.ut2"
-    EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, table, {}), IndexTextError);
+    EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, GameLayout(), table, {}), IndexTextError);
     EXPECT_EQ(files.FileBytes(kIndex), old);
     EXPECT_EQ(files.FilesUnder("C:\\UT2004"), (std::vector<std::string>{"Cache\\cache.ini"}));
 
     IndexKeptLines utf16;
     utf16.encoding = IndexEncoding::Utf16Le;
-    WriteCacheIndex(files, codePage, kGame, table, utf16);
+    WriteCacheIndex(files, codePage, kGame, GameLayout(), table, utf16);
     EXPECT_EQ(files.FileBytes(kIndex),
               std::string("\xFF\xFE[\0C\0a\0c\0h\0e\0]\0\r\0\n\0A\0=\0B\0\r\0\n\0"
                           "G\0"
@@ -97,14 +97,15 @@ TEST_F(WriteCacheIndexTest, FailuresLeaveTheOldIndexWhole) {
             files.FailCall(c.op, nth);
         if (c.diskFull) {
             try {
-                WriteCacheIndex(files, codePage, kGame, table, {});
+                WriteCacheIndex(files, codePage, kGame, GameLayout(), table, {});
                 ADD_FAILURE() << c.name << ": no error";
             } catch (const FileError& e) {
                 EXPECT_EQ(e.cause(), FileError::Cause::DiskFull) << c.name;
                 EXPECT_STREQ(e.what(), "Disk full while accessing an unnamed file.");
             }
         } else {
-            EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, table, {}), IndexPlacementError)
+            EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, GameLayout(), table, {}),
+                         IndexPlacementError)
                 << c.name;
         }
         EXPECT_EQ(files.FileBytes(kIndex), old) << c.name;
@@ -119,21 +120,21 @@ TEST_F(WriteCacheIndexTest, ALargeWriteThatFailsLeavesTheOldIndex) {
     CacheTable big;
     for (int i = 0; i < 20000; ++i) big.AddEntry("GUID" + std::to_string(i), "Name.u");
     files.FailCall(Op::Write, 1);
-    EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, big, {}), FileError);
+    EXPECT_THROW(WriteCacheIndex(files, codePage, kGame, GameLayout(), big, {}), FileError);
     EXPECT_EQ(files.FileBytes(kIndex), old);
     EXPECT_EQ(files.FilesUnder("C:\\UT2004\\Cache").size(), 1u);
 }
 
 TEST_F(WriteCacheIndexTest, ALeftoverTemporaryFileIsNotOverwritten) {
     files.PutFile("C:\\UT2004\\Cache\\cache.ini.tmp", "someone's");
-    WriteCacheIndex(files, codePage, kGame, table, {});
+    WriteCacheIndex(files, codePage, kGame, GameLayout(), table, {});
     EXPECT_EQ(files.FileBytes("C:\\UT2004\\Cache\\cache.ini.tmp"), "someone's");
     EXPECT_EQ(files.FileBytes(kIndex), "[Cache]\r\nA=B\r\nG2=Map.ut2\r\n");
 }
 
 TEST_F(WriteCacheIndexTest, AMissingFolderIsAPlacementError) {
     try {
-        WriteCacheIndex(files, codePage, "D:\\Nowhere\\", table, {});
+        WriteCacheIndex(files, codePage, "D:\\Nowhere\\", GameLayout(), table, {});
         FAIL() << "no error";
     } catch (const IndexPlacementError& e) {
         EXPECT_NE(std::string(e.what()).find("D:\\Nowhere\\Cache\\cache.ini"), std::string::npos);

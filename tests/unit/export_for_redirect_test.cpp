@@ -53,7 +53,7 @@ struct ExportRig : Fixture {
         std::vector<std::string> lines{"[Cache]"};
         for (const Package& p : packages) {
             lines.push_back(p.guid + "=" + p.fileName);
-            if (p.cached) files.PutFile(CachedFilePath(kGame, p.guid), p.bytes);
+            if (p.cached) files.PutFile(CachedFilePath(kGame, GameLayout(), p.guid), p.bytes);
         }
         files.PutFile(kIndex, IndexBytes(lines));
         files.MakeFolder(kTo);

@@ -66,7 +66,7 @@ struct SmallCache : Fixture {
         std::vector<std::string> lines{"[Cache]"};
         for (const Entry& e : kEntries) {
             lines.push_back(std::string(e.guid) + " = " + e.fileName);
-            if (e.hasFile) files.PutFile(CachedFilePath(kGame, e.guid), e.guid);
+            if (e.hasFile) files.PutFile(CachedFilePath(kGame, GameLayout(), e.guid), e.guid);
         }
         lines.push_back("[Other]");
         lines.push_back("kept=until rewritten");
@@ -147,7 +147,8 @@ TEST(FaultInjection, EveryFailingCallLeavesAWholeIndexAndTellsTheUser) {
                     const bool listed = std::any_of(
                         run.state.table.entries().begin(), run.state.table.entries().end(),
                         [&](const CacheEntry& c) { return c.guid == e.guid; });
-                    const bool fileStayed = run.files.Exists(CachedFilePath(kGame, e.guid));
+                    const bool fileStayed =
+                        run.files.Exists(CachedFilePath(kGame, GameLayout(), e.guid));
                     EXPECT_EQ(listed, e.hasFile ? fileStayed : true) << e.guid;
                 }
             }

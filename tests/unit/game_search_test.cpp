@@ -71,7 +71,8 @@ struct StartupWorld : Fixture {
         files.PutFile(path, IndexBytes({"[Cache]", "G=" + name}));
     }
     void Installer(View view, const std::string& folder) {
-        registry.Set(Root::LocalMachine, kInstallerKey, kInstallerValue, view, folder);
+        registry.Set(Root::LocalMachine, std::string(kInstalledAppsKey) + "UT2004", kInstallerValue,
+                     view, folder);
     }
     void Steam(const std::string& steamPath, const std::string& libraryFile) {
         registry.Set(Root::CurrentUser, kSteamKey, kSteamValue, View::Bits64, steamPath);
@@ -292,6 +293,14 @@ namespace {
 
 // Where a Linux player has the game: the player's files, the community installer's folder, the
 // system folders, then Steam's roots and their libraries; each once.
+// The folders of one game, in the order found.
+Folders FoldersOf(const std::vector<UsualFolder>& found, std::string_view game) {
+    Folders folders;
+    for (const UsualFolder& usual : found)
+        if (usual.game->name == game) folders.push_back(usual.folder);
+    return folders;
+}
+
 TEST(LinuxGameFolders, PlayersFilesInstallersAndSteamInOrder) {
     Fixture f;
     ModelEnvironment environment;
@@ -301,18 +310,48 @@ TEST(LinuxGameFolders, PlayersFilesInstallersAndSteamInOrder) {
         "\"libraryfolders\" { \"0\" { \"path\" \"/home/me/.local/share/Steam\" } "
         "\"1\" { \"path\" \"/mnt/games/SteamLibrary\" } \"2\" { \"path\" \"D:\\\\x\" } }");
     const std::string common = "\\steamapps\\common\\Unreal Tournament 2004";
-    EXPECT_EQ(LinuxGameFolders(f.files, environment),
+    const std::vector<UsualFolder> found = LinuxGameFolders(f.files, environment);
+    EXPECT_EQ(FoldersOf(found, "Unreal Tournament 2004"),
               (Folders{"Z:\\home\\me\\.ut2004", "Z:\\home\\me\\.local\\share\\OldUnreal\\UT2004",
                        "Z:\\usr\\local\\games\\ut2004", "Z:\\opt\\ut2004",
                        "Z:\\home\\me\\.steam\\steam" + common,
                        "Z:\\home\\me\\.local\\share\\Steam" + common,
                        "Z:\\mnt\\games\\SteamLibrary" + common}));
+    // UT2004's come first, then each other game's in the table's order.
+    EXPECT_EQ(found.front().folder, "Z:\\home\\me\\.ut2004");
+    EXPECT_EQ(found[7].folder, "Z:\\home\\me\\.utpg");
+    // The other games' own folders, then their Steam folders in the same libraries.
+    struct Case {
+        const char* game;
+        Folders first;  // the first folders found for the game, in order
+    };
+    const Case cases[] = {
+        {"Unreal Tournament",
+         {"Z:\\home\\me\\.utpg", "Z:\\home\\me\\.loki\\ut",
+          "Z:\\home\\me\\.local\\share\\OldUnreal\\UnrealTournament",
+          "Z:\\home\\me\\.steam\\steam\\steamapps\\common\\Unreal Tournament"}},
+        {"Unreal", {"Z:\\home\\me\\.local\\share\\OldUnreal\\UnrealGold"}},
+        {"Unreal Tournament 2003", {"Z:\\home\\me\\.ut2003"}},
+        {"Killing Floor",
+         {"Z:\\home\\me\\.killingfloor",
+          "Z:\\home\\me\\.steam\\steam\\steamapps\\common\\KillingFloor"}},
+        {"Red Orchestra", {"Z:\\home\\me\\.steam\\steam\\steamapps\\common\\Red Orchestra"}},
+        {"Postal 2", {"Z:\\home\\me\\.steam\\steam\\steamapps\\common\\POSTAL2Complete"}},
+        {"Deus Ex", {"Z:\\home\\me\\.steam\\steam\\steamapps\\common\\Deus Ex"}},
+        {"Rune", {"Z:\\home\\me\\.steam\\steam\\steamapps\\common\\Rune Classic"}},
+    };
+    for (const Case& c : cases) {
+        const Folders folders = FoldersOf(found, c.game);
+        ASSERT_GE(folders.size(), c.first.size()) << c.game;
+        EXPECT_EQ(Folders(folders.begin(), folders.begin() + c.first.size()), c.first) << c.game;
+    }
 
     environment.Set("XDG_DATA_HOME", "/data/me");
-    EXPECT_EQ(LinuxGameFolders(f.files, environment)[1], "Z:\\data\\me\\OldUnreal\\UT2004");
+    EXPECT_EQ(LinuxGameFolders(f.files, environment)[1].folder, "Z:\\data\\me\\OldUnreal\\UT2004");
     ModelEnvironment none;
-    EXPECT_EQ(LinuxGameFolders(f.files, none),
+    EXPECT_EQ(FoldersOf(LinuxGameFolders(f.files, none), "Unreal Tournament 2004"),
               (Folders{"Z:\\usr\\local\\games\\ut2004", "Z:\\opt\\ut2004"}));
+    EXPECT_EQ(LinuxGameFolders(f.files, none).size(), 2u);
 }
 
 }  // namespace
@@ -337,12 +376,12 @@ TEST(PurgeSetting, ReadFromTheGamesIni) {
     for (const Case& c : cases) {
         Fixture f;
         f.files.PutFile("C:\\UT2004\\System\\UT2004.ini", c.ini);
-        EXPECT_EQ(ReadPurgeCacheDays(f.files, "C:\\UT2004\\"), c.days) << c.ini;
+        EXPECT_EQ(ReadPurgeCacheDays(f.files, "C:\\UT2004\\System\\UT2004.ini"), c.days) << c.ini;
     }
     Fixture none;
-    EXPECT_EQ(PurgeNote(none.files, "C:\\UT2004\\"), "");
+    EXPECT_EQ(PurgeNote(none.files, "C:\\UT2004\\System\\UT2004.ini"), "");
     none.files.PutFile("C:\\UT2004\\System\\UT2004.ini", "[Core.System]\r\nPurgeCacheDays=30\r\n");
-    EXPECT_EQ(PurgeNote(none.files, "C:\\UT2004\\"),
+    EXPECT_EQ(PurgeNote(none.files, "C:\\UT2004\\System\\UT2004.ini"),
               "The game deletes cached files it has not used for 30 days (PurgeCacheDays in "
               "C:\\UT2004\\System\\UT2004.ini): move those to keep into the game's folders.");
 }

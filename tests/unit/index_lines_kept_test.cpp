@@ -217,7 +217,7 @@ TEST_F(KeptLinesTest, EachEncodingAndEveryLineComesBack) {
         EXPECT_EQ(boxes, expected);
 
         for (int row : c.moved) {
-            f.files.PutFile(CachedFilePath(kGame, f.state.table.guid(row)), "data");
+            f.files.PutFile(CachedFilePath(kGame, GameLayout(), f.state.table.guid(row)), "data");
             f.list.SetSel(true, row);
         }
         MoveToFolders(f.state, platform);

@@ -208,7 +208,8 @@ TEST(GameRelativePath, RefusesEveryPathThatLeavesTheGameFolder) {
         {"", "empty"},
     };
     for (const auto& c : cases) {
-        const GameRelativePath checked = CheckGameRelativePath(c.path);
+        const GameRelativePath checked =
+            CheckGameRelativePath(c.path, PackageClassifier::Classic());
         if (checked.why.empty())
             EXPECT_EQ(checked.path, c.result) << c.path;
         else
@@ -459,14 +460,15 @@ namespace {
 TEST(InstallPackages, KnowsWhatInstallsByItsExtension) {
     for (const char* name : {"D:\\a\\DM-X.ut2", "X.UTX", "X.u", "X.ogg", "X.ut2.uz2", "X.ut2mod",
                              "X.umod", "X.int", "X.ut4mod", "X.zip", "X.RAR", "X.7z", "X.tar.gz"})
-        EXPECT_TRUE(IsInstallable(name)) << name;
+        EXPECT_TRUE(IsInstallable(name, PackageClassifier::Classic())) << name;
     for (const char* name :
          {"D:\\a\\cache.ini", "Stu", "X.zip.txt", "C:\\UT2004", "X.uxx", "X.txt"})
-        EXPECT_FALSE(IsInstallable(name)) << name;
+        EXPECT_FALSE(IsInstallable(name, PackageClassifier::Classic())) << name;
     // The Install dialog's patterns are the same rule's.
-    const std::string patterns = InstallablePatterns() + ";";
+    const std::string patterns = InstallablePatterns(PackageClassifier::Classic()) + ";";
     for (size_t at = 0, end; (end = patterns.find(';', at)) != std::string::npos; at = end + 1)
-        EXPECT_TRUE(IsInstallable("Tarn" + patterns.substr(at + 1, end - at - 1)))
+        EXPECT_TRUE(IsInstallable("Tarn" + patterns.substr(at + 1, end - at - 1),
+                                  PackageClassifier::Classic()))
             << patterns.substr(at, end - at);
     EXPECT_NE(patterns.find("*.ut4mod;"), std::string::npos);
 }

@@ -12,6 +12,8 @@ constexpr char kDownloads[] = "D:\\Downloads\\";
 
 // A game folder with its own folders, and downloads beside it.
 struct InstallRig : Fixture {
+    // The game's layout; UT2004's unless a test gives another game's.
+    GameLayout layout;
     InstallRig() {
         for (const char* folder : {"Maps", "Textures", "System", "Music", "Cache", "Help"})
             files.MakeFolder(std::string(kGame) + folder);
@@ -28,7 +30,7 @@ struct InstallRig : Fixture {
         ModelWorkUi& progress = ui.progress();
         std::unique_ptr<WorkProgress> window =
             progress.ShowProgress(static_cast<int>(chosen.size()));
-        return InstallPackages(chosen, kGame, files, *window);
+        return InstallPackages(chosen, kGame, layout, files, *window);
     }
 
     // The game folder's files, but the downloads and the folders made here.

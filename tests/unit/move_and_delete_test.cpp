@@ -79,7 +79,7 @@ TEST_F(MoveTest, MovesSelectedPackagesIntoTheirFolders) {
 // its name as written.
 TEST_F(MoveTest, EndingsInCapitalsAreSelectedAndMovedUnderTheirNames) {
     Install({{"G1", "Big.UT2"}, {"G2", "Tex.Utx"}, {"G3", "Snd.uAx"}, {"G4", "Small.ut2"}});
-    ToggleCategory(state.table, list, "Maps");
+    ToggleCategory(state.table, PackageClassifier::Classic(), list, "Maps");
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 3}));
     list.SetSel(true, 1);
     list.SetSel(true, 2);

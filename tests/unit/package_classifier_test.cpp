@@ -28,7 +28,8 @@ TEST(FolderForPackage, JudgesTheEndOfTheNameOnly) {
         {"Example.ut2.bak", "None"},
         {"Example.uxx", "None"},
     };
-    for (const auto& [name, folder] : cases) EXPECT_EQ(FolderForPackage(name), folder) << name;
+    for (const auto& [name, folder] : cases)
+        EXPECT_EQ(PackageClassifier::Classic().FolderForPackage(name), folder) << name;
 }
 
 // The game opens a package whatever the letter case of its name, so the ending is judged so too.
@@ -44,7 +45,8 @@ TEST(FolderForPackage, TakesTheEndingInAnyLetterCase) {
         {"U", "System"},          {"Example.UXX", "None"},     {"Example.UT2.BAK", "None"},
         {"Example.UT3", "None"},  {"Example.TXT", "None"},
     };
-    for (const auto& [name, folder] : cases) EXPECT_EQ(FolderForPackage(name), folder) << name;
+    for (const auto& [name, folder] : cases)
+        EXPECT_EQ(PackageClassifier::Classic().FolderForPackage(name), folder) << name;
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
           Key(G(14)) + "=DM-Broken.ut2", Key(G(15), 2) + "=DM-Count.ut2"});
     const std::vector<std::string> before = files.FilesUnder("C:\\");
 
-    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), state.table);
 
     struct Expected {
         const char* name;
@@ -308,7 +308,7 @@ TEST_F(SurveyTest, SeveralVersionsOfOneName) {
     Load({Key(G(1)) + "=DM-Twice.ut2", Key(G(3), 5) + "=Tex.utx", Key(G(7)) + "=Once.u",
           Key(G(2)) + "=dm-twice.UT2", Key(G(4), 2) + "=Tex.utx", Key(G(5), 9) + "=Cut.u",
           Key(G(6), 1) + "=Cut.u", Key(G(7)) + "=Once.u"});
-    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), state.table);
     ASSERT_EQ(rows.size(), 8u);
     const int versions[] = {2, 2, 1, 2, 2, 2, 2, 1};  // one key twice is one version
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].versions, versions[i]) << i;
@@ -342,7 +342,7 @@ TEST_F(SurveyTest, ALinkToTheCachedFileIsTheOnlyCopy) {
                      (host("System") + "/Hard.u").c_str()),
               0);
     Load({Key(G(1), 2) + "=DM-Linked.ut2", Key(G(2), 2) + "=Hard.u", Key(G(3), 2) + "=Copy.utx"});
-    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), state.table);
     ASSERT_EQ(rows.size(), 3u);
     for (int i : {0, 1}) {
         EXPECT_EQ(rows[i].state, PackageState::CachedFileItself) << rows[i].name;
@@ -364,7 +364,7 @@ TEST_F(SurveyTest, EndingsInCapitalsHaveTheirKind) {
     Installed("Maps\\Big.UT2", Package(128, kA));
     Cached(b, Package(128, kB));
     Load({a + "=Big.UT2", b + "=Tex.Utx"});
-    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), state.table);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].kind, "Maps");
     EXPECT_EQ(StateText(rows[0].state), std::string(StateText(PackageState::SameInstalled)));
@@ -403,7 +403,7 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     Cached("I1", "[Public]\r\nObject=(Name=Tarn.Mutator)\r\n");
     Load({"S1=New.ogg", "S2=Same.ogg", "S3=Other.ogg", "S4=Longer.ogg", "OLD=Old.utx",
           "H1=DM-Held.ut2", "F1=DM-Folder.ut2", "N1=Readme.txt", "K1=Ragdoll.ka", "I1=Tarn.int"});
-    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), state.table);
     files.Release(std::string(kGame) + "Maps\\DM-Held.ut2");
 
     const PackageState expected[] = {
@@ -437,7 +437,7 @@ TEST_F(SurveyTest, TheReportAsTextSummaryAndSortedColumns) {
     Cached("B", Package(128, kB));
     Cached("STRAY", "tab\there");
     Load({a + "=DM-Same.ut2", "B=Tex\tTab.utx", "GONE=Gone.u"});
-    std::vector<SurveyRow> rows = SurveyCache(sources, kGame, state.table);
+    std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), state.table);
 
     const std::string bigSize = std::to_string(Package(128, kA).size() + 2000);
 
@@ -472,8 +472,8 @@ TEST_F(SurveyTest, ASurveyStopsWhenAsked) {
     Cached("STRAY", "x");
     Load({"G0=A.u", "G1=B.u", "G2=C.u", "G3=D.u", "G4=E.u"});
     int seen = 0;
-    const std::vector<SurveyRow> rows =
-        SurveyCache(sources, kGame, state.table, [&](int done, int) { return ++seen, done < 2; });
+    const std::vector<SurveyRow> rows = SurveyCache(
+        sources, kGame, GameLayout(), state.table, [&](int done, int) { return ++seen, done < 2; });
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(seen, 2);
 }

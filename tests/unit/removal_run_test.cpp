@@ -29,7 +29,7 @@ struct Rig : Fixture {
         std::vector<std::string> lines{"[Cache]"};
         for (int i = 0; i < n; ++i) {
             lines.push_back(Guid(i) + "=DM-" + std::to_string(i) + ".ut2");
-            files.PutFile(CachedFilePath(kGame, Guid(i)), "map " + std::to_string(i));
+            files.PutFile(CachedFilePath(kGame, GameLayout(), Guid(i)), "map " + std::to_string(i));
         }
         files.MakeFolder("C:\\UT2004\\Maps");
         files.PutFile(kIndex, IndexBytes(lines));
@@ -48,7 +48,8 @@ struct Rig : Fixture {
         for (const CacheEntry& e : read.table.entries()) listed.push_back(e.guid);
         std::vector<std::string> cached;
         for (int i = 0; i < n; ++i)
-            if (files.Exists(CachedFilePath(kGame, Guid(i)))) cached.push_back(Guid(i));
+            if (files.Exists(CachedFilePath(kGame, GameLayout(), Guid(i))))
+                cached.push_back(Guid(i));
         EXPECT_EQ(listed, cached);
     }
 };
@@ -81,7 +82,8 @@ TEST(RemovalRun, CancelStopsAfterTheCurrentFile) {
         rig.ui.progress().CancelDuring(3);
         command.run(rig.state, rig.platform, RemovalPacing{std::chrono::hours(1), 5});
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(rig.files.Exists(CachedFilePath(kGame, Rig::Guid(i))), i >= 3) << i;
+            EXPECT_EQ(rig.files.Exists(CachedFilePath(kGame, GameLayout(), Rig::Guid(i))), i >= 3)
+                << i;
         rig.ExpectIndexAgreesWithFiles(5);
         EXPECT_EQ(rig.list.texts(), (std::vector<std::string>{"DM-3.ut2", "DM-4.ut2"}));
         EXPECT_EQ(rig.list.selectedRows(), (std::vector<int>{0, 1}));
@@ -117,7 +119,7 @@ TEST(RemovalRun, AFailedRewriteOnTheWayStopsTheCommand) {
     ASSERT_EQ(rig.ui.boxes().size(), 1u);
     EXPECT_EQ(rig.ui.boxes()[0].style, BoxStyle::Error);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(rig.files.Exists(CachedFilePath(kGame, Rig::Guid(i))), i >= 2) << i;
+        EXPECT_EQ(rig.files.Exists(CachedFilePath(kGame, GameLayout(), Rig::Guid(i))), i >= 2) << i;
     // The first file's removal landed; the second's is noted for the next rewrite.
     EXPECT_EQ(rig.files.FileBytes(kIndex),
               IndexBytes({"[Cache]", "G1=DM-1.ut2", "G2=DM-2.ut2", "G3=DM-3.ut2"}));

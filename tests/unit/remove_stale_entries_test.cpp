@@ -130,7 +130,7 @@ TEST(StaleLeftovers, DownloadsLeftInTheCacheGoWithTheStaleLines) {
     f.ui.ClearBoxes();
     // Check Installed Packages lists them, each with its size, after the unlisted files.
     SurveySources sources{f.files, inspector};
-    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, f.state.table);
+    const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), f.state.table);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2].name, "00FF.TMP");
     EXPECT_EQ(rows[2].state, PackageState::LeftoverDownload);

@@ -50,9 +50,10 @@ TEST_F(SelectionTest, TogglesFlipOnlyTheirKind) {
     for (const Case& c : cases) {
         SelectNone(table, list);
         Select(c.before);
-        ToggleCategory(table, list, c.folder);
+        ToggleCategory(table, PackageClassifier::Classic(), list, c.folder);
         EXPECT_EQ(list.selectedRows(), c.after) << c.folder;
-        ToggleCategory(table, list, c.folder);  // twice gives back the selection
+        ToggleCategory(table, PackageClassifier::Classic(), list,
+                       c.folder);  // twice gives back the selection
         EXPECT_EQ(list.selectedRows(), c.before) << c.folder;
     }
 }
@@ -61,7 +62,7 @@ TEST_F(SelectionTest, TogglesFlipOnlyTheirKind) {
 TEST_F(SelectionTest, TogglesJudgeTheTable) {
     CacheTable other;
     for (int i = 0; i < 10; ++i) other.AddEntry("G", i == 2 ? "X.ut2" : "X.none");
-    ToggleCategory(other, list, "Maps");
+    ToggleCategory(other, PackageClassifier::Classic(), list, "Maps");
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{2}));
 }
 
@@ -70,7 +71,7 @@ TEST(Selection, AnEmptyTableSendsNothing) {
     CacheTable table;
     SelectAll(table, list);
     SelectNone(table, list);
-    ToggleCategory(table, list, "Maps");
+    ToggleCategory(table, PackageClassifier::Classic(), list, "Maps");
     EXPECT_EQ(list.messagesSent(), 0);
 }
 

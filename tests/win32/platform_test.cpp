@@ -246,10 +246,10 @@ void IndexRewriteStoresExactBytes(const ScratchFolder& scratch) {
     CacheTable table;
     table.AddEntry("guid", "DM-Tarn.ut2");
     table.AddEntry("A", "");
-    WriteCacheIndex(files, codePage, game, table, {});
+    WriteCacheIndex(files, codePage, game, GameLayout(), table, {});
     CHECK(ReadBytes(index) == "[Cache]\r\nguid=DM-Tarn.ut2\r\nA=\r\n");
     CHECK(ReadBytes(index + kPartExtension) == "<missing>");
-    WriteCacheIndex(files, codePage, game, CacheTable(), {});
+    WriteCacheIndex(files, codePage, game, GameLayout(), CacheTable(), {});
     CHECK(ReadBytes(index) == "[Cache]\r\n");
     // A new file is never one that exists.
     CHECK(files.CreateNew(index) == nullptr);

@@ -67,8 +67,8 @@ constexpr char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
 constexpr char kOpenDialogDefaultExtension[] = "cache.ini";
 constexpr char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
 // File > Install Packages: what can be installed (by the kinds' own table), and everything.
-std::string InstallDialogFilter() {
-    return "Packages, mod installers and archives|" + InstallablePatterns() +
+std::string InstallDialogFilter(const PackageClassifier& classifier) {
+    return "Packages, mod installers and archives|" + InstallablePatterns(classifier) +
            "|All files (*.*)|*.*||";
 }
 
@@ -314,23 +314,23 @@ void CCacheDialog::OnSelectNone() {
 }
 
 void CCacheDialog::OnToggleMaps() {
-    ToggleCategory(state_.table, list_, "Maps");
+    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "Maps");
 }
 
 void CCacheDialog::OnToggleStaticMeshes() {
-    ToggleCategory(state_.table, list_, "StaticMeshes");
+    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "StaticMeshes");
 }
 
 void CCacheDialog::OnToggleTextures() {
-    ToggleCategory(state_.table, list_, "Textures");
+    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "Textures");
 }
 
 void CCacheDialog::OnToggleSounds() {
-    ToggleCategory(state_.table, list_, "Sounds");
+    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "Sounds");
 }
 
 void CCacheDialog::OnToggleSystem() {
-    ToggleCategory(state_.table, list_, "System");
+    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "System");
 }
 
 void CCacheDialog::OnOpenCacheIni() {
@@ -369,7 +369,8 @@ void CCacheDialog::OnDropFiles(WPARAM drop, LPARAM) {
     if (dropped.paths().empty()) return;
     // Downloads install; an index, or a folder that holds one, loads.
     const std::string& first = dropped.paths().front();
-    if (files_.FileExists(first) && IsInstallable(first)) return InstallFiles(dropped.paths());
+    if (files_.FileExists(first) && IsInstallable(first, state_.game.layout.classifier))
+        return InstallFiles(dropped.paths());
     // A folder dropped loads as the same folder given on the command line does.
     LoadCacheIndex(state_, platform_, IndexPathOfArgument(files_, dropped.paths().front()));
     if (dropped.paths().size() > 1)
@@ -436,7 +437,7 @@ void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {
 void CCacheDialog::OnCheckInstalledPackages() {
     std::optional<std::vector<SurveyRow>> rows = RunSurvey(state_, platform_, inspector_);
     if (!rows) return;
-    PackageReportDialog report(std::move(*rows), PurgeNote(files_, state_.gameFolder));
+    PackageReportDialog report(std::move(*rows), PurgeNote(files_, state_.game.ini));
     report.DoModal();
 }
 
@@ -470,7 +471,7 @@ void CCacheDialog::OnExportForRedirect() {
 void CCacheDialog::OnInstallPackages() {
     if (!state_.loaded()) return ReportNothingLoaded();
     // Where the last install came from, else where the Open dialog was last.
-    const std::string filter = InstallDialogFilter();
+    const std::string filter = InstallDialogFilter(state_.game.layout.classifier);
     OpenFileDialog dialog("", filter.c_str(), lastInstallFolder_.c_str(), hwnd(), true);
     if (dialog.DoModal() != IDOK) return;
     const std::vector<std::string> chosen = dialog.GetPathNames();
