@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "files/first_bytes.h"
+#include "platform/file_error.h"
 #include "util/count_text.h"
 #include "util/little_endian.h"
 
@@ -23,6 +25,7 @@ constexpr uint64_t kLeastName = 5;
 constexpr uint64_t kLeastImport = 7;
 constexpr uint64_t kLeastExport = 12;
 constexpr uint64_t kGenerationBytes = 8;
+constexpr uint64_t kGuidBytes = 16;
 
 uint16_t Little16(std::string_view bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -50,7 +53,15 @@ PackageHeader ParsePackageHeader(std::string_view firstBytes) {
     header.imports = {LittleEndian32(firstBytes.data() + 28),
                       LittleEndian32(firstBytes.data() + 32)};
     header.kind = PackageHeader::Kind::Package;
-    if (header.fileVersion < kFirstVersionWithGuid) return header;
+    if (header.fileVersion < kFirstVersionWithGuid) {
+        if (firstBytes.size() < kGuidOffset + 8) {
+            header.kind = PackageHeader::Kind::TooShort;
+            return header;
+        }
+        header.heritage = {LittleEndian32(firstBytes.data() + kGuidOffset),
+                           LittleEndian32(firstBytes.data() + kGuidOffset + 4)};
+        return header;
+    }
     if (firstBytes.size() < kGenerationsOffset + 4) {
         header.kind = PackageHeader::Kind::TooShort;
         return header;
@@ -61,6 +72,25 @@ PackageHeader ParsePackageHeader(std::string_view firstBytes) {
                                           LittleEndian32(firstBytes.data() + kGuidOffset + 12)};
     header.generations = LittleEndian32(firstBytes.data() + kGenerationsOffset);
     return header;
+}
+
+bool ReadHeritageGuid(ReadableFile& file, PackageHeader& header, uint64_t resumeAt) {
+    if (header.kind != PackageHeader::Kind::Package || header.guid || header.heritage.count == 0)
+        return false;
+    const uint64_t at = header.heritage.offset + (header.heritage.count - 1) * kGuidBytes;
+    char bytes[kGuidBytes];
+    bool read = false;
+    try {
+        read = file.Seek(at) && ReadFull(file, bytes, sizeof bytes) == sizeof bytes;
+    } catch (const FileError&) {
+        read = false;
+    }
+    // The caller reads on where it stood, or learns that it cannot.
+    if (!file.Seek(resumeAt)) return false;
+    if (!read) return false;
+    header.guid = std::array<uint32_t, 4>{LittleEndian32(bytes), LittleEndian32(bytes + 4),
+                                          LittleEndian32(bytes + 8), LittleEndian32(bytes + 12)};
+    return true;
 }
 
 std::string GuidText(const std::array<uint32_t, 4>& guid) {
@@ -83,6 +113,7 @@ std::optional<std::string> PackageDamage(const PackageHeader& header, uint64_t f
     const Reach reaches[] = {
         {"list of generations",
          header.generations ? kGenerationsOffset + 4 + *header.generations * kGenerationBytes : 0},
+        {"heritage table", table(header.heritage, kGuidBytes)},
         {"name table", table(header.names, kLeastName)},
         {"import table", table(header.imports, kLeastImport)},
         {"export table", table(header.exports, kLeastExport)},

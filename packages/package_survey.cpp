@@ -151,7 +151,9 @@ void JudgeInstalledCopy(SurveySources& sources, const std::string& installed, Fi
         }
         return;
     }
-    const PackageHeader installedHeader = ParsePackageHeader(*installedBytes);
+    PackageHeader installedHeader = ParsePackageHeader(*installedBytes);
+    if (installedFirst.file)
+        ReadHeritageGuid(*installedFirst.file, installedHeader, installedBytes->size());
     if (installedHeader.kind != PackageHeader::Kind::Package || !installedHeader.guid) {
         row.state = PackageState::OtherInstalled;
         row.note = installedHeader.kind != PackageHeader::Kind::Package
@@ -209,7 +211,9 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         return row;
     }
     row.size = first.size ? first.size : sources.inspector.FileSize(cached);
-    const PackageHeader header = ParsePackageHeader(*first.bytes);
+    PackageHeader header = ParsePackageHeader(*first.bytes);
+    // A package of the first engine keeps its GUID in its heritage table.
+    if (first.file) ReadHeritageGuid(*first.file, header, first.bytes->size());
     const bool package = header.kind == PackageHeader::Kind::Package;
     if (header.kind == PackageHeader::Kind::TooShort) row.note = "Too short for a header.";
     const bool placeable = row.kind != kNoFolder && IsUsableAsFileName(entry.fileName);

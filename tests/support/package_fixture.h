@@ -5,13 +5,18 @@
 #include <string>
 
 // The bytes of an Unreal package laid out as the game saves one: the header (tag, file
-// version, licensee 29, flags, the name, export and import counts and offsets), from version
-// 68 on the GUID, the generation count and one (exports, names) pair per generation, then the
-// name table, `body` standing for the objects' data, the import table and last the export
+// version, licensee version, flags, the name, export and import counts and offsets), from
+// version 68 on the GUID, the generation count and one (exports, names) pair per generation,
+// then the name table, `body` standing for the objects' data, the import table and the export
 // table. Every table lies inside the file, so a prefix of it (a download cut short) loses the
-// export table first, and a smaller body (a server's stripped copy) keeps the GUID.
+// export table first, and a smaller body (a server's stripped copy) keeps the GUID. Before
+// version 68 (the first engine's 61 to 67) the header gives the heritage table's count and
+// offset instead, and the table, one GUID per generation with `guid` the last, ends the file.
+// The licensee version is UT2004's 29 unless given: the first engine's games write 0, and
+// Unreal 227 writes 227.
 inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4>& guid,
-                                  const std::string& body, uint32_t generations = 1) {
+                                  const std::string& body, uint32_t generations = 1,
+                                  uint16_t licensee = 29) {
     const auto le32 = [](uint32_t value) {
         std::string bytes;
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -30,17 +35,26 @@ inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4
     const std::string exports =
         std::string("\x7F\x00", 2) + le32(0) + "\x02" + le32(0x70004) + std::string(1, '\0');
 
-    std::string identity;
+    std::string identity, heritage;
     if (version >= 68) {
         for (uint32_t part : guid) identity += le32(part);
         identity += le32(generations);
         for (uint32_t g = 0; g < generations; ++g) identity += le32(kExports) + le32(kNames);
+    } else {
+        // The GUIDs of earlier saves, each its own, then the package's.
+        for (uint32_t g = 1; g < generations; ++g)
+            for (uint32_t part : guid) heritage += le32(part ^ (0x01010101u * g));
+        for (uint32_t part : guid) heritage += le32(part);
+        identity = le32(generations) + le32(0);  // the offset is filled in below
     }
     const uint32_t nameOffset = static_cast<uint32_t>(36 + identity.size());
     const uint32_t importOffset = static_cast<uint32_t>(nameOffset + names.size() + body.size());
     const uint32_t exportOffset = static_cast<uint32_t>(importOffset + imports.size());
-    std::string bytes = le32(0x9E2A83C1) + le32(version | (29u << 16)) + le32(0x1);
+    if (version < 68)
+        identity = le32(generations) + le32(static_cast<uint32_t>(exportOffset + exports.size()));
+    std::string bytes =
+        le32(0x9E2A83C1) + le32(version | (static_cast<uint32_t>(licensee) << 16)) + le32(0x1);
     bytes += le32(kNames) + le32(nameOffset) + le32(kExports) + le32(exportOffset) +
              le32(kImports) + le32(importOffset);
-    return bytes + identity + names + body + imports + exports;
+    return bytes + identity + names + body + imports + exports + heritage;
 }

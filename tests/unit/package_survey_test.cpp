@@ -7,10 +7,12 @@
 #include "commands/index_loader.h"
 #include "commands/package_selection.h"
 #include "commands/survey_run.h"
+#include "files/first_bytes.h"
 #include "packages/package_header.h"
 #include "packages/survey_report.h"
 #include "test_support.h"
 #include "tests/model/model_file_inspector.h"
+#include "tests/support/package_fixture.h"
 
 namespace {
 
@@ -59,10 +61,16 @@ TEST(PackageHeader, ReadsTheIdentityFromTheFirstBytes) {
         {"cut inside the GUID", current.substr(0, 51), PackageHeader::Kind::TooShort, 0, {}, {}},
         {"cut before the GUID", current.substr(0, 36), PackageHeader::Kind::TooShort, 0, {}, {}},
         {"an old package without GUID", Package(61), PackageHeader::Kind::Package, 61, {}, {}},
-        {"the last version without GUID",
-         Package(67).substr(0, 36),
+        {"the last version without GUID in its header",
+         Package(67).substr(0, 44),
          PackageHeader::Kind::Package,
          67,
+         {},
+         {}},
+        {"cut inside the heritage table's place",
+         Package(67).substr(0, 40),
+         PackageHeader::Kind::TooShort,
+         0,
          {},
          {}},
         {"the first version with GUID", Package(68, kB), PackageHeader::Kind::Package, 68, kB, 1},
@@ -91,6 +99,50 @@ TEST(PackageHeader, ReadsTheIdentityFromTheFirstBytes) {
         EXPECT_EQ(header.licenseeVersion, 29);
         EXPECT_EQ(header.guid, c.guid);
         EXPECT_EQ(header.generations, c.generations);
+    }
+}
+
+// The first engine's packages: before version 68 the GUID is the last of the heritage table,
+// which the game writes after the export table; from 68 on it is in the header, whatever the
+// licensee (0 for the first engine's games, 227 for Unreal 227).
+TEST(PackageHeader, FirstEnginePackagesKeepTheirGuidInTheHeritageTable) {
+    struct Case {
+        uint16_t version;
+        uint16_t licensee;
+        uint32_t generations;
+    };
+    const Case cases[] = {{61, 0, 1}, {62, 0, 3}, {63, 0, 2}, {66, 0, 1},
+                          {67, 0, 4}, {68, 0, 1}, {69, 0, 2}, {68, 227, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Fixture f;
+        const std::string bytes =
+            PackageFixture(c.version, kB, std::string(40, 'b'), c.generations, c.licensee);
+        f.files.PutFile("C:\\P.u", bytes);
+        std::unique_ptr<ReadableFile> file = f.files.OpenForReading("C:\\P.u");
+        std::string head(kPackageHeaderBytes, '\0');
+        head.resize(ReadFull(*file, head.data(), head.size()));
+        PackageHeader header = ParsePackageHeader(head);
+        EXPECT_EQ(header.licenseeVersion, c.licensee);
+        EXPECT_EQ(PackageDamage(header, bytes.size()), std::nullopt);
+        if (c.version >= 68) {
+            EXPECT_EQ(header.guid, kB);
+            EXPECT_FALSE(ReadHeritageGuid(*file, header, head.size()));
+            continue;
+        }
+        EXPECT_EQ(header.heritage.count, c.generations);
+        EXPECT_EQ(header.guid, std::nullopt);
+        ASSERT_TRUE(ReadHeritageGuid(*file, header, head.size()));
+        EXPECT_EQ(header.guid, kB);
+        // The file reads on where it stood.
+        EXPECT_EQ(head + ReadToEnd(*file), bytes);
+        // A table cut off is damage, and its GUID cannot be read.
+        PackageHeader cut = ParsePackageHeader(head);
+        EXPECT_NE(PackageDamage(cut, bytes.size() - 1), std::nullopt);
+        f.files.PutFile("C:\\Cut.u", bytes.substr(0, bytes.size() - 8));
+        std::unique_ptr<ReadableFile> short_ = f.files.OpenForReading("C:\\Cut.u");
+        EXPECT_FALSE(ReadHeritageGuid(*short_, cut, 0));
+        EXPECT_EQ(cut.guid, std::nullopt);
     }
 }
 
@@ -192,7 +244,7 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
     Cached(Key(kC), Package(128, kC));
     Cached(Key(G(4)), "just some text, long enough to be read as a header at all, and more");
     Cached(Key(G(5)), Package(128, G(5)).substr(0, 40));
-    Cached(Key(G(6)), Package(61));
+    Cached(Key(G(6)), PackageFixture(61, G(6), std::string(20, 'x'), 1, 0));
     Cached(Key(G(7)), Package(128, kB));  // a key that is not its header's
     const std::string cased = Package(128, G(8));
     Cached(AsciiLowercased(Key(G(8))), cased);
@@ -240,7 +292,7 @@ TEST_F(SurveyTest, EveryStateOfACachedPackage) {
         {"Gone.u", "System", PackageState::CachedMissing, ""},
         {"Odd.u", "System", PackageState::NotPackage, ""},
         {"Short.u", "System", PackageState::NotPackage, "Too short for a header."},
-        {"Old.utx", "Textures", PackageState::NotInstalled, "Package version 61 has no GUID."},
+        {"Old.utx", "Textures", PackageState::NotInstalled, ""},
         {"Renamed.u", "System", PackageState::NotInstalled,
          "The header's GUID DEADBEEF000000010000000200000003 is not the file's name."},
         {"DM-Case.ut2", "Maps", PackageState::SameInstalled, ""},
@@ -376,8 +428,9 @@ TEST_F(SurveyTest, EndingsInCapitalsHaveTheirKind) {
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{1}));
 }
 
-// Music carries no GUID, nor does a package older than version 68: each is known by its size
-// and bytes, so that Select Not Installed picks the music Move can install. An installed file
+// Music carries no GUID: it is known by its size and bytes, so that Select Not Installed picks
+// the music Move can install; a package older than version 68 is known by the GUID of its
+// heritage table. An installed file
 // that cannot be read is unreadable, and a folder in the package's place is its own state.
 TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     const std::string song = "OggS" + std::string(70000, 's');
@@ -388,8 +441,8 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     Installed("Music\\Other.ogg", "OggS" + std::string(70000, 't'));  // same size
     Cached("S4", song);
     Installed("Music\\Longer.ogg", song + "x");
-    Cached("OLD", Package(61));
-    Installed("Textures\\Old.utx", Package(61));
+    Cached(Key(G(11)), PackageFixture(61, G(11), std::string(20, 'x'), 2, 0));
+    Installed("Textures\\Old.utx", PackageFixture(61, G(11), std::string(20, 'x'), 2, 0));
     Cached("H1", Package(128, kA));
     Installed("Maps\\DM-Held.ut2", Package(128, kA));
     files.HoldOpen(std::string(kGame) + "Maps\\DM-Held.ut2");
@@ -401,15 +454,15 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     Cached("K1", karma);
     Installed("KarmaData\\Ragdoll.ka", karma);
     Cached("I1", "[Public]\r\nObject=(Name=Tarn.Mutator)\r\n");
-    Load({"S1=New.ogg", "S2=Same.ogg", "S3=Other.ogg", "S4=Longer.ogg", "OLD=Old.utx",
+    Load({"S1=New.ogg", "S2=Same.ogg", "S3=Other.ogg", "S4=Longer.ogg", Key(G(11)) + "=Old.utx",
           "H1=DM-Held.ut2", "F1=DM-Folder.ut2", "N1=Readme.txt", "K1=Ragdoll.ka", "I1=Tarn.int"});
     const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), state.table);
     files.Release(std::string(kGame) + "Maps\\DM-Held.ut2");
 
     const PackageState expected[] = {
-        PackageState::NotInstalled,   PackageState::SameFile,   PackageState::OtherFile,
-        PackageState::OtherFile,      PackageState::SameFile,   PackageState::Unreadable,
-        PackageState::FolderInTheWay, PackageState::NotPackage, PackageState::SameFile,
+        PackageState::NotInstalled,   PackageState::SameFile,      PackageState::OtherFile,
+        PackageState::OtherFile,      PackageState::SameInstalled, PackageState::Unreadable,
+        PackageState::FolderInTheWay, PackageState::NotPackage,    PackageState::SameFile,
         PackageState::NotInstalled,
     };
     ASSERT_EQ(rows.size(), std::size(expected));
@@ -422,7 +475,8 @@ TEST_F(SurveyTest, FilesWithoutGuidAreComparedByTheirBytes) {
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{1, 4, 8}));
     SelectEntriesWhere(state.table, list, rows, CanBeInstalled);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{0, 9}));
-    EXPECT_EQ(SummaryLine(rows).rfind("10 entries: 3 already installed (same file); 2 other file "
+    EXPECT_EQ(SummaryLine(rows).rfind("10 entries: 1 already installed (same version); 2 already "
+                                      "installed (same file); 2 other file "
                                       "installed; 2 not installed; 1 with a folder in its place; "
                                       "1 not a package; 1 unreadable; ",
                                       0),
