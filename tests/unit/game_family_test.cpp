@@ -1,0 +1,267 @@
+// The games of the engine family: which game a folder holds, the folders its ini names, and a
+// cache of each game listed, surveyed, moved, exported and installed as UT2004's is.
+#include <gtest/gtest.h>
+
+#include "cache/cache_paths.h"
+#include "commands/export_for_redirect.h"
+#include "commands/index_loader.h"
+#include "commands/install_packages.h"
+#include "commands/move_to_folders.h"
+#include "commands/survey_run.h"
+#include "game/game_of_folder.h"
+#include "game/purge_setting.h"
+#include "packages/package_header.h"
+#include "test_support.h"
+#include "tests/model/model_file_inspector.h"
+#include "tests/model/model_work_ui.h"
+#include "uz/uz_file.h"
+
+namespace {
+
+// A UT99 469 client's ini, as the game writes it: its [Core.System] among other sections.
+constexpr char kUt99Ini[] =
+    "[URL]\r\nProtocol=unreal\r\nName=Player\r\nMap=Index.unr\r\nLocalMap=CityIntro.unr\r\n"
+    "Host=\r\nPortal=\r\nMapExt=unr\r\nSaveExt=usa\r\nPort=7777\r\nClass=Botpack.TMale1\r\n\r\n"
+    "[Engine.Engine]\r\nGameRenderDevice=OpenGLDrv.OpenGLRenderDevice\r\n"
+    "DefaultGame=Botpack.DeathMatchPlus\r\n\r\n"
+    "[Core.System]\r\nPurgeCacheDays=0\r\nSavePath=../Save\r\nCachePath=../Cache\r\n"
+    "CacheExt=.uxx\r\nCacheRecordPath=../System/*.ucl\r\nMusicPath=../Music\r\n"
+    "Paths=../System/*.u\r\nPaths=../Maps/*.unr\r\nPaths=../Textures/*.utx\r\n"
+    "Paths=../Sounds/*.uax\r\nPaths=../Music/*.umx\r\nSuppress=DevLoad\r\nSuppress=DevSave\r\n"
+    "\r\n[Engine.GameEngine]\r\nCacheSizeMegs=32\r\nServerActors=IpDrv.UdpBeacon\r\n";
+
+// Killing Floor's, whose maps are .rom.
+constexpr char kKillingFloorIni[] =
+    "[Engine.Engine]\r\nRenderDevice=D3DDrv.D3DRenderDevice\r\n\r\n"
+    "[Core.System]\r\nPurgeCacheDays=30\r\nSavePath=../Save\r\nCachePath=../Cache\r\n"
+    "CacheExt=.uxx\r\nPaths=../System/*.u\r\nPaths=../Maps/*.rom\r\nPaths=../Textures/*.utx\r\n"
+    "Paths=../Sounds/*.uax\r\nPaths=../Music/*.umx\r\nPaths=../StaticMeshes/*.usx\r\n"
+    "Paths=../Animations/*.ukx\r\nPaths=../Saves/*.uvx\r\nPaths=../KarmaData/*.ka\r\n";
+
+// Every game by the main ini its System folder holds, with its maps' folder from the ini's
+// defaults: each game's own extension, and another game's maps in no folder.
+TEST(GameFamily, EachFolderIsTheGameWhoseIniItHolds) {
+    struct Case {
+        const char* ini;
+        const char* name;
+        const char* map;      // a map of that game
+        const char* notAMap;  // a file of a kind that game has no folder for
+        RedirectFormat redirect;
+    };
+    const Case cases[] = {
+        {"UT2004.ini", "Unreal Tournament 2004", "DM-Rankin.ut2", "CTF-Face.unr",
+         RedirectFormat::Uz2},
+        {"UnrealTournament.ini", "Unreal Tournament", "CTF-Face.unr", "DM-Rankin.ut2",
+         RedirectFormat::Uz},
+        {"Unreal.ini", "Unreal", "NyLeve.unr", "KF-Farm.rom", RedirectFormat::Uz},
+        {"UT2003.ini", "Unreal Tournament 2003", "DM-Antalus.ut2", "CTF-Face.unr",
+         RedirectFormat::Uz2},
+        {"KillingFloor.ini", "Killing Floor", "KF-WestLondon.rom", "DM-Rankin.ut2",
+         RedirectFormat::Uz2},
+        {"RedOrchestra.ini", "Red Orchestra", "RO-Konigsplatz.rom", "CTF-Face.unr",
+         RedirectFormat::Uz2},
+        {"Postal2.ini", "Postal 2", "Suburbs-1.fuk", "KF-Farm.rom", RedirectFormat::Uz2},
+        {"DeusEx.ini", "Deus Ex", "DXMP_Cathedral.dx", "CTF-Face.unr", RedirectFormat::Uz},
+        {"Rune.ini", "Rune", "DM-Hel.run", "CTF-Face.unr", RedirectFormat::Uz},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        ModelFileSystem files;
+        files.PutFile(std::string("D:\\Game\\System\\") + c.ini, "[Core.System]\r\n");
+        const GameOfFolder found = IdentifyGame(files, "D:\\Game\\");
+        EXPECT_EQ(found.game->name, c.name);
+        EXPECT_EQ(found.game->redirect, c.redirect);
+        EXPECT_EQ(found.ini, std::string("D:\\Game\\System\\") + c.ini);
+        EXPECT_EQ(found.layout.classifier.FolderForPackage(c.map), "Maps");
+        EXPECT_EQ(found.layout.classifier.FolderForPackage(c.notAMap), kNoFolder);
+        EXPECT_EQ(found.layout.classifier.FolderForPackage("Skaarj.utx"), "Textures");
+        EXPECT_EQ(found.layout.classifier.FolderForPackage("Botpack.u"), "System");
+        EXPECT_EQ(found.layout.cacheFolder, "Cache");
+        EXPECT_EQ(found.layout.cacheExtension, ".uxx");
+    }
+    // A folder without any: UT2004, as before the family came.
+    ModelFileSystem none;
+    const GameOfFolder found = IdentifyGame(none, "D:\\Game\\");
+    EXPECT_EQ(found.game, &DefaultGame());
+    EXPECT_EQ(found.ini, "");
+}
+
+// The ini's Paths= lines decide the other games' folders: a mod's extra path counts, the first
+// line for an extension wins, and a line that leaves the game folder or names no "*.ext" is
+// passed over. UT2004 keeps its classic table whatever its ini says.
+TEST(GameFamily, TheIniNamesEachExtensionsFolder) {
+    const Game& ut99 = Games()[1];
+    const GameLayout layout = LayoutFromIni(
+        ut99, std::string(kUt99Ini) +
+                  "[Core.System]\r\nPaths=../Mods/Maps/*.unr\r\nPaths=../ModTex/*.utx\r\n"
+                  "Paths=..\\Extra\\*.uex\r\nPaths=../../Windows/*.dll\r\nPaths=C:/Evil/*.u\r\n"
+                  "Paths=../Any/*.*\r\nPaths=../Cache/*.uxx\r\nPaths=../Bad:Stream/*.ubs\r\n"
+                  "paths = ../Music2/*.umx2\r\n");
+    const PackageClassifier& kinds = layout.classifier;
+    struct Case {
+        const char* file;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"CTF-Face.unr", "Maps"},  // the first line for .unr
+        {"Skaarj.utx", "Textures"},
+        {"Botpack.u", "System"},
+        {"Foreign.umx", "Music"},
+        {"Ambient.uax", "Sounds"},
+        {"Extra.uex", "Extra"},
+        {"Song.umx2", "Music2"},
+        {"Evil.dll", "None"},
+        {"Any.thing", "None"},
+        {"Key.uxx", "None"},
+        {"Stream.ubs", "None"},
+        {"Botpack.int", "System"},
+        {"DM-Rankin.ut2", "None"},
+        {"Stu", "None"},
+        {"CTF-FACE.UNR", "Maps"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kinds.FolderForPackage(c.file), c.folder) << c.file;
+    EXPECT_TRUE(kinds.CarriesPackageHeader("Foreign.umx"));  // the first engine's music is one
+    EXPECT_FALSE(kinds.CarriesPackageHeader("Botpack.int"));
+    EXPECT_EQ(kinds.KindFolders(),
+              (std::vector<std::string_view>{"System", "Maps", "Textures", "Sounds", "Music",
+                                             "Extra", "Music2"}));
+
+    // Without Paths= lines the game's defaults serve; CachePath and CacheExt move the cache.
+    const GameLayout moved = LayoutFromIni(
+        Games()[4], "[Core.System]\r\nCachePath=../DownloadCache\r\nCacheExt=.ukf\r\n");
+    EXPECT_EQ(moved.cacheFolder, "DownloadCache");
+    EXPECT_EQ(moved.cacheExtension, ".ukf");
+    EXPECT_EQ(moved.classifier.FolderForPackage("KF-Farm.rom"), "Maps");
+    EXPECT_EQ(moved.classifier.FolderForPackage("Theme.ogg"), "Music");
+    // A cache outside the game folder, or an extension that is no name, is not taken.
+    const GameLayout kept = LayoutFromIni(
+        Games()[4], "[Core.System]\r\nCachePath=../../Elsewhere\r\nCacheExt=uxx\\..\r\n");
+    EXPECT_EQ(kept.cacheFolder, "Cache");
+    EXPECT_EQ(kept.cacheExtension, ".uxx");
+
+    const GameLayout classic =
+        LayoutFromIni(DefaultGame(), "[Core.System]\r\nPaths=../Maps/*.unr\r\n");
+    EXPECT_EQ(classic.classifier.FolderForPackage("DM-Rankin.ut2"), "Maps");
+    EXPECT_EQ(classic.classifier.FolderForPackage("Sprint"), "System");  // by ending, as ever
+    EXPECT_EQ(classic.classifier.FolderForPackage("CTF-Face.unr"), "None");
+}
+
+constexpr char kUt99[] = "C:\\UnrealTournament\\";
+
+// A key as UT99 writes it: the bare GUID.
+std::string BareKey(const std::array<uint32_t, 4>& guid) {
+    return GuidText(guid);
+}
+
+// A UT99 469 install with its ini and a cache of bare keys: the list, the survey, Move and the
+// index, then Export as .uz and Install of a .unr.
+struct Ut99Rig : Fixture {
+    ModelFileInspector inspector{files};
+    const std::array<uint32_t, 4> face{0x1A2B3C4D, 0x11112222, 0x33334444, 0x55556666};
+    const std::array<uint32_t, 4> song{0x0BADF00D, 1, 2, 3};
+    const std::array<uint32_t, 4> tex{0x7E7E7E7E, 4, 5, 6};
+    std::string faceBytes = PackageFixture(69, face, std::string(3000, 'f'), 1, 0);
+    std::string songBytes = PackageFixture(69, song, std::string(900, 's'), 2, 0);
+    std::string texBytes = PackageFixture(68, tex, std::string(500, 't'), 1, 0);
+    std::string index;
+
+    Ut99Rig() {
+        files.PutFile(std::string(kUt99) + "System\\UnrealTournament.ini", kUt99Ini);
+        for (const char* folder : {"Maps", "Music", "Textures", "Sounds", "System"})
+            files.MakeFolder(std::string(kUt99) + folder);
+        files.PutFile(std::string(kUt99) + "Cache\\" + BareKey(face) + ".uxx", faceBytes);
+        files.PutFile(std::string(kUt99) + "Cache\\" + BareKey(song) + ".uxx", songBytes);
+        files.PutFile(std::string(kUt99) + "Cache\\" + BareKey(tex) + ".uxx", texBytes);
+        files.PutFile(std::string(kUt99) + "Textures\\Skins.utx", texBytes);
+        // The compressed download the client left beside its finished package.
+        files.PutFile(std::string(kUt99) + "Cache\\5F3A2B1C.tmp", "partial");
+        index = "[Cache]\r\n" + BareKey(face) + "=CTF-Face][.unr\r\n" + BareKey(song) +
+                "=Foreign.umx\r\n" + BareKey(tex) + "=Skins.utx\r\n";
+        files.PutFile(std::string(kUt99) + "Cache\\cache.ini", index);
+        LoadCacheIndex(state, platform, std::string(kUt99) + "Cache\\cache.ini");
+    }
+};
+
+TEST(GameFamily, AUt99CacheIsListedSurveyedAndMovedAsUt2004s) {
+    Ut99Rig r;
+    ASSERT_TRUE(r.ui.boxes().empty());
+    EXPECT_EQ(r.state.game.game->name, "Unreal Tournament");
+    EXPECT_EQ(r.list.texts(),
+              (std::vector<std::string>{"CTF-Face][.unr", "Foreign.umx", "Skins.utx"}));
+    EXPECT_EQ(PurgeNote(r.files, r.state.game.ini),
+              "The game keeps cached files (PurgeCacheDays=0 in "
+              "C:\\UnrealTournament\\System\\UnrealTournament.ini).");
+
+    const std::optional<std::vector<SurveyRow>> rows = RunSurvey(r.state, r.platform, r.inspector);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 4u);
+    EXPECT_EQ((*rows)[0].kind, "Maps");
+    EXPECT_EQ((*rows)[0].state, PackageState::NotInstalled);
+    EXPECT_EQ((*rows)[0].note, "");  // a bare key is the header's GUID
+    EXPECT_EQ((*rows)[1].kind, "Music");
+    EXPECT_EQ((*rows)[1].state, PackageState::NotInstalled);
+    EXPECT_EQ((*rows)[2].state, PackageState::SameInstalled);
+    EXPECT_EQ((*rows)[3].state, PackageState::LeftoverDownload);
+
+    r.list.SetSel(true, 0);
+    r.list.SetSel(true, 1);
+    MoveToFolders(r.state, r.platform);
+    EXPECT_TRUE(r.ui.boxes().empty());
+    EXPECT_EQ(r.files.FileBytes(std::string(kUt99) + "Maps\\CTF-Face][.unr"), r.faceBytes);
+    EXPECT_EQ(r.files.FileBytes(std::string(kUt99) + "Music\\Foreign.umx"), r.songBytes);
+    EXPECT_EQ(r.files.FileBytes(std::string(kUt99) + "Cache\\cache.ini"),
+              "[Cache]\r\n" + BareKey(r.tex) + "=Skins.utx\r\n");
+}
+
+TEST(GameFamily, AUt99CacheExportsUzFilesTheGameReads) {
+    Ut99Rig r;
+    r.files.MakeFolder("D:\\Redirect");
+    r.ui.progress().QueueFolder(std::string("D:\\Redirect"));
+    r.list.SetSel(true, 0);
+    r.list.SetSel(true, 1);
+    std::string last;
+    const ExportSummary summary = ExportForRedirect(r.state, r.platform, r.ui.progress(), last);
+    EXPECT_EQ(summary.written, 2);
+    const std::optional<std::string> uz = r.files.FileBytes("D:\\Redirect\\CTF-Face][.unr.uz");
+    ASSERT_TRUE(uz);
+    const UzContents contents = UzContentsOf(*uz);
+    EXPECT_EQ(contents.name, "CTF-Face][.unr");
+    EXPECT_EQ(contents.bytes, r.faceBytes);
+    EXPECT_EQ(r.files.FileBytes("D:\\Redirect\\CTF-Face][.unr.uz2"), std::nullopt);
+    EXPECT_EQ(UzContentsOf(*r.files.FileBytes("D:\\Redirect\\Foreign.umx.uz")).bytes, r.songBytes);
+
+    // Run again, the same files are there: skipped, not replaced.
+    r.ui.progress().QueueFolder(std::string("D:\\Redirect"));
+    EXPECT_EQ(ExportForRedirect(r.state, r.platform, r.ui.progress(), last).skipped, 2);
+}
+
+// Installs go to the folders of the loaded game: a .unr to Maps, a .uz to its package, a
+// Killing Floor .rom to its Maps.
+TEST(GameFamily, InstallsGoToTheLoadedGamesFolders) {
+    Ut99Rig r;
+    r.files.PutFile("D:\\Downloads\\DM-Deck16][.unr", r.faceBytes);
+    r.files.PutFile("D:\\Downloads\\Foreign.umx.uz", UzFileOf("Foreign.umx", r.songBytes));
+    const std::optional<InstallReport> report = InstallChosenFiles(
+        r.state, r.platform, {"D:\\Downloads\\DM-Deck16][.unr", "D:\\Downloads\\Foreign.umx.uz"});
+    ASSERT_TRUE(report);
+    for (const InstallRow& row : report->rows)
+        EXPECT_EQ(row.outcome, InstallOutcome::Installed) << row.file << ": " << row.note;
+    EXPECT_EQ(r.files.FileBytes(std::string(kUt99) + "Maps\\DM-Deck16][.unr"), r.faceBytes);
+    EXPECT_EQ(r.files.FileBytes(std::string(kUt99) + "Music\\Foreign.umx"), r.songBytes);
+
+    Fixture kf;
+    const std::string game = "E:\\Steam\\steamapps\\common\\KillingFloor\\";
+    kf.files.PutFile(game + "System\\KillingFloor.ini", kKillingFloorIni);
+    kf.files.MakeFolder(game + "Maps");
+    kf.files.PutFile(game + "Cache\\cache.ini", "[Cache]\r\n");
+    LoadCacheIndex(kf.state, kf.platform, game + "Cache\\cache.ini");
+    const std::string map = PackageFixture(128, {9, 9, 9, 9}, std::string(100, 'k'), 1, 0);
+    kf.files.PutFile("D:\\KF-Farm.rom", map);
+    const std::optional<InstallReport> kfReport =
+        InstallChosenFiles(kf.state, kf.platform, {"D:\\KF-Farm.rom"});
+    ASSERT_TRUE(kfReport);
+    EXPECT_EQ(kfReport->rows.at(0).outcome, InstallOutcome::Installed) << kfReport->rows[0].note;
+    EXPECT_EQ(kf.files.FileBytes(game + "Maps\\KF-Farm.rom"), map);
+}
+
+}  // namespace
