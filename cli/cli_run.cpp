@@ -145,6 +145,11 @@ class Session {
         return paths;
     }
 
+    // A game found where games usually are is named, so that a script's log tells which.
+    void NameFoundGame(const Game& game, const std::string& folder) {
+        Error("Found " + std::string(game.name) + " in " + console_.PathForUser(folder) + ".");
+    }
+
     // The message when no index or game is found: where it looked.
     std::string NotFound(const char* what) {
         std::string text =
@@ -164,6 +169,7 @@ class Session {
         }
         LoadCacheIndex(state_, platform_, *path, UnusableLines::Counted);
         if (!state_.loaded()) return kCliFailed;
+        if (!call_.game) NameFoundGame(*state_.game.game, state_.gameFolder);
         return work();
     }
 
@@ -405,14 +411,15 @@ class Session {
             Error(NotFound("game folder"));
             return kCliFailed;
         }
+        const GameOfFolder found = IdentifyGame(console_.files(), *game);
+        if (!call_.game) NameFoundGame(*found.game, *game);
         std::vector<std::string> chosen;
         for (const std::string& file : call_.files) chosen.push_back(console_.PathFromUser(file));
         InstallReport report;
         {
             const std::unique_ptr<WorkProgress> progress =
                 ui_.ShowProgress("Installing Packages", static_cast<int>(chosen.size()));
-            report = InstallPackages(chosen, *game, IdentifyGame(console_.files(), *game).layout,
-                                     console_.files(), *progress);
+            report = InstallPackages(chosen, *game, found.layout, console_.files(), *progress);
         }
         // A destination is shown only where a file is: one written, or one that stands there.
         for (InstallRow& row : report.rows) {

@@ -15,9 +15,34 @@ home="$work/home"
 mkdir -p "$home" "$work/data/OldUnreal/UT2004/Cache"
 printf '[Cache]\r\n77C5FE37436E3AA55D7AA28CF9F82818-2=WeaponsOfPowerTextures.utx\r\n' \
     >"$work/data/OldUnreal/UT2004/Cache/cache.ini"
-out="$(HOME="$home" XDG_DATA_HOME="$work/data" "$1" list 2>&1)" || fail "list without --game: $out"
+out="$(HOME="$home" XDG_DATA_HOME="$work/data" "$1" list 2>"$work/err")" || fail "list without --game: $out"
 [[ "$out" == "$(printf 'WeaponsOfPowerTextures.utx\t77C5FE37436E3AA55D7AA28CF9F82818-2\tTextures')" ]] ||
     fail "list found: $out"
+[[ "$(cat "$work/err")" == "Found Unreal Tournament 2004 in $work/data/OldUnreal/UT2004." ]] ||
+    fail "the game found was not named: $(cat "$work/err")"
+# UT99 469's own folder, ~/.utpg, with its ini, bare keys and .unr maps; found after UT2004's
+# places, named, and its map moved to its Maps.
+utpg="$home/.utpg"
+mkdir -p "$utpg/Cache" "$utpg/System" "$utpg/Maps"
+printf '[Core.System]\nPurgeCacheDays=0\nCachePath=../Cache\nCacheExt=.uxx\nPaths=../System/*.u\nPaths=../Maps/*.unr\n' \
+    >"$utpg/System/UnrealTournament.ini"
+python3 - "$utpg/Cache/B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2.uxx" "$(dirname "$0")/../e2e/lib" <<'PY'
+import os, sys
+sys.path.insert(0, sys.argv[2])
+from make_package import package
+open(sys.argv[1], "wb").write(package("B2" * 16, os.urandom(2000), version=69, licensee=0))
+PY
+printf '[Cache]\nB2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2=CTF-Face.unr\n' >"$utpg/Cache/cache.ini"
+out="$(HOME="$home" XDG_DATA_HOME="$work/nothing" "$1" list 2>"$work/err")" || fail "UT99 list: $out"
+[[ "$out" == "$(printf 'CTF-Face.unr\tB2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2\tMaps')" ]] || fail "UT99 list: $out"
+[[ "$(cat "$work/err")" == "Found Unreal Tournament in $utpg." ]] || fail "UT99 named: $(cat "$work/err")"
+out="$(HOME="$home" XDG_DATA_HOME="$work/nothing" "$1" check 2>&1)" || fail "UT99 check: $out"
+[[ "$out" == *"not installed"* && "$out" == *"PurgeCacheDays=0 in $utpg/System/UnrealTournament.ini"* ]] ||
+    fail "UT99 check: $out"
+out="$(HOME="$home" XDG_DATA_HOME="$work/nothing" "$1" move --all 2>&1)" || fail "UT99 move: $out"
+[[ -f "$utpg/Maps/CTF-Face.unr" && "$(cat "$utpg/Cache/cache.ini")" == "[Cache]" ]] ||
+    fail "UT99 move: $out"
+rm -rf "$utpg"
 out="$(HOME="$home" XDG_DATA_HOME="$work/nothing" "$1" list 2>&1)" && fail "list found a game in an empty home"
 [[ "$out" == *"Looked for $home/.ut2004/Cache/cache.ini, $work/nothing/OldUnreal/UT2004/Cache/cache.ini, "* ]] ||
     fail "where it looked: $out"

@@ -111,6 +111,8 @@ class TestConsole : public Console {
 
 constexpr char kGame[] = "C:\\Games\\UT2004\\";
 constexpr char kIndex[] = "C:\\Games\\UT2004\\Cache\\cache.ini";
+// What a command says first of a game it found itself, without --game.
+constexpr char kFound[] = "Found Unreal Tournament 2004 in C:\\Games\\UT2004\\.\n";
 
 struct CliRig {
     TestConsole console;
@@ -146,10 +148,13 @@ TEST(Cli, ListsAndMovesByKindAndByName) {
     EXPECT_TRUE(rig.console.files_.Exists("C:\\Games\\UT2004\\Cache\\G2.uxx"));
     // A failed move is a line of the window's words, and the status says so.
     EXPECT_EQ(rig.Run({"move", "--all"}), kCliFailed);
-    EXPECT_EQ(rig.console.err,
-              "No known directory for file Odd.zzz: no known folder for its kind.\nMoved 1 of 2 "
-              "selected entries into the game's folders and out of "
-              "C:\\Games\\UT2004\\Cache\\cache.ini.\n");
+    EXPECT_EQ(
+        rig.console.err,
+        kFound +
+            std::string(
+                "No known directory for file Odd.zzz: no known folder for its kind.\nMoved 1 of 2 "
+                "selected entries into the game's folders and out of "
+                "C:\\Games\\UT2004\\Cache\\cache.ini.\n"));
     EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G3=Odd.zzz"}));
 }
 
@@ -160,7 +165,7 @@ TEST(Cli, DeletesOnlyWhenToldOrAnswered) {
     rig.console.terminal = true;
     rig.console.answer = "n";
     EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliFailed);
-    EXPECT_EQ(rig.console.err, "Really Delete From Cache? [y/N] ");
+    EXPECT_EQ(rig.console.err, kFound + std::string("Really Delete From Cache? [y/N] "));
     EXPECT_TRUE(rig.console.files_.Exists("C:\\Games\\UT2004\\Cache\\G2.uxx"));
     rig.console.answer = "y";
     EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliDone);
@@ -202,7 +207,8 @@ TEST(Cli, InstallsAndTellsWhatBecameOfEachFile) {
               "File\tResult\tIn the game folder\tNote\n"
               "Skin.utx\tinstalled\tC:\\Games\\UT2004\\Textures\\Skin.utx\t\n");
     EXPECT_EQ(rig.Run({"install", "D:\\Get\\Skin.utx", "D:\\Get\\Missing.utx"}), kCliFailed);
-    EXPECT_EQ(rig.console.err, "0 installed; 1 already installed; 1 failed.\n");
+    EXPECT_EQ(rig.console.err,
+              kFound + std::string("0 installed; 1 already installed; 1 failed.\n"));
 }
 
 // What a script does after a survey: delete --redundant takes only the copies installed byte for
@@ -254,16 +260,21 @@ TEST(Cli, MovesIntoMissingFoldersOnlyWhenToldToMakeThem) {
     console.files_.PutFile(std::string(kGame) + "Cache\\G2.uxx", "texture");
     console.files_.PutFile(kIndex, IndexBytes({"[Cache]", "G1=DM-A.ut2", "G2=T.utx"}));
     EXPECT_EQ(RunCli({"move", "--all"}, console), kCliFailed);
-    EXPECT_EQ(console.err,
-              "Move of DM-A.ut2 failed: the folder C:\\Games\\UT2004\\Maps is missing.\n"
-              "Move of T.utx failed: the folder C:\\Games\\UT2004\\Textures is missing.\n"
-              "Moved 0 of 2 selected entries into the game's folders.\n");
+    EXPECT_EQ(
+        console.err,
+        kFound +
+            std::string("Move of DM-A.ut2 failed: the folder C:\\Games\\UT2004\\Maps is missing.\n"
+                        "Move of T.utx failed: the folder C:\\Games\\UT2004\\Textures is missing.\n"
+                        "Moved 0 of 2 selected entries into the game's folders.\n"));
     console.err.clear();
     EXPECT_EQ(RunCli({"move", "--make-folders", "--all"}, console), kCliDone);
-    EXPECT_EQ(console.err,
-              "Made the folder C:\\Games\\UT2004\\Maps.\nMade the folder "
-              "C:\\Games\\UT2004\\Textures.\nMoved 2 entries into the game's folders and out "
-              "of C:\\Games\\UT2004\\Cache\\cache.ini.\n");
+    EXPECT_EQ(
+        console.err,
+        kFound +
+            std::string(
+                "Made the folder C:\\Games\\UT2004\\Maps.\nMade the folder "
+                "C:\\Games\\UT2004\\Textures.\nMoved 2 entries into the game's folders and out "
+                "of C:\\Games\\UT2004\\Cache\\cache.ini.\n"));
     EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Maps\\DM-A.ut2") ==
                 std::string("map"));
     EXPECT_TRUE(console.files_.FileBytes(std::string(kGame) + "Textures\\T.utx") ==
@@ -274,7 +285,9 @@ TEST(Cli, MovesIntoMissingFoldersOnlyWhenToldToMakeThem) {
 TEST(Cli, AMissingOutputFolderIsOneFailure) {
     CliRig rig;
     EXPECT_EQ(rig.Run({"export", "D:\\Nowhere", "--all"}), kCliFailed);
-    EXPECT_EQ(rig.console.err, "The folder D:\\Nowhere does not exist; nothing was written.\n");
+    EXPECT_EQ(
+        rig.console.err,
+        kFound + std::string("The folder D:\\Nowhere does not exist; nothing was written.\n"));
     rig.console.files_.PutFile("D:\\Get\\A.ut2", "a");
     rig.console.files_.PutFile("D:\\Get\\B.ut2", "b");
     EXPECT_EQ(rig.Run({"compress", "D:\\Get\\A.ut2", "D:\\Get\\B.ut2", "-o", "D:\\Nowhere"}),

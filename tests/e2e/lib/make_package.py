@@ -15,19 +15,31 @@ import sys
 NAMES = [b"None", b"Core", b"Package"]
 
 
-def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128):
+def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128, licensee=29):
+    """A package as the game saves one. Before version 68 (the first engine's 61 to 67) the
+    header gives the heritage table's count and offset, and the table, one GUID per
+    generation with the package's own last, ends the file. UT2004 writes licensee 29, the
+    first engine's games 0 and Unreal 227 227."""
     names = b"".join(bytes([len(n) + 1]) + n + b"\0" + struct.pack("<I", 0x70010) for n in NAMES)
     imports = b"\x01\x02" + struct.pack("<I", 0) + b"\x01" + b"\x01\x02" + struct.pack("<I", 0xFFFFFFFF) + b"\x02"
     exports = b"\x7f\x00" + struct.pack("<I", 0) + b"\x02" + struct.pack("<I", 0x70004) + b"\0"
+    guid = struct.pack("<4I", *(int(guid_hex[i:i + 8], 16) for i in range(0, 32, 8)))
     identity = b""
+    heritage = b""
     if version >= 68:
-        identity = struct.pack("<4I", *(int(guid_hex[i:i + 8], 16) for i in range(0, 32, 8)))
-        identity += struct.pack("<I", generations) + struct.pack("<II", 1, len(NAMES)) * generations
+        identity = guid + struct.pack("<I", generations) + struct.pack("<II", 1, len(NAMES)) * generations
+    else:
+        for g in range(1, generations):
+            heritage += bytes(b ^ g for b in guid)
+        heritage += guid
+        identity = struct.pack("<II", generations, 0)
     name_at = 36 + len(identity)
     import_at = name_at + len(names) + len(body)
     export_at = import_at + len(imports)
-    head = struct.pack("<IHHI6I", 0x9E2A83C1, version, 29, 1, len(NAMES), name_at, 1, export_at, 2, import_at)
-    return head + identity + names + body + imports + exports
+    if version < 68:
+        identity = struct.pack("<II", generations, export_at + len(exports))
+    head = struct.pack("<IHHI6I", 0x9E2A83C1, version, licensee, 1, len(NAMES), name_at, 1, export_at, 2, import_at)
+    return head + identity + names + body + imports + exports + heritage
 
 
 if __name__ == "__main__":
