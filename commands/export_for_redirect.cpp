@@ -12,7 +12,7 @@
 #include "packages/package_header.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
-#include "util/name_folding.h"
+#include "util/utf.h"
 #include "uz/uz_damaged.h"
 #include "uz/uz_file.h"
 #include "uz/uz_name.h"
@@ -191,7 +191,7 @@ class PackageExport {
         FileSystem& files = platform_.files;
         // A .uz file holds the name in the game's ANSI bytes.
         const bool uz = format_ == RedirectFormat::Uz;
-        if (uz && !IsAsciiName(entry.fileName))
+        if (uz && !IsAscii(entry.fileName))
             return Fail("the name is not plain ASCII, which a .uz file needs.", kUnusableName);
         const std::string target =
             folder_ + (uz ? entry.fileName + std::string(kUzExtension) : Uz2NameOf(entry.fileName));

@@ -40,6 +40,7 @@ void ShowNothingLoaded(CacheState& state, Platform& platform) {
     state.unwrittenRemovals.clear();
     platform.list.DeleteAll();
     platform.ui.SetGameFolderLabel("");
+    platform.ui.SetGameName("");
 }
 
 std::string UnrecognizedLineMessage(const std::string& line) {
@@ -164,6 +165,8 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     state.loadedFrom = path;
     platform.ui.SetListHint("");
     platform.ui.SetGameFolderLabel(state.gameFolder);
+    platform.ui.SetGameName(state.game.game == &DefaultGame() ? ""
+                                                              : std::string(state.game.game->name));
     platform.ui.UpdateData(false);
 }
 

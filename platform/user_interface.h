@@ -38,6 +38,10 @@ class UserInterface {
     // The game-folder label (control 1015) takes this text at once.
     virtual void SetGameFolderLabel(const std::string& text) = 0;
 
+    // The game of the loaded cache, by name, shown beside the program's in the window's
+    // caption; empty for UT2004's or none, which leaves the caption as it is designed.
+    virtual void SetGameName(const std::string& name) { (void)name; }
+
     // A note the list shows while it has no rows (where to look for an index); empty for
     // none.
     virtual void SetListHint(const std::string& text) = 0;

@@ -51,6 +51,17 @@ void Win32UserInterface::SetGameFolderLabel(const std::string& text) {
     SetWindowTextW(GetDlgItem(window_.hwnd(), labelId_), WideOf(text).c_str());
 }
 
+void Win32UserInterface::SetGameName(const std::string& name) {
+    if (designedCaption_.empty()) {
+        wchar_t caption[256] = {};
+        GetWindowTextW(window_.hwnd(), caption, 256);
+        designedCaption_ = caption;
+    }
+    const std::wstring shown =
+        name.empty() ? designedCaption_ : designedCaption_ + L" - " + WideOf(name);
+    SetWindowTextW(window_.hwnd(), shown.c_str());
+}
+
 void Win32UserInterface::SetListHint(const std::string& text) {
     SetWindowTextW(GetDlgItem(window_.hwnd(), listId_), WideOf(text).c_str());
 }

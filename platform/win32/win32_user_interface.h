@@ -23,6 +23,7 @@ class Win32UserInterface : public UserInterface {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override;
+    void SetGameName(const std::string& name) override;
     void SetListHint(const std::string& text) override;
     std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) override;
     bool UpdateData(bool saveAndValidate) override;
@@ -32,4 +33,5 @@ class Win32UserInterface : public UserInterface {
     int labelId_;
     int listId_;
     ProgressWindow progress_;
+    std::wstring designedCaption_;  // the window's caption before a game's name was added
 };

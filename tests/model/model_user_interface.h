@@ -24,6 +24,7 @@ class ModelUserInterface : public UserInterface {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override { label_ = text; }
+    void SetGameName(const std::string& name) override { gameName_ = name; }
     void SetListHint(const std::string& text) override { listHint_ = text; }
     std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) override {
         progressCaptions_.push_back(caption);
@@ -43,6 +44,7 @@ class ModelUserInterface : public UserInterface {
     const std::vector<Box>& boxes() const { return boxes_; }
     void ClearBoxes() { boxes_.clear(); }
     const std::string& label() const { return label_; }
+    const std::string& gameName() const { return gameName_; }
     const std::string& listHint() const { return listHint_; }
     int waitCount() const { return waitCount_; }
     int waitBegins() const { return waitBegins_; }
@@ -53,6 +55,7 @@ class ModelUserInterface : public UserInterface {
     std::deque<int> answers_;
     std::function<void(const Box&)> onShow_;
     std::string label_;
+    std::string gameName_;
     std::string listHint_;
     int waitCount_ = 0;
     int waitBegins_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/index_loader.h"
+#include "commands/other_games.h"
 #include "commands/startup.h"
 #include "game/linux_game_folders.h"
 #include "game/purge_setting.h"
@@ -243,6 +244,47 @@ TEST_F(StartupTest, NothingFoundAnywhereSaysWhereToLookWithoutABox) {
     PutIndex("D:\\Other\\Cache\\cache.ini", "other");
     LoadCacheIndex(state, platform, "D:\\Other\\Cache\\cache.ini");
     EXPECT_EQ(ui.listHint(), "");
+}
+
+// The other games of the family, each where its players have it: after UT2004's places, game
+// by game; the File menu offers those not loaded, and the window names the loaded one.
+TEST_F(StartupTest, OtherGamesAreFoundAfterUt2004sPlacesAndOffered) {
+    files.PutFile("C:\\UnrealTournament\\System\\UnrealTournament.ini",
+                  "[Core.System]\r\nPaths=../Maps/*.unr\r\n");
+    PutIndex("C:\\UnrealTournament\\Cache\\cache.ini", "ut99");
+    Steam("c:/steam", "\"libraryfolders\" { \"1\" { \"path\" \"E:\\\\Games\" } }");
+    const std::string kf = "E:\\Games\\steamapps\\common\\KillingFloor";
+    files.PutFile(kf + "\\System\\KillingFloor.ini", "[Core.System]\r\n");
+    PutIndex(kf + "\\Cache\\cache.ini", "kf");
+    registry.Set(Root::LocalMachine, std::string(kInstalledAppsKey) + "Deus Ex", kInstallerValue,
+                 View::Bits32, "D:\\DeusEx");
+    files.PutFile("D:\\DeusEx\\System\\DeusEx.ini", "[Core.System]\r\n");
+    PutIndex("D:\\DeusEx\\Cache\\cache.ini", "deus ex");
+
+    // No UT2004 anywhere: the first other game loads, and the caption names it.
+    Start();
+    EXPECT_EQ(Rows(), std::vector<std::string>{"ut99"});
+    EXPECT_EQ(state.game.game->name, "Unreal Tournament");
+    EXPECT_EQ(ui.gameName(), "Unreal Tournament");
+    std::vector<OtherGame> others = OtherGames(state, files, search, 16);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].label, "Killing Floor (E:\\Games\\steamapps\\common\\KillingFloor)");
+    EXPECT_EQ(others[0].index, kf + "\\Cache\\cache.ini");
+    EXPECT_EQ(others[1].label, "Deus Ex (D:\\DeusEx)");
+    EXPECT_EQ(OtherGames(state, files, search, 1).size(), 1u);
+
+    // UT2004's places come first; the others are offered beside it.
+    Installer(View::Bits64, "E:\\UT2004");
+    PutIndex("E:\\UT2004\\Cache\\cache.ini", "ut2004");
+    Start();
+    EXPECT_EQ(Rows(), std::vector<std::string>{"ut2004"});
+    EXPECT_EQ(ui.gameName(), "");
+    others = OtherGames(state, files, search, 16);
+    ASSERT_EQ(others.size(), 3u);
+    EXPECT_EQ(others[0].label, "Unreal Tournament (C:\\UnrealTournament)");
+    LoadCacheIndex(state, platform, others[1].index);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"kf"});
+    EXPECT_EQ(ui.gameName(), "Killing Floor");
 }
 
 TEST_F(StartupTest, TheCommandLineComesFirst) {

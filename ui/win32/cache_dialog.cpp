@@ -122,6 +122,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, IDC_DELETE_FROM_CACHE, BN_CLICKED, &CCacheDialog::OnDeleteFromCache},
     {WM_COMMAND, ID_FILE_OPEN_CACHE_INI, 0, &CCacheDialog::OnOpenCacheIni},
     {WM_COMMAND, ID_FILE_EXIT, 0, &CCacheDialog::OnExit},
+    {WM_INITMENUPOPUP, 0, 0, &CCacheDialog::OnInitMenuPopup},
     {WM_SIZE, 0, 0, &CCacheDialog::OnSize},
     {kCtlColorMessages, 0, 0, &CCacheDialog::OnCtlColor},
     {WM_COMMAND, IDC_PICTURE, STN_CLICKED, &CCacheDialog::OnVisitOurWebsite},
@@ -153,6 +154,12 @@ CCacheDialog::CCacheDialog(HWND parent)
       platform_{list_, ui_, files_, codePage_, &parallel_} {}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == 0 &&
+        LOWORD(wParam) >= ID_FILE_OTHER_GAME_FIRST &&
+        LOWORD(wParam) < ID_FILE_OTHER_GAME_FIRST + ID_FILE_OTHER_GAME_COUNT) {
+        OnOtherGame(LOWORD(wParam) - ID_FILE_OTHER_GAME_FIRST);
+        return TRUE;
+    }
     // Seen, then left to the dialog manager, which scales a dialog's fonts and controls for
     // the new scale under per-monitor awareness v2.
     if (message == WM_DPICHANGED) {
@@ -331,6 +338,39 @@ void CCacheDialog::OnToggleSounds() {
 
 void CCacheDialog::OnToggleSystem() {
     ToggleCategory(state_.table, state_.game.layout.classifier, list_, "System");
+}
+
+void CCacheDialog::OnInitMenuPopup(WPARAM menu, LPARAM) {
+    const HMENU file = GetSubMenu(GetMenu(hwnd()), 0);
+    if (reinterpret_cast<HMENU>(menu) != file) return;
+    // The items of the last opening go, with their separator, which stands before Exit.
+    for (int id = ID_FILE_OTHER_GAME_FIRST;
+         id < ID_FILE_OTHER_GAME_FIRST + ID_FILE_OTHER_GAME_COUNT; ++id)
+        DeleteMenu(file, id, MF_BYCOMMAND);
+    const int exitAt = GetMenuItemCount(file) - 1;
+    if (exitAt > 0 && GetMenuState(file, exitAt - 1, MF_BYPOSITION) & MF_SEPARATOR)
+        DeleteMenu(file, exitAt - 1, MF_BYPOSITION);
+    GameSearch search{files_, registry_, environment_, sizeof(void*) == 8};
+    otherGames_ = OtherGames(state_, files_, search, ID_FILE_OTHER_GAME_COUNT);
+    if (otherGames_.empty()) return;
+    UINT at = static_cast<UINT>(GetMenuItemCount(file) - 1);  // before Exit
+    InsertMenuW(file, at++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    for (size_t i = 0; i < otherGames_.size(); ++i) {
+        // "&1 Unreal Tournament (C:\UnrealTournament)"; an ampersand of a path is shown as one.
+        std::string label = otherGames_[i].label;
+        for (size_t amp = label.find('&'); amp != std::string::npos; amp = label.find('&', amp + 2))
+            label.insert(amp, "&");
+        const std::string text = (i < 9 ? "&" + std::to_string(i + 1) + " " : "") + label;
+        InsertMenuW(file, at++, MF_BYPOSITION | MF_STRING,
+                    ID_FILE_OTHER_GAME_FIRST + static_cast<UINT>(i), WideOf(text).c_str());
+    }
+}
+
+void CCacheDialog::OnOtherGame(size_t index) {
+    if (index >= otherGames_.size()) return;
+    // A copy: the load may show boxes, and a box lets the menu open again.
+    const std::string path = otherGames_[index].index;
+    OpenChosenIndex(state_, platform_, path);
 }
 
 void CCacheDialog::OnOpenCacheIni() {

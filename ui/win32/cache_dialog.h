@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/cache_state.h"
+#include "commands/other_games.h"
 #include "packages/package_survey.h"
 #include "platform/platform.h"
 #include "platform/win32/dialog.h"
@@ -46,6 +47,9 @@ class CCacheDialog : public Dialog {
     void OnToggleSystem();
     void OnDeleteFromCache();
     void OnOpenCacheIni();
+    // The File menu as it opens: the other games found, each an item that loads its cache.
+    void OnInitMenuPopup(WPARAM menu, LPARAM);
+    void OnOtherGame(size_t index);
     void OnExit();
     void OnSize(UINT type, int width, int height);
     HBRUSH OnCtlColor(HDC dc, HWND control, UINT kind);
@@ -106,6 +110,7 @@ class CCacheDialog : public Dialog {
     std::optional<std::string> startupReport_;
     // The folder the last export went to, offered by the next one.
     std::string lastExportFolder_;
-    std::string lastInstallFolder_;  // where the Open dialog of the last install was
+    std::string lastInstallFolder_;      // where the Open dialog of the last install was
+    std::vector<OtherGame> otherGames_;  // as the File menu shows them
     Platform platform_;
 };
