@@ -83,6 +83,45 @@ void Menu(Driver& driver, const Words& words) {
     AwaitPosted(driver);
 }
 
+// A menu of the program open on the screen: the system's popup menu window, which another
+// process finds, of the program's own thread.
+bool MenuShown(Driver& driver) {
+    const DWORD thread = GetWindowThreadProcessId(driver.Main(), nullptr);
+    for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr))
+        if (IsWindowVisible(menu) && GetWindowThreadProcessId(menu, nullptr) == thread) {
+            RECT r{};
+            GetWindowRect(menu, &r);
+            return r.right > r.left && r.bottom > r.top;
+        }
+    return false;
+}
+
+// open-menu LETTER: the menu bar's popup of that mnemonic opened as Alt+LETTER opens it; the
+// program's menu loop then runs until an item is chosen. (Wine draws an open popup menu in a
+// window of its own depth, which a screenshot of the display does not show.)
+void OpenMenu(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "open-menu LETTER");
+    PostMessageW(driver.Main(), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(words[1][0]));
+    for (DWORD waited = 0; !MenuShown(driver); waited += 20) {
+        Expect(waited < driver.timeoutMs, "no menu opened for '" + words[1] + "'");
+        Sleep(20);
+    }
+    Say("menu '" + words[1] + "' open");
+}
+
+// menu-choose CHAR: the item of that mnemonic chosen in the open menu, as typing it does.
+void MenuChoose(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "menu-choose CHAR");
+    Expect(MenuShown(driver), "no menu is open");
+    PostMessageW(driver.Main(), WM_CHAR, static_cast<WPARAM>(words[1][0]), 1);
+    for (DWORD waited = 0; MenuShown(driver); waited += 20) {
+        Expect(waited < driver.timeoutMs, "the menu did not take '" + words[1] + "'");
+        Sleep(20);
+    }
+    AwaitPosted(driver);
+}
+
 // click ID: a mouse click on a button, as a player makes it: the button takes the focus, then
 // tells the window.
 void Click(Driver& driver, const Words& words) {
@@ -296,6 +335,8 @@ void AddWindowCommands(CommandTable& table) {
     table["sync"] = [](Driver& d, const Words&) { SyncOrFail(d); };
     table["press"] = Press;
     table["menu"] = Menu;
+    table["open-menu"] = OpenMenu;
+    table["menu-choose"] = MenuChoose;
     table["click"] = Click;
     table["syscommand"] = SysCommand;
     table["key"] = Key;

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The family's other games, as their players have them: UT99 469 in C:\UnrealTournament (its own
+# UnrealTournament.ini, a cache of bare GUID keys with .unr and .umx packages and a download the
+# client left as <hex>.tmp) and Killing Floor in a Steam library (KillingFloor.ini, .rom maps).
+# With no UT2004 anywhere UT99 loads and the caption names it; Move leaves the leftover and
+# puts the map and the music in the folders the ini names; tarnbrook.exe exports .uz files that
+# decompress to the packages. File lists Killing Floor, and choosing it loads its cache.
+source "$(dirname "$0")/../lib/e2e.sh"
+e2e_begin other_games 300
+
+ut="$C/UnrealTournament"
+mkdir -p "$ut/System" "$ut/Maps" "$ut/Music" "$ut/Textures" "$ut/Sounds" "$ut/Cache"
+printf '%s\r\n' '[URL]' 'Protocol=unreal' 'Map=Index.unr' 'MapExt=unr' 'Port=7777' '' \
+    '[Core.System]' 'PurgeCacheDays=0' 'SavePath=../Save' 'CachePath=../Cache' 'CacheExt=.uxx' \
+    'Paths=../System/*.u' 'Paths=../Maps/*.unr' 'Paths=../Textures/*.utx' 'Paths=../Sounds/*.uax' \
+    'Paths=../Music/*.umx' 'Suppress=DevLoad' >"$ut/System/UnrealTournament.ini"
+# UT99's packages: version 69, licensee 0; keyed by the bare GUID.
+face=1A2B3C4D111122223333444455556666
+song=0BADF00D000000010000000200000003
+python3 - "$ut/Cache" "$face" "$song" "$E2E_LIB" <<'PY'
+import os, sys
+sys.path.insert(0, sys.argv[4])
+from make_package import package
+cache, face, song = sys.argv[1:4]
+open(os.path.join(cache, face + ".uxx"), "wb").write(package(face, os.urandom(40000), 1, 69, 0))
+open(os.path.join(cache, song + ".uxx"), "wb").write(package(song, os.urandom(9000), 2, 69, 0))
+open(os.path.join(cache, "5F3A2B1C.tmp"), "wb").write(os.urandom(1234))
+PY
+printf '[Cache]\r\n%s=CTF-Face.unr\r\n%s=Foreign.umx\r\n' "$face" "$song" >"$ut/Cache/cache.ini"
+cp "$ut/Cache/$face.uxx" "$E2E_DIR/face.unr"
+cp "$ut/Cache/$song.uxx" "$E2E_DIR/song.umx"
+
+kf="$C/Games/SteamLibrary/steamapps/common/KillingFloor"
+mkdir -p "$kf/System" "$kf/Maps" "$kf/Cache" "$C/steam/steamapps"
+printf '%s\r\n' '[Core.System]' 'PurgeCacheDays=30' 'CachePath=../Cache' 'CacheExt=.uxx' \
+    'Paths=../System/*.u' 'Paths=../Maps/*.rom' 'Paths=../Textures/*.utx' 'Paths=../Sounds/*.uax' \
+    'Paths=../StaticMeshes/*.usx' 'Paths=../Animations/*.ukx' 'Paths=../KarmaData/*.ka' \
+    >"$kf/System/KillingFloor.ini"
+python3 "$E2E_LIB/make_package.py" "$kf/Cache/C0FFEE00C0FFEE00C0FFEE00C0FFEE00-1.uxx" 128 \
+    C0FFEE00C0FFEE00C0FFEE00C0FFEE00 1 5000
+printf '[Cache]\r\nC0FFEE00C0FFEE00C0FFEE00C0FFEE00-1=KF-Farm.rom\r\n' >"$kf/Cache/cache.ini"
+printf '"libraryfolders"\r\n{\r\n\t"0"\r\n\t{\r\n\t\t"path"\t\t"C:\\\\steam"\r\n\t}\r\n\t"1"\r\n\t{\r\n\t\t"path"\t\t"C:\\\\Games\\\\SteamLibrary"\r\n\t}\r\n}\r\n' \
+    >"$C/steam/steamapps/libraryfolders.vdf"
+"$WINE" reg add 'HKCU\Software\Valve\Steam' /v SteamPath /d 'c:/steam' /f >/dev/null 2>&1 ||
+    fail "reg add SteamPath"
+
+echo "-- UT99 loads first, named in the caption"
+drive ut99 <<DRIVE
+launch '$APP'
+wait-window 'Tarnbrook - Unreal Tournament'
+expect-no-box
+expect-rows CTF-Face.unr Foreign.umx
+expect-label 'C:\UnrealTournament\'
+DRIVE
+
+echo "-- Move puts the map in Maps and the music in Music; the index loses their lines"
+drive ut99-move <<DRIVE
+wait-window 'Tarnbrook - Unreal Tournament'
+press 1003
+press 1001
+expect-no-box
+expect-count 0
+DRIVE
+cmp -s "$ut/Maps/CTF-Face.unr" "$E2E_DIR/face.unr" || fail "the map is not in Maps"
+cmp -s "$ut/Music/Foreign.umx" "$E2E_DIR/song.umx" || fail "the music is not in Music"
+expect_index "$ut/Cache/cache.ini"
+[[ -f "$ut/Cache/5F3A2B1C.tmp" ]] || fail "the leftover went without being asked"
+
+echo "-- tarnbrook.exe exports .uz for UT99, which decompress to the packages"
+cp "$E2E_CLI" "$C/tarnbrook/tarnbrook.exe"
+printf '[Cache]\r\n%s=CTF-Face.unr\r\n' "$face" >"$ut/Cache/cache.ini"
+cp "$E2E_DIR/face.unr" "$ut/Cache/$face.uxx"
+mkdir -p "$C/Redirect" "$C/Back"
+"$WINE" 'C:\tarnbrook\tarnbrook.exe' export 'C:\Redirect' --all >"$E2E_DIR/export.out" 2>&1 ||
+    fail "export: $(tr -d '\r' <"$E2E_DIR/export.out")"
+grep -q 'Found Unreal Tournament in C:\\UnrealTournament' "$E2E_DIR/export.out" ||
+    fail "the game found was not named: $(tr -d '\r' <"$E2E_DIR/export.out")"
+[[ -f "$C/Redirect/CTF-Face.unr.uz" && ! -e "$C/Redirect/CTF-Face.unr.uz2" ]] ||
+    fail "no .uz was written: $(ls "$C/Redirect")"
+[[ "$(head -c 4 "$C/Redirect/CTF-Face.unr.uz" | od -An -tu4 | tr -d ' ')" == 1234 ]] ||
+    fail "the .uz does not begin with its signature"
+"$WINE" 'C:\tarnbrook\tarnbrook.exe' decompress 'C:\Redirect\CTF-Face.unr.uz' -o 'C:\Back' \
+    >"$E2E_DIR/decompress.out" 2>&1 || fail "decompress: $(tr -d '\r' <"$E2E_DIR/decompress.out")"
+cmp -s "$C/Back/CTF-Face.unr" "$E2E_DIR/face.unr" || fail "the .uz does not give the package back"
+rm -f "$ut/Maps/CTF-Face.unr"
+
+echo "-- File lists Killing Floor; choosing it loads its cache, and Move puts the .rom in Maps"
+drive kf <<DRIVE
+wait-window 'Tarnbrook - Unreal Tournament'
+press 131
+wait-exit
+launch '$APP'
+wait-window 'Tarnbrook - Unreal Tournament'
+open-menu f
+menu-choose 1
+wait-window 'Tarnbrook - Killing Floor'
+expect-no-box
+expect-rows KF-Farm.rom
+expect-label 'C:\Games\SteamLibrary\steamapps\common\KillingFloor\'
+press 1003
+press 1001
+expect-no-box
+expect-count 0
+press 131
+wait-exit
+DRIVE
+[[ -f "$kf/Maps/KF-Farm.rom" ]] || fail "the .rom is not in Maps"
+expect_index "$kf/Cache/cache.ini"
+
+echo "-- Killing Floor's cache as a player sees it, chosen from the File menu"
+printf '[Cache]\r\nC0FFEE00C0FFEE00C0FFEE00C0FFEE00-1=KF-Farm.rom\r\n' >"$kf/Cache/cache.ini"
+mv "$kf/Maps/KF-Farm.rom" "$kf/Cache/C0FFEE00C0FFEE00C0FFEE00C0FFEE00-1.uxx"
+t='C:\tarnbrook'
+desktop_run <<DRIVE
+wait-window 'Tarnbrook - Unreal Tournament'
+open-menu f
+menu-choose 1
+wait-window 'Tarnbrook - Killing Floor'
+expect-rows KF-Farm.rom
+echo ready kf
+wait-lines '$t\\next.txt' 1
+press 131
+wait-exit
+DRIVE
+desktop_shot kf other-games-killing-floor
+desktop_done
+echo "PASS other_games"
