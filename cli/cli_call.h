@@ -39,7 +39,7 @@ struct CliCall {
     std::string folder;                           // export's DIR, -o DIR
     bool yes = false;                             // delete or prune without asking
     bool makeFolders = false;                     // move: make a missing folder of the game
-    RedirectFormat format = RedirectFormat::Uz2;  // compress --format uz|uz2
+    std::optional<RedirectFormat> format;  // compress --format uz|uz2; else the game's
 };
 
 struct CliParse {

@@ -359,18 +359,26 @@ class Session {
         const size_t count = call_.files.size();
         std::vector<std::string> whys(count);
         std::vector<char> done(count, 0);
+        // The form the game found serves, unless one is asked for.
+        RedirectFormat format = RedirectFormat::Uz2;
+        if (compress && call_.format) {
+            format = *call_.format;
+        } else if (compress) {
+            if (const std::optional<std::string> game = GameFolder())
+                format = IdentifyGame(console_.files(), *game).game->redirect;
+        }
         auto convert = [&](int i) {
             const std::string source = console_.PathFromUser(call_.files[static_cast<size_t>(i)]);
             std::string& why = whys[static_cast<size_t>(i)];
             done[static_cast<size_t>(i)] =
                 compress ? CompressToFolder(console_.files(), &console_.parallel(), source, folder,
-                                            why, call_.format)
+                                            why, format)
                          : DecompressToFolder(console_.files(), source, folder, why);
         };
         // A .uz2 is compressed on every core chunk by chunk; the rest goes one file a thread,
         // and each file's bytes are those of one thread. A task may not throw: what one meets
         // (no memory) fails its file alone.
-        if (count > 1 && (!compress || call_.format == RedirectFormat::Uz))
+        if (count > 1 && (!compress || format == RedirectFormat::Uz))
             console_.parallel().Run(static_cast<int>(count), [&](int i) {
                 try {
                     convert(i);

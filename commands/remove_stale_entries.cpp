@@ -36,7 +36,7 @@ struct Leftover {
 
 std::vector<Leftover> LeftoverDownloads(const CacheState& state, FileInspector& inspector) {
     std::vector<Leftover> found;
-    const std::string cache = state.gameFolder + "Cache";
+    const std::string cache = state.gameFolder + state.game.layout.cacheFolder;
     const std::optional<std::vector<std::string>> names = inspector.ListFiles(cache);
     if (!names) return found;
     for (const std::string& name : *names)

@@ -199,6 +199,26 @@ TEST(Cli, ExportsCompressesAndDecompressesWithoutReplacing) {
     EXPECT_FALSE(rig.console.files_.Exists("D:\\Out\\Bad.ut2"));
 }
 
+// compress writes the form of the game it works for: .uz for a game of the first engine,
+// unless --format names the other.
+TEST(Cli, CompressesInTheGamesOwnForm) {
+    CliRig rig;
+    rig.console.files_.PutFile("D:\\UT\\System\\UnrealTournament.ini", "[Core.System]\r\n");
+    rig.console.files_.PutFile("D:\\Get\\CTF-Face.unr", PackageBytes(69, {5, 6, 7, 8}));
+    rig.console.files_.MakeFolder("D:\\Out");
+    EXPECT_EQ(rig.Run({"--game", "D:\\UT", "compress", "D:\\Get\\CTF-Face.unr", "-o", "D:\\Out"}),
+              kCliDone);
+    EXPECT_TRUE(rig.console.files_.Exists("D:\\Out\\CTF-Face.unr.uz"));
+    EXPECT_FALSE(rig.console.files_.Exists("D:\\Out\\CTF-Face.unr.uz2"));
+    EXPECT_EQ(rig.Run({"--game", "D:\\UT", "compress", "--format", "uz2", "D:\\Get\\CTF-Face.unr",
+                       "-o", "D:\\Out"}),
+              kCliDone);
+    EXPECT_TRUE(rig.console.files_.Exists("D:\\Out\\CTF-Face.unr.uz2"));
+    // UT2004, found where it is usually installed, takes .uz2.
+    EXPECT_EQ(rig.Run({"compress", "D:\\Get\\CTF-Face.unr", "-o", "D:\\Get"}), kCliDone);
+    EXPECT_TRUE(rig.console.files_.Exists("D:\\Get\\CTF-Face.unr.uz2"));
+}
+
 TEST(Cli, InstallsAndTellsWhatBecameOfEachFile) {
     CliRig rig;
     rig.console.files_.PutFile("D:\\Get\\Skin.utx", PackageBytes(128, {1, 2, 3, 4}));
