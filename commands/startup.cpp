@@ -7,7 +7,8 @@
 const char kNoIndexFoundHint[] =
     "No cache index was found: not at c:\\ut2004\\cache\\cache.ini, nor at "
     "C:\\UnrealTournament2004\\Cache\\cache.ini, nor where the game's installer or Steam "
-    "records the game.\r\n\r\nFile > Open Cache.ini opens an index "
+    "records the game, nor where the other games of its family are usually installed."
+    "\r\n\r\nFile > Open Cache.ini opens an index "
     "anywhere: it is the file cache.ini in the Cache folder of the game's folder.";
 
 std::string HeldIndexHint(const std::string& path) {
