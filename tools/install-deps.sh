@@ -5,7 +5,9 @@
 # partition, where the kernel refuses a rename that must not replace. libarchive reads the
 # downloads' archives (Debian's for the host; for the Windows builds, built from Debian's own
 # source by tools/third_party, which needs dpkg-source); bsdtar and 7z make the tests'
-# archives and are the archive benchmark's anchor. groff checks the manual page.
+# archives and are the archive benchmark's anchor. groff checks the manual page,
+# bash-completion drives the completion in its test, lintian checks the Debian package and
+# debootstrap makes the clean root it is installed into.
 set -euo pipefail
 
 packages=(
@@ -21,6 +23,7 @@ packages=(
     libarchive-dev liblzma-dev dpkg-dev xz-utils
     libarchive-tools p7zip-full
     groff-base
+    bash-completion lintian debootstrap
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds what the tests run, and runs every test
-# through ctest: unit tests (host), then the Win32 tests and the end-to-end suite under Wine
+# through ctest: unit tests (host), the Debian package of the command line (lintian, then an
+# install into a clean Debian 12 root), the Win32 tests and the end-to-end suite under Wine
 # (win64), then the Win32 tests and the scenarios that can differ on x86 (win32: natively
 # where this machine's Wine starts a 32-bit program, else under emulation), then the fuzz
 # targets over their committed inputs. Prints each stage's time.
@@ -30,6 +31,8 @@ for preset in host win64 win32; do
     cmake --preset "$preset" >/dev/null
 done
 cmake --build --preset host
+# The Debian package of the command line, checked and installed into a clean root below.
+cmake --build --preset host --target package
 stage "host build"
 cmake --build --preset win64
 stage "win64 build"
@@ -38,6 +41,15 @@ stage "win32 build"
 
 ctest --preset host --parallel 2
 stage "host tests"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/host/CMakeCache.txt)"
+status=0
+tools/deb/check_package.sh "build/host/tarnbrook_${version}_amd64.deb" || status=$?
+case $status in
+    0) ;;
+    77) echo "package: not installed into a clean root, which needs root" ;;
+    *) exit "$status" ;;
+esac
+stage "Debian package"
 # Each scenario has its own prefix and display, so two run side by side.
 ctest --preset win64 --parallel 2
 stage "win64 tests"
