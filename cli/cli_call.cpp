@@ -102,16 +102,21 @@ CliParse Only(CliCommand command) {
 std::string UsageOf(const std::string& command) {
     const auto it = Commands().find(command);
     if (it == Commands().end())
-        return "usage: tarnbrook [--game DIR] COMMAND [ARGS] (tarnbrook --help lists the commands)";
-    return std::string("usage: tarnbrook [--game DIR] ") + it->second.usage;
+        return "usage: tarnbrook [--game DIR] [--json] COMMAND [ARGS] (tarnbrook --help lists the "
+               "commands)";
+    return std::string("usage: tarnbrook [--game DIR] [--json] ") + it->second.usage;
 }
 
 std::string HelpText() {
     std::string text =
-        "Tarnbrook tidies the download cache of Unreal Tournament 2004.\n\n"
-        "usage: tarnbrook [--game DIR] COMMAND [ARGS]\n\n"
+        "Tarnbrook tidies the download cache of Unreal Tournament 2004 and the other games of its\n"
+        "engine family (UT99, Unreal, UT2003, Killing Floor, Red Orchestra, Postal 2, Deus Ex, "
+        "Rune).\n\n"
+        "usage: tarnbrook [--game DIR] [--json] COMMAND [ARGS]\n\n"
         "  --game DIR   the game folder, its Cache folder or its cache.ini; without it the\n"
-        "               game is looked for where it is usually installed\n\n";
+        "               game is looked for where it is usually installed\n"
+        "  --json       one JSON document on standard output: the entries of list, the report\n"
+        "               of check and install, the summary of move, delete, prune and export\n\n";
     for (const auto& [name, command] : Commands()) {
         // A usage too long for its column puts what it does on the next line.
         constexpr size_t kColumn = 36;
@@ -208,6 +213,10 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         const std::string& word = arguments[at];
         if (word == "--help" || word == "-h") return Only(CliCommand::Help);
         if (word == "--version") return Only(CliCommand::Version);
+        if (word == "--json") {
+            call.json = true;
+            continue;
+        }
         if (word == "--game") {
             if (++at == arguments.size() || arguments[at].empty())
                 return Wrong("--game needs a folder", "");
@@ -224,6 +233,18 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
 
     std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(at),
                                    arguments.end());
+    // --json among the command's own options, before a "--".
+    for (auto it = words.begin(); it != words.end() && *it != "--";) {
+        if (*it != "--json") {
+            ++it;
+            continue;
+        }
+        call.json = true;
+        it = words.erase(it);
+    }
+    if (call.json &&
+        (call.command == CliCommand::Compress || call.command == CliCommand::Decompress))
+        return Wrong("--json is for list, check, install, move, delete, prune and export", name);
     switch (call.command) {
         case CliCommand::List:
         case CliCommand::Check:

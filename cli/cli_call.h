@@ -35,10 +35,11 @@ struct CliCall {
     CliCommand command = CliCommand::Help;
     std::optional<std::string> game;  // --game DIR
     CliSelection selection;
-    std::vector<std::string> files;               // what compress, decompress and install take
-    std::string folder;                           // export's DIR, -o DIR
-    bool yes = false;                             // delete or prune without asking
-    bool makeFolders = false;                     // move: make a missing folder of the game
+    std::vector<std::string> files;        // what compress, decompress and install take
+    std::string folder;                    // export's DIR, -o DIR
+    bool yes = false;                      // delete or prune without asking
+    bool json = false;                     // --json: one JSON document on standard output
+    bool makeFolders = false;              // move: make a missing folder of the game
     std::optional<RedirectFormat> format;  // compress --format uz|uz2; else the game's
 };
 

@@ -6,6 +6,7 @@
 #include "cache/package_classifier.h"
 #include "cli/cli_call.h"
 #include "cli/console_user_interface.h"
+#include "cli/json_report.h"
 #include "cli/memory_list_box.h"
 #include "commands/delete_from_cache.h"
 #include "commands/export_for_redirect.h"
@@ -173,7 +174,21 @@ class Session {
         return work();
     }
 
+    // The game of a document, its paths as the platform writes them.
+    JsonGame GameForJson(const Game& game, const std::string& folder, const GameLayout& layout) {
+        return {std::string(game.name), console_.PathForUser(folder),
+                console_.PathForUser(IndexPathFor(folder, layout))};
+    }
+    JsonGame LoadedGameForJson() {
+        return GameForJson(*state_.game.game, state_.gameFolder, state_.game.layout);
+    }
+
     int List() {
+        if (call_.json) {
+            console_.WriteOut(
+                ListJson(LoadedGameForJson(), state_.table, state_.game.layout.classifier));
+            return kCliDone;
+        }
         std::string out;
         for (const CacheEntry& entry : state_.table.entries()) {
             const std::string_view kind =
@@ -189,9 +204,15 @@ class Session {
         SurveySources sources{console_.files(), console_.inspector()};
         const std::vector<SurveyRow> rows =
             SurveyCache(sources, state_.gameFolder, state_.game.layout, state_.table);
-        // One word for no kind, as list prints it: a script splits on blanks.
-        WriteReport(ReportText(rows, "none"));
         const std::string purge = PurgeNote(console_.files(), state_.game.ini);
+        // One word for no kind, as list prints it: a script splits on blanks.
+        if (call_.json) {
+            // Notes name paths, which the platform writes its own way.
+            std::vector<SurveyRow> shown = rows;
+            for (SurveyRow& row : shown) row.note = console_.TextForUser(row.note);
+            console_.WriteOut(CheckJson(LoadedGameForJson(), shown, console_.TextForUser(purge)));
+        } else
+            WriteReport(ReportText(rows, "none"));
         Error(SummaryLine(rows) + (purge.empty() ? "" : " " + purge));
         return kCliDone;
     }
@@ -272,6 +293,9 @@ class Session {
         // A question answered no did nothing, which the answer said.
         if (!declined_)
             Error(RemovalSummary(deleting, selected.size() - stayed, selected.size(), rewritten));
+        if (call_.json)
+            console_.WriteOut(RemovalJson(LoadedGameForJson(), deleting, selected.size(),
+                                          selected.size() - stayed, rewritten));
         return stayed > 0 || ui_.errors() > 0 || !rewritten ? kCliFailed : kCliDone;
     }
 
@@ -327,6 +351,7 @@ class Session {
                   CountText(static_cast<uint64_t>(removal.leftoversRemoved), "leftover download",
                             "leftover downloads") +
                   " from the Cache folder, which frees " + SizeText(removal.freed) + ".");
+        if (call_.json) console_.WriteOut(PruneJson(LoadedGameForJson(), removal));
         return removal.done ? kCliDone : kCliFailed;
     }
 
@@ -346,6 +371,9 @@ class Session {
         GivenFolder folder(AsFolder(into));
         std::string last;
         const ExportSummary summary = ExportForRedirect(state_, platform_, folder, last);
+        if (call_.json)
+            console_.WriteOut(ExportJson(LoadedGameForJson(), console_.PathForUser(AsFolder(into)),
+                                         state_.game.game->redirect, summary));
         const bool done = summary.failed == 0 && summary.notReached == 0 && ui_.errors() == 0 &&
                           summary.written + summary.skipped > 0;
         return done ? kCliDone : kCliFailed;
@@ -438,7 +466,11 @@ class Session {
             else
                 row.where = console_.PathForUser(row.where);  // the file as it is spelled there
         }
-        WriteReport(InstallReportText(report));
+        if (call_.json) {
+            for (InstallRow& row : report.rows) row.note = console_.TextForUser(row.note);
+            console_.WriteOut(InstallJson(GameForJson(*found.game, *game, found.layout), report));
+        } else
+            WriteReport(InstallReportText(report));
         console_.WriteError(InstallSummaryLine(report) + "\n");
         for (const InstallRow& row : report.rows)
             if (row.outcome != InstallOutcome::Installed &&

@@ -7,7 +7,8 @@
 # source by tools/third_party, which needs dpkg-source); bsdtar and 7z make the tests'
 # archives and are the archive benchmark's anchor. groff checks the manual page,
 # bash-completion drives the completion in its test, lintian checks the Debian package and
-# debootstrap makes the clean root it is installed into.
+# debootstrap makes the clean root it is installed into. The command line writes JSON with
+# nlohmann-json (header only, for all three builds), and jq reads it in the tests.
 set -euo pipefail
 
 packages=(
@@ -24,6 +25,7 @@ packages=(
     libarchive-tools p7zip-full
     groff-base
     bash-completion lintian debootstrap
+    nlohmann-json3-dev jq
 )
 
 missing=()

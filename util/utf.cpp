@@ -35,7 +35,44 @@ int SequenceLength(unsigned char lead, char32_t& bits) {
     return 0;
 }
 
+// The length of the UTF-8 sequence of one character at `i`, with the character; 0 where the
+// bytes there are none.
+int CharacterAt(std::string_view utf8, size_t i, char32_t& c) {
+    c = 0;
+    const int length = SequenceLength(static_cast<unsigned char>(utf8[i]), c);
+    bool ok = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
+    for (int k = 1; ok && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+        ok = (next & 0xC0) == 0x80;
+        c = (c << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are no characters.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && c >= kLeast[length] && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+    return ok ? length : 0;
+}
+
 }  // namespace
+
+std::string Utf8WithBytesEscaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int length = CharacterAt(text, i, c);
+        if (length > 0) {
+            out.append(text.substr(i, static_cast<size_t>(length)));
+            i += static_cast<size_t>(length);
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+    return out;
+}
 
 bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
     utf16.clear();
@@ -44,17 +81,8 @@ bool Utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
     size_t i = 0;
     while (i < utf8.size()) {
         char32_t c = 0;
-        const int length = SequenceLength(static_cast<unsigned char>(utf8[i]), c);
-        bool ok = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
-        for (int k = 1; ok && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            ok = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are no characters.
-        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && c >= kLeast[length] && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
-        if (!ok) {
+        const int length = CharacterAt(utf8, i, c);
+        if (length == 0) {
             valid = false;
             utf16 += kReplacement;
             ++i;

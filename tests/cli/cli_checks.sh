@@ -124,6 +124,42 @@ expect 1 --game "$game" install "$game/../get/Evil.zip"
 grep -q '^Evil.zip: Evil/Maps/DM-Evil.ut2	not installed		Nothing of Evil.zip was installed' "$work/out.txt" ||
     fail "hostile zip's row: $(cat "$work/out.txt")"
 [[ ! -e "$work/UT2004/maps/DM-Evil.ut2" && ! -e "$work/Evil.u" ]] || fail "the hostile zip wrote a file"
+# --json: one document on standard output, its fields as the README lists them, read by jq;
+# the exit statuses are those of the plain calls.
+json() {
+    local filter=$1 what=$2
+    shift 2
+    jq -e "$@" "$filter" "$work/out.txt" >/dev/null || fail "$what: $(cat "$work/out.txt")"
+}
+expect 0 --game "$game" --json list
+json '.format == 1 and .command == "list" and .game.name == "Unreal Tournament 2004" and
+      [keys_unsorted[]] == ["format", "command", "game", "entries"] and
+      [.game | keys_unsorted[]] == ["name", "folder", "index"] and
+      ([.entries[] | [keys_unsorted[]]] | unique) == [["name", "key", "kind"]] and
+      [.entries[].kind] == ["Textures", null]' "list --json"
+expect 0 --game "$game" check --json
+json '[keys_unsorted[]] == ["format", "command", "game", "rows", "counts", "cached_bytes",
+                            "summary", "purge_note"] and
+      ([.rows[] | [keys_unsorted[]]] | unique) == [["name", "key", "kind", "size", "state",
+          "state_text", "note", "listed", "generations", "versions", "chosen_version"]] and
+      all(.rows[]; (.state | test("^[a-z_]+$")) and (.size | type) == "number") and
+      .rows[0].state == "not_installed" and .rows[0].state_text == "Not installed" and
+      .rows[0].size == $size and (.counts | add) == (.rows | length) and
+      (.purge_note | test("30 days")) and (.purge_note | test("Z:") | not)' "check --json" \
+    --argjson size "$(wc -c <"$work/UT2004/Cache/$B.uxx")"
+expect 1 --game "$game" move --json Odd.zzz
+json '.command == "move" and .selected == 1 and .done == 0 and .index_rewritten == true' \
+    "move --json"
+expect 0 --game "$game" export "$game/../redirect" --json --kind Textures
+json '.command == "export" and .redirect_format == "uz2" and .written == 0 and .skipped == 1 and
+      .failed == 0' "export --json"
+expect 0 --game "$game" --json install "$game/../get/DM-New.ut2"
+json '.command == "install" and .rows[0].result == "already_installed" and
+      (.rows[0].where | type) == "string" and .mods == [] and .cancelled == false' "install --json"
+expect 0 --game "$game" --json prune --yes
+json '.command == "prune" and .stale_removed == 0 and .done == true' "prune --json"
+expect 2 --game "$game" --json compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
+[[ ! -s "$work/out.txt" ]] || fail "a wrong call wrote to standard output"
 expect 0 --version
 grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
 echo "PASS cli_checks"

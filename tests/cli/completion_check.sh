@@ -42,7 +42,7 @@ commands="$(awk '/^  [a-z]+ / || /^  [a-z]+$/ {print $1}' <<<"$help" | sort | tr
 [[ -n "$commands" ]] || fail "no command found in --help"
 expect_offers "$commands" tarnbrook ''
 expect_offers "$commands" tarnbrook --game /srv/ut ''
-expect_offers "--game --help --version" tarnbrook --
+expect_offers "--game --help --json --version" tarnbrook --
 expect_offers "move" tarnbrook mo
 
 kinds="$(sed -n 's/^KIND is \(.*\)\.$/\1/p' <<<"$help" | sed 's/ or /, /' | tr -d ',' | tr ' ' '\n' | sort |

@@ -68,4 +68,12 @@ out="$("$1" --game "$game" move --all 2>&1)" || fail "move: $out"
     fail "the move's summary: $out"
 [[ "$(cat "$game/Cache/cache.ini")" == "$(printf '[Cache]\n[Engine.GameInfo]\nA=1\nB=2\nC=3')" ]] ||
     fail "the index after the move: $(cat "$game/Cache/cache.ini")"
+# A folder whose name is no UTF-8 (Latin-1 bytes, as an old archive leaves them): --json still
+# gives valid UTF-8, the byte written as \xE9, which jq reads.
+odd="$work/caf"$'\xe9'
+mkdir -p "$odd/Cache"
+printf '[Cache]\r\nA1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1=DM-Caf\xe9.ut2\r\n' >"$odd/Cache/cache.ini"
+"$1" --game "$odd" --json list >"$work/odd.json" 2>"$work/err" || fail "list --json: $(cat "$work/err")"
+jq -e --arg tail 'caf\xE9' '(.game.folder | endswith($tail)) and .entries[0].name == "DM-Caf\u00e9.ut2"' \
+    "$work/odd.json" >/dev/null || fail "the odd folder in JSON: $(cat "$work/odd.json")"
 echo "PASS linux_cli"

@@ -80,3 +80,23 @@ TEST(LongWords, AreBrokenAfterWholeCharacters) {
     for (const auto& [text, broken] : cases)
         EXPECT_EQ(WithLongWordsBroken(text, 4), broken) << text;
 }
+
+namespace {
+
+// A name of any bytes as valid UTF-8 for a JSON document: characters stay, each byte that is
+// none becomes "\xHH".
+TEST(Utf8WithBytesEscaped, KeepsCharactersAndWritesOtherBytesInHex) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"DM-Tarn.ut2", "DM-Tarn.ut2"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"caf\xE9", "caf\\xE9"},              // Latin-1
+        {"\x80x", "\\x80x"},                  // a lone continuation byte
+        {"\xC0\xAF", "\\xC0\\xAF"},           // an overlong slash
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+        {"\xE2\x82", "\\xE2\\x82"},           // cut short
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Utf8WithBytesEscaped(in), out) << in;
+}
+
+}  // namespace

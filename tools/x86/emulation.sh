@@ -35,8 +35,9 @@ mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/nul
     exit 3
 }
 
-# What the scenarios run besides Wine: python3 makes their files, bsdtar their 7z archives.
-scenario_tools=(python3 procps imagemagick libarchive-tools)
+# What the scenarios run besides Wine: python3 makes their files, bsdtar their 7z archives,
+# jq reads the command line's JSON.
+scenario_tools=(python3 procps imagemagick libarchive-tools jq)
 
 # The machine's own mirrors, as its apt sources name them.
 mirror=$(awk '/^URIs:/ && !/security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)

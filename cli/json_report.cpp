@@ -1,0 +1,200 @@
+#include "cli/json_report.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "commands/install_report.h"
+#include "packages/survey_report.h"
+#include "util/utf.h"
+
+namespace {
+
+// Fields in the order written, so that a document reads the same every time.
+using Json = nlohmann::ordered_json;
+
+// The documents' own version: a field renamed or dropped counts it up; one added does not.
+constexpr int kFormat = 1;
+
+std::string Text(const std::string& text) {
+    return Utf8WithBytesEscaped(text);
+}
+
+Json Document(const char* command, const JsonGame& game) {
+    Json document;
+    document["format"] = kFormat;
+    document["command"] = command;
+    document["game"] = {
+        {"name", Text(game.name)}, {"folder", Text(game.folder)}, {"index", Text(game.index)}};
+    return document;
+}
+
+std::string Written(const Json& document) {
+    return document.dump(2) + "\n";
+}
+
+// A kind by its folder; no kind is null.
+Json Kind(const std::string& kind) {
+    return kind.empty() || kind == kNoFolder ? Json(nullptr) : Json(Text(kind));
+}
+
+template <class T>
+Json OrNull(const std::optional<T>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+}  // namespace
+
+const char* StateId(PackageState state) {
+    switch (state) {
+        case PackageState::SameInstalled:
+            return "same_installed";
+        case PackageState::SameFile:
+            return "same_file";
+        case PackageState::SameGuidOtherFile:
+            return "same_guid_other_file";
+        case PackageState::CachedFileItself:
+            return "cached_file_itself";
+        case PackageState::OtherInstalled:
+            return "other_installed";
+        case PackageState::OtherFile:
+            return "other_file";
+        case PackageState::NotInstalled:
+            return "not_installed";
+        case PackageState::FolderInTheWay:
+            return "folder_in_the_way";
+        case PackageState::Damaged:
+            return "damaged";
+        case PackageState::CachedMissing:
+            return "cached_missing";
+        case PackageState::NotPackage:
+            return "not_package";
+        case PackageState::Unreadable:
+            return "unreadable";
+        case PackageState::Unlisted:
+            return "unlisted";
+        case PackageState::LeftoverDownload:
+            return "leftover_download";
+    }
+    return "unknown";
+}
+
+const char* OutcomeId(InstallOutcome outcome) {
+    switch (outcome) {
+        case InstallOutcome::Installed:
+            return "installed";
+        case InstallOutcome::AlreadyInstalled:
+            return "already_installed";
+        case InstallOutcome::OtherVersion:
+            return "other_version";
+        case InstallOutcome::NotPackage:
+            return "not_package";
+        case InstallOutcome::Damaged:
+            return "damaged";
+        case InstallOutcome::Refused:
+            return "refused";
+        case InstallOutcome::Failed:
+            return "failed";
+        case InstallOutcome::Skipped:
+            return "skipped";
+        case InstallOutcome::Withheld:
+            return "withheld";
+        case InstallOutcome::NotReached:
+            return "not_reached";
+    }
+    return "unknown";
+}
+
+std::string ListJson(const JsonGame& game, const CacheTable& table,
+                     const PackageClassifier& classifier) {
+    Json document = Document("list", game);
+    Json entries = Json::array();
+    for (const CacheEntry& entry : table.entries())
+        entries.push_back(
+            {{"name", Text(entry.fileName)},
+             {"key", Text(entry.guid)},
+             {"kind", Kind(std::string(classifier.FolderForPackage(entry.fileName)))}});
+    document["entries"] = std::move(entries);
+    return Written(document);
+}
+
+std::string CheckJson(const JsonGame& game, const std::vector<SurveyRow>& rows,
+                      const std::string& purgeNote) {
+    Json document = Document("check", game);
+    Json list = Json::array();
+    std::map<std::string, int> counts;
+    uint64_t cached = 0;
+    for (const SurveyRow& row : rows) {
+        list.push_back({{"name", Text(row.name)},
+                        {"key", row.entry >= 0 ? Json(Text(row.key)) : Json(nullptr)},
+                        {"kind", Kind(row.kind)},
+                        {"size", OrNull(row.size)},
+                        {"state", StateId(row.state)},
+                        {"state_text", StateText(row.state)},
+                        {"note", Text(row.note)},
+                        {"listed", row.entry >= 0},
+                        {"generations", OrNull(row.generations)},
+                        {"versions", row.versions},
+                        {"chosen_version", row.chosenVersion}});
+        ++counts[StateId(row.state)];
+        if (row.size) cached += *row.size;
+    }
+    document["rows"] = std::move(list);
+    document["counts"] = counts;
+    document["cached_bytes"] = cached;
+    document["summary"] = Text(SummaryLine(rows));
+    document["purge_note"] = purgeNote.empty() ? Json(nullptr) : Json(Text(purgeNote));
+    return Written(document);
+}
+
+std::string InstallJson(const JsonGame& game, const InstallReport& report) {
+    Json document = Document("install", game);
+    Json rows = Json::array();
+    for (const InstallRow& row : report.rows)
+        rows.push_back({{"file", Text(row.file)},
+                        {"result", OutcomeId(row.outcome)},
+                        {"result_text", OutcomeText(row.outcome)},
+                        {"where", row.where.empty() ? Json(nullptr) : Json(Text(row.where))},
+                        {"note", Text(row.note)}});
+    document["rows"] = std::move(rows);
+    Json mods = Json::array();
+    for (const std::string& mod : report.mods) mods.push_back(Text(mod));
+    document["mods"] = std::move(mods);
+    document["cancelled"] = report.cancelled;
+    document["summary"] = Text(InstallSummaryLine(report));
+    return Written(document);
+}
+
+std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, size_t done,
+                        bool rewritten) {
+    Json document = Document(deleting ? "delete" : "move", game);
+    document["selected"] = selected;
+    document["done"] = done;
+    document["index_rewritten"] = rewritten;
+    return Written(document);
+}
+
+std::string PruneJson(const JsonGame& game, const StaleRemoval& removal) {
+    Json document = Document("prune", game);
+    document["stale_found"] = removal.found;
+    document["stale_removed"] = removal.removed;
+    document["leftovers_found"] = removal.leftovers;
+    document["leftovers_removed"] = removal.leftoversRemoved;
+    document["bytes_freed"] = removal.freed;
+    document["done"] = removal.done;
+    return Written(document);
+}
+
+std::string ExportJson(const JsonGame& game, const std::string& folder, RedirectFormat format,
+                       const ExportSummary& summary) {
+    Json document = Document("export", game);
+    document["folder"] = Text(folder);
+    document["redirect_format"] = format == RedirectFormat::Uz ? "uz" : "uz2";
+    document["written"] = summary.written;
+    document["skipped"] = summary.skipped;
+    document["failed"] = summary.failed;
+    document["left_out"] = summary.leftOut;
+    document["not_reached"] = summary.notReached;
+    document["bytes_before"] = summary.bytesBefore;
+    document["bytes_after"] = summary.bytesAfter;
+    return Written(document);
+}
