@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Unreal packages laid out as the game saves them, for tests; never a real game file.
 
-As a module: package(guid_hex, body, generations=1, version=128) gives the bytes: the header
-(tag, file version, licensee 29, flags, name/export/import counts and offsets), from version
-68 on the GUID, the generation count and its (exports, names) pairs, then the name table, the
-body, the import table and the export table last, all inside the file. A prefix of it is a
+As a module: package(guid_hex, body, generations=1, version=128, licensee=29) gives the bytes:
+the header (tag, file version, licensee, flags, name/export/import counts and offsets), from
+version 68 on the GUID, the generation count and its (exports, names) pairs (before 68 the
+heritage table's count and offset, the table last in the file), then the name table, the
+body, the import table and the export table, all inside the file. A prefix of it is a
 download cut short (its export table lies past the end); a smaller body with the same GUID is
 a server's stripped copy.
 
-As a program: make_package.py PATH VERSION [GUID-HEX] [GENERATIONS] [BODY-BYTES]."""
+As a program: make_package.py PATH VERSION [GUID-HEX] [GENERATIONS] [BODY-BYTES] [LICENSEE]."""
 import struct
 import sys
 
@@ -47,5 +48,6 @@ if __name__ == "__main__":
     guid = sys.argv[3] if len(sys.argv) > 3 else "00" * 16
     generations = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     body = b"x" * (int(sys.argv[5]) if len(sys.argv) > 5 else 20)
+    licensee = int(sys.argv[6]) if len(sys.argv) > 6 else 29
     with open(path, "wb") as out:
-        out.write(package(guid, body, generations, version))
+        out.write(package(guid, body, generations, version, licensee))

@@ -23,7 +23,8 @@ pkg "$GAME/Cache/$R-1.uxx" 128 $B
 pkg "$GAME/Cache/$K-2.uxx" 128 $K 2 1000
 head -c 100 "$GAME/Cache/$K-2.uxx" >"$GAME/Maps/DM-Cut.ut2"
 printf 'not a package at all, just text that is long enough\r\n' >"$GAME/Cache/$R-2.uxx"
-pkg "$GAME/Cache/$R-3.uxx" 61
+# A package of the first engine's version 61 (licensee 0), its GUID in its heritage table.
+pkg "$GAME/Cache/$R-3.uxx" 61 $R 1 20 0
 printf 'x' >"$GAME/Cache/STRAY.uxx"
 write_index "$GAME/Cache/cache.ini" '[Cache]' "$A-1=DM-Same.ut2" "$B-1=DM-Other.ut2" \
     "$G-1=Skin.utx" "$R-9=Gone.u" "$R-2=Odd.u" "$R-3=Old.utx" "$G-1=DM-Case.ut2" "$A-1=Readme.txt" \
@@ -51,7 +52,7 @@ expected="$E2E_DIR/report.expected"
     printf "Skin.utx\tTextures\t143\tNot installed\t\r\n"
     printf 'Gone.u\tSystem\t\tCached file missing\t\r\n'
     printf 'Odd.u\tSystem\t53\tNot a package\t\r\n'
-    printf 'Old.utx\tTextures\t115\tNot installed\tPackage version 61 has no GUID.\r\n'
+    printf 'Old.utx\tTextures\t139\tNot installed\t\r\n'
     printf "DM-Case.ut2\tMaps\t143\tInstalled, same version\t\r\n"
     printf 'Readme.txt\t—\t143\tNot installed\t\r\n'
     printf "Renamed.u\tSystem\t143\tNot installed\tThe header's GUID $B is not the file's name.\r\n"
