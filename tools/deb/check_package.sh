@@ -32,28 +32,13 @@ trap cleanup EXIT
 
 if [[ ! -f "$tarball" ]]; then
     echo "-- a clean Debian 12 root, once"
-    # The machine's own mirrors, as its apt sources name them.
-    sources=/etc/apt/sources.list.d/debian.sources
-    mirror=$(awk '/^URIs:/ && !/security/ {print $2; exit}' "$sources")
-    security=$(awk '/^URIs:/ && /security/ {print $2; exit}' "$sources")
+    # shellcheck source=../debian_sources.sh
+    source "$project/tools/debian_sources.sh"
     command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
         --no-install-recommends debootstrap >/dev/null
     made="$(mktemp -d "$project/build/deb-root-new.XXXXXX")"
-    debootstrap --variant=minbase --arch=amd64 bookworm "$made" "$mirror" >/dev/null
-    rm -f "$made/etc/apt/sources.list"
-    cat >"$made/etc/apt/sources.list.d/debian.sources" <<SOURCES
-Types: deb
-URIs: $mirror
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb
-URIs: $security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+    debootstrap --variant=minbase --arch=amd64 bookworm "$made" "$debian_mirror" >/dev/null
+    debian_sources "$made" bookworm bookworm-updates
     printf '#!/bin/sh\nexit 101\n' >"$made/usr/sbin/policy-rc.d"
     chmod +x "$made/usr/sbin/policy-rc.d"
     tar -C "$made" -cf "$tarball.new" .

@@ -39,14 +39,13 @@ mountpoint -q "$binfmt" || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/nul
 # jq reads the command line's JSON.
 scenario_tools=(python3 procps imagemagick libarchive-tools jq)
 
-# The machine's own mirrors, as its apt sources name them.
-mirror=$(awk '/^URIs:/ && !/security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-security=$(awk '/^URIs:/ && /security/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+# shellcheck source=../debian_sources.sh
+source "$(dirname "$0")/../debian_sources.sh"
 command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
     --no-install-recommends debootstrap >/dev/null
 if [[ ! -x "$root/usr/bin/apt-get" ]]; then
     rm -rf "$root"
-    debootstrap --variant=minbase --arch=amd64 bookworm "$root" "$mirror" >/dev/null
+    debootstrap --variant=minbase --arch=amd64 bookworm "$root" "$debian_mirror" >/dev/null
 fi
 
 mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
@@ -59,20 +58,7 @@ printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
 
 if [[ ! -x "$root/usr/bin/qemu-i386" || ! -x "$root/usr/lib/wine/wine" ]]; then
-    rm -f "$root/etc/apt/sources.list"
-    cat >"$root/etc/apt/sources.list.d/debian.sources" <<SOURCES
-Types: deb
-URIs: $mirror
-Suites: bookworm bookworm-updates bookworm-backports
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb
-URIs: $security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+    debian_sources "$root" bookworm bookworm-updates bookworm-backports
     chroot "$root" dpkg --add-architecture i386
     chroot "$root" apt-get update -qq
     # Wine, the display and the scenarios' tools, and the host's fonts: layout checks measure
