@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "cache/cache_paths.h"
+#include "commands/delete_from_cache.h"
 #include "commands/export_for_redirect.h"
 #include "commands/index_loader.h"
 #include "commands/install_packages.h"
 #include "commands/move_to_folders.h"
+#include "commands/remove_stale_entries.h"
 #include "commands/survey_run.h"
 #include "game/game_of_folder.h"
 #include "game/purge_setting.h"
@@ -15,6 +17,7 @@
 #include "tests/model/model_file_inspector.h"
 #include "tests/model/model_work_ui.h"
 #include "uz/uz_file.h"
+#include "uz2_decoder.h"
 
 namespace {
 
@@ -262,6 +265,89 @@ TEST(GameFamily, InstallsGoToTheLoadedGamesFolders) {
     ASSERT_TRUE(kfReport);
     EXPECT_EQ(kfReport->rows.at(0).outcome, InstallOutcome::Installed) << kfReport->rows[0].note;
     EXPECT_EQ(kf.files.FileBytes(game + "Maps\\KF-Farm.rom"), map);
+}
+
+// Every game of the family, in a folder of its own with its main ini and a cache as it writes
+// one (its packages' versions and licensee, its keys): the report, Move, Delete, Remove Stale
+// Entries and Export do for each what they do for UT2004.
+TEST(GameFamily, EveryGameListsReportsMovesDeletesPrunesAndExports) {
+    struct Case {
+        const char* ini;
+        const char* map;
+        uint16_t version;
+        uint16_t licensee;
+        bool bareKeys;
+        const char* redirect;  // the export's extension
+    };
+    const Case cases[] = {
+        {"UT2004.ini", "DM-Rankin.ut2", 128, 29, false, ".uz2"},
+        {"UnrealTournament.ini", "CTF-Face.unr", 69, 0, true, ".uz"},
+        {"Unreal.ini", "NyLeve.unr", 61, 0, true, ".uz"},
+        {"Unreal.ini", "DmAriza.unr", 68, 227, true, ".uz"},
+        {"UT2003.ini", "DM-Antalus.ut2", 119, 27, false, ".uz2"},
+        {"KillingFloor.ini", "KF-WestLondon.rom", 128, 29, false, ".uz2"},
+        {"RedOrchestra.ini", "RO-Konigsplatz.rom", 128, 29, true, ".uz2"},
+        {"Postal2.ini", "Suburbs-1.fuk", 118, 0, false, ".uz2"},
+        {"DeusEx.ini", "DXMP_Cathedral.dx", 68, 0, true, ".uz"},
+        {"Rune.ini", "DM-Hel.run", 69, 0, true, ".uz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini) + " " + c.map);
+        Fixture f;
+        ModelFileInspector inspector{f.files};
+        const std::string game = "D:\\Games\\Family\\";
+        f.files.PutFile(game + "System\\" + c.ini, "[Core.System]\r\nPurgeCacheDays=30\r\n");
+        f.files.MakeFolder(game + "Maps");
+        f.files.MakeFolder(game + "Textures");
+        const std::array<uint32_t, 4> map{0xA0A0A0A0, 1, 2, 3}, tex{0xB0B0B0B0, 4, 5, 6};
+        const auto key = [&](const std::array<uint32_t, 4>& guid) {
+            return GuidText(guid) + (c.bareKeys ? "" : "-1");
+        };
+        const std::string mapBytes =
+            PackageFixture(c.version, map, std::string(2000, 'm'), 1, c.licensee);
+        const std::string texBytes =
+            PackageFixture(c.version, tex, std::string(900, 't'), 1, c.licensee);
+        f.files.PutFile(game + "Cache\\" + key(map) + ".uxx", mapBytes);
+        f.files.PutFile(game + "Cache\\" + key(tex) + ".uxx", texBytes);
+        const std::string index = game + "Cache\\cache.ini";
+        f.files.PutFile(index,
+                        IndexBytes({"[Cache]", key(map) + "=" + c.map, key(tex) + "=Skin.utx",
+                                    "F00DF00DF00DF00DF00DF00DF00DF00D=Gone.utx"}));
+        LoadCacheIndex(f.state, f.platform, index);
+        ASSERT_TRUE(f.ui.boxes().empty());
+
+        const std::optional<std::vector<SurveyRow>> rows =
+            RunSurvey(f.state, f.platform, inspector);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ((*rows)[0].kind, "Maps");
+        EXPECT_EQ((*rows)[0].state, PackageState::NotInstalled);
+        EXPECT_EQ((*rows)[0].note, "");  // the key is the header's GUID, as the game wrote it
+        EXPECT_EQ((*rows)[1].kind, "Textures");
+        EXPECT_EQ((*rows)[2].state, PackageState::CachedMissing);
+
+        f.files.MakeFolder("D:\\Redirect");
+        f.ui.progress().QueueFolder(std::string("D:\\Redirect"));
+        f.list.SetSel(true, 0);
+        std::string last;
+        EXPECT_EQ(ExportForRedirect(f.state, f.platform, f.ui.progress(), last).written, 1);
+        const std::optional<std::string> redirect =
+            f.files.FileBytes("D:\\Redirect\\" + std::string(c.map) + c.redirect);
+        ASSERT_TRUE(redirect);
+        EXPECT_EQ(std::string(c.redirect) == ".uz" ? UzContentsOf(*redirect).bytes
+                                                   : DecodeUz2(*redirect).bytes,
+                  mapBytes);
+
+        MoveToFolders(f.state, f.platform);
+        EXPECT_EQ(f.files.FileBytes(game + "Maps\\" + c.map), mapBytes);
+        f.list.SetSel(true, 0);  // Skin.utx
+        f.ui.QueueAnswer(kIdOk);
+        DeleteFromCache(f.state, f.platform);
+        EXPECT_FALSE(f.files.Exists(game + "Cache\\" + key(tex) + ".uxx"));
+        f.ui.QueueAnswer(kIdOk);
+        EXPECT_EQ(RemoveStaleEntries(f.state, f.platform, inspector).removed, 1);
+        EXPECT_EQ(f.files.FileBytes(index), IndexBytes({"[Cache]"}));
+        EXPECT_TRUE(f.ui.boxes().size() >= 2u);  // the questions, and the export's summary
+    }
 }
 
 }  // namespace
