@@ -120,7 +120,10 @@ Existing JudgeExisting(FileSystem& files, const std::string& target, const std::
         if (format == RedirectFormat::Uz) {
             const std::string file = ReadToEnd(*there);
             if (!LooksLikeUz(file)) return Existing::Other;
-            return UzContentsOf(file).bytes == ReadToEnd(*mine) ? Existing::Same : Existing::Other;
+            const std::string package = ReadToEnd(*mine);
+            // One that unpacks to more than the package is another file: it is not unpacked.
+            return UzContentsOf(file, package.size()).bytes == package ? Existing::Same
+                                                                       : Existing::Other;
         }
         Uz2Reader package(*there, true);
         return SameBytes(package, *mine) ? Existing::Same : Existing::Other;
