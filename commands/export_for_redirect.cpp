@@ -31,10 +31,18 @@ constexpr char kProgressCaption[] = "Exporting for Redirect Server";
 
 constexpr char kNothingSelected[] =
     "No packages are selected. Select the packages to export for the redirect server first.";
-constexpr char kChooserPrompt[] =
-    "Choose the folder for the redirect server's .uz2 files, or type its path:";
-constexpr char kIntoCache[] =
-    "The .uz2 files cannot go into the game's Cache folder. Choose another folder.";
+// The files of the game's redirect form: ".uz2", or ".uz" for the first engine's games.
+std::string RedirectFiles(RedirectFormat format) {
+    return format == RedirectFormat::Uz ? std::string(kUzExtension) : std::string(kUz2Extension);
+}
+std::string ChooserPrompt(RedirectFormat format) {
+    return "Choose the folder for the redirect server's " + RedirectFiles(format) +
+           " files, or type its path:";
+}
+std::string IntoCacheMessage(RedirectFormat format) {
+    return "The " + RedirectFiles(format) +
+           " files cannot go into the game's Cache folder. Choose another folder.";
+}
 
 enum class Outcome { Written, Skipped, Failed };
 
@@ -317,15 +325,16 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
         platform.ui.ShowMessage(kNothingSelected, nullptr, BoxStyle::Ok);
         return summary;
     }
-    const std::optional<std::string> chosen = folders.ChooseFolder(kChooserPrompt, lastFolder);
+    const RedirectFormat format = state.game.game->redirect;
+    const std::optional<std::string> chosen =
+        folders.ChooseFolder(ChooserPrompt(format), lastFolder);
     if (!chosen || chosen->empty()) return summary;
     lastFolder = *chosen;
     const std::string folder = AsFolder(*chosen);
     const std::string gameFolder = state.gameFolder;
     const GameLayout layout = state.game.layout;
-    const RedirectFormat format = state.game.game->redirect;
     if (SamePathIgnoringCase(folder, gameFolder + layout.cacheFolder + "\\")) {
-        platform.ui.ShowMessage(kIntoCache, nullptr, BoxStyle::Ok);
+        platform.ui.ShowMessage(IntoCacheMessage(format), nullptr, BoxStyle::Ok);
         return summary;
     }
 
