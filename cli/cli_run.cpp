@@ -395,18 +395,20 @@ class Session {
             if (const std::optional<std::string> game = GameFolder())
                 format = IdentifyGame(console_.files(), *game).game->redirect;
         }
+        // Files side by side are one a thread; one file alone spreads its own work.
+        const bool fileByFile = count > 1 && (!compress || format == RedirectFormat::Uz);
+        ParallelWork* inside = fileByFile ? nullptr : &console_.parallel();
         auto convert = [&](int i) {
             const std::string source = console_.PathFromUser(call_.files[static_cast<size_t>(i)]);
             std::string& why = whys[static_cast<size_t>(i)];
             done[static_cast<size_t>(i)] =
-                compress ? CompressToFolder(console_.files(), &console_.parallel(), source, folder,
-                                            why, format)
+                compress ? CompressToFolder(console_.files(), inside, source, folder, why, format)
                          : DecompressToFolder(console_.files(), source, folder, why);
         };
         // A .uz2 is compressed on every core chunk by chunk; the rest goes one file a thread,
         // and each file's bytes are those of one thread. A task may not throw: what one meets
         // (no memory) fails its file alone.
-        if (count > 1 && (!compress || format == RedirectFormat::Uz))
+        if (fileByFile)
             console_.parallel().Run(static_cast<int>(count), [&](int i) {
                 try {
                     convert(i);

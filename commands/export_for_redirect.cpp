@@ -7,6 +7,7 @@
 
 #include "cache/cache_paths.h"
 #include "commands/failure_boxes.h"
+#include "commands/uz2_files.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
 #include "packages/package_header.h"
@@ -172,10 +173,10 @@ Sizes Compress(const std::string& head, ReadableFile& in, WritableFile& out, Wor
 
 // The same into a .uz file, which is made of the whole package at once.
 Sizes CompressUz(const std::string& name, const std::string& head, ReadableFile& in,
-                 WritableFile& out, WorkProgress& progress) {
+                 WritableFile& out, WorkProgress& progress, ParallelWork* parallel) {
     const std::string bytes = head + ReadToEnd(in);
     progress.Advance(bytes.size());
-    const std::string file = UzFileOf(name, bytes);
+    const std::string file = UzFileOf(name, bytes, UzTasksOn(parallel));
     out.Write(file.data(), file.size());
     return {bytes.size(), file.size()};
 }
@@ -239,7 +240,8 @@ class PackageExport {
 
         Sizes sizes;
         try {
-            sizes = uz ? CompressUz(entry.fileName, head, *in, part.out(), progress_)
+            sizes = uz ? CompressUz(entry.fileName, head, *in, part.out(), progress_,
+                                    platform_.parallel)
                        : Compress(head, *in, part.out(), progress_, platform_.parallel);
         } catch (const FileError& error) {
             const std::string what =

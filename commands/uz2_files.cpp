@@ -58,6 +58,12 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
 
 }  // namespace
 
+UzTasks UzTasksOn(ParallelWork* parallel) {
+    if (!parallel || parallel->threads() < 2) return {};
+    return
+        [parallel](int count, const std::function<void(int)>& task) { parallel->Run(count, task); };
+}
+
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
                       const std::string& folder, std::string& why, RedirectFormat format) {
     why.clear();
@@ -71,7 +77,7 @@ bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::stri
         return WriteBeside(
             files, source, AsFolder(folder) + name + std::string(kUzExtension),
             [&](ReadableFile& in, WritableFile& out) {
-                const std::string uz = UzFileOf(name, ReadToEnd(in));
+                const std::string uz = UzFileOf(name, ReadToEnd(in), UzTasksOn(parallel));
                 out.Write(uz.data(), uz.size());
                 out.Finish();
             },

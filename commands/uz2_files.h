@@ -5,6 +5,10 @@
 #include "game/game_table.h"
 #include "platform/file_system.h"
 #include "platform/parallel_work.h"
+#include "uz/uz_file.h"
+
+// The block sorts of a .uz file spread over `parallel`'s threads; none runs them in turn.
+UzTasks UzTasksOn(ParallelWork* parallel);
 
 // A package file to and from its redirect form in a folder, for the command line: any file,
 // not only a cached one. An existing file is never replaced, and a file appears only once it

@@ -1,6 +1,8 @@
 #include "uz/uz_file.h"
 
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 #include "util/little_endian.h"
 #include "uz/block_sort.h"
@@ -44,7 +46,7 @@ int64_t ReadCompactIndex(std::string_view file, size_t& at) {
 
 }  // namespace
 
-std::string UzFileOf(std::string_view name, std::string_view bytes) {
+std::string UzFileOf(std::string_view name, std::string_view bytes, const UzTasks& tasks) {
     std::string out;
     AppendLittleEndian32(out, kUzSignature);
     AppendCompactIndex(out, static_cast<int64_t>(name.size() + 1));
@@ -53,8 +55,29 @@ std::string UzFileOf(std::string_view name, std::string_view bytes) {
     const std::string runs = RunLengthEncoded(bytes);
     std::string sorted;
     sorted.reserve(runs.size() + runs.size() / kUzBlockSize * 13 + 13);
-    for (size_t at = 0; at < runs.size(); at += kUzBlockSize)
-        AppendSortedBlock(std::string_view(runs).substr(at, kUzBlockSize), sorted);
+    const size_t blocks = (runs.size() + kUzBlockSize - 1) / kUzBlockSize;
+    if (tasks && blocks > 1) {
+        // Each block is sorted on its own, then they follow one another in order.
+        std::vector<std::string> parts(blocks);
+        std::vector<std::exception_ptr> failures(blocks);
+        tasks(static_cast<int>(blocks), [&](int i) {
+            const size_t b = static_cast<size_t>(i);
+            try {
+                AppendSortedBlock(std::string_view(runs).substr(b * kUzBlockSize, kUzBlockSize),
+                                  parts[b]);
+            } catch (...) {
+                failures[b] = std::current_exception();
+            }
+        });
+        for (size_t b = 0; b < blocks; ++b) {
+            if (failures[b]) std::rethrow_exception(failures[b]);
+            sorted += parts[b];
+            std::string().swap(parts[b]);
+        }
+    } else {
+        for (size_t at = 0; at < runs.size(); at += kUzBlockSize)
+            AppendSortedBlock(std::string_view(runs).substr(at, kUzBlockSize), sorted);
+    }
     MoveToFrontEncode(sorted);
     out += HuffmanEncoded(sorted);
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,13 @@
 // Huffman stage. The bytes are the same as the game's own tool writes.
 constexpr unsigned kUzSignature = 1234;
 
+// Runs task(i) for every i below `count`, on as many threads as it has, and returns once all
+// have run; a task does not throw.
+using UzTasks = std::function<void(int count, const std::function<void(int)>& task)>;
+
 // The .uz file of `bytes`, named `name` (the package's file name, in the file's ANSI bytes).
-std::string UzFileOf(std::string_view name, std::string_view bytes);
+// With `tasks`, the blocks are sorted side by side; the bytes are the same either way.
+std::string UzFileOf(std::string_view name, std::string_view bytes, const UzTasks& tasks = {});
 
 struct UzContents {
     std::string name;   // as the file holds it, ANSI bytes

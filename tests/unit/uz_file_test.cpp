@@ -29,6 +29,11 @@ TEST(UzFile, GivesTheKnownAnswersBothWays) {
         ASSERT_FALSE(file.empty());
         ASSERT_FALSE(uz.empty());
         EXPECT_TRUE(UzFileOf(name, file) == uz);
+        // Blocks sorted side by side, here in the opposite order, give the same bytes.
+        const UzTasks backwards = [](int count, const std::function<void(int)>& task) {
+            for (int i = count - 1; i >= 0; --i) task(i);
+        };
+        EXPECT_TRUE(UzFileOf(name, file, backwards) == uz);
         const UzContents contents = UzContentsOf(uz);
         EXPECT_EQ(contents.name, name);
         EXPECT_TRUE(contents.bytes == file);
