@@ -204,6 +204,10 @@ class Session {
                 }
                 case Op::Remove:
                     if (created.count(change.path)) break;
+                    // A part of the index that an earlier failed rewrite left, which the
+                    // next rewrite removes before it begins.
+                    if (from != kIndexKey && StartsWith(from, kIndexKey) && before.count(from))
+                        break;
                     Check(expected.erase(from) == 1);
                     break;
                 case Op::CreateNew:
