@@ -6,17 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "game/game_of_folder.h"
 #include "util/ascii_case.h"
 #include "util/windows_path.h"
 
 namespace {
-
-void Check(bool holds, int line = __builtin_LINE()) {
-    if (holds) return;
-    std::fprintf(stderr, "check failed at %s:%d\n", __FILE__, line);
-    std::abort();
-}
 
 // "Maps", "Mods\Maps": parts that name a file or folder of their own.
 bool InsideTheGameFolder(const std::string& folder) {

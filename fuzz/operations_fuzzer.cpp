@@ -20,6 +20,7 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/model/model_ansi_code_page.h"
 #include "tests/model/model_file_system.h"
 #include "tests/model/model_list_box.h"
@@ -43,13 +44,6 @@ const char* const kFolders[] = {"Maps", "Textures", "System", "Sounds", "StaticM
 const char* const kCategories[] = {"Maps", "StaticMeshes", "Textures", "Sounds", "System"};
 const Op kFailable[] = {Op::OpenForReading, Op::Read, Op::CreateNew, Op::Write,
                         Op::Finish,         Op::Move, Op::Replace,   Op::Remove};
-
-// Names the broken property's line before the crash that libFuzzer reports.
-void Check(bool holds, int line = __builtin_LINE()) {
-    if (holds) return;
-    std::fprintf(stderr, "check failed at %s:%d\n", __FILE__, line);
-    std::abort();
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;

@@ -15,6 +15,7 @@
 #include "cache/cache_paths.h"
 #include "cache/index_file_reader.h"
 #include "files/line_reader.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/model/model_ansi_code_page.h"
 #include "tests/support/memory_file.h"
 
@@ -96,13 +97,6 @@ Read ReadIndex(std::string_view bytes, size_t piece) {
         },
         [&](const std::string& line) { out.reports.push_back(line); });
     return out;
-}
-
-// Names the broken property's line before the crash that libFuzzer reports.
-void Check(bool holds, int line = __builtin_LINE()) {
-    if (holds) return;
-    std::fprintf(stderr, "check failed at %s:%d\n", __FILE__, line);
-    std::abort();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "uz/uz_damaged.h"
 #include "uz/uz_file.h"
 
@@ -13,12 +14,6 @@ namespace {
 
 // An install's bound, small enough that a file made to fill memory is refused quickly.
 constexpr uint64_t kMostBytes = 16 << 20;
-
-void Check(bool holds, int line = __builtin_LINE()) {
-    if (holds) return;
-    std::fprintf(stderr, "check failed at %s:%d\n", __FILE__, line);
-    std::abort();
-}
 
 }  // namespace
 
