@@ -343,18 +343,21 @@ void CCacheDialog::OnToggleSystem() {
 void CCacheDialog::OnInitMenuPopup(WPARAM menu, LPARAM) {
     const HMENU file = GetSubMenu(GetMenu(hwnd()), 0);
     if (reinterpret_cast<HMENU>(menu) != file) return;
-    // The items of the last opening go, with their separator, which stands before Exit.
+    // The items of the last opening go, with their separators: the File menu of the resource
+    // has none, so any that stands before Exit is one of them.
     for (int id = ID_FILE_OTHER_GAME_FIRST;
          id < ID_FILE_OTHER_GAME_FIRST + ID_FILE_OTHER_GAME_COUNT; ++id)
         DeleteMenu(file, id, MF_BYCOMMAND);
-    const int exitAt = GetMenuItemCount(file) - 1;
-    if (exitAt > 0 && GetMenuState(file, exitAt - 1, MF_BYPOSITION) & MF_SEPARATOR)
+    for (int exitAt = GetMenuItemCount(file) - 1;
+         exitAt > 0 && (GetMenuState(file, exitAt - 1, MF_BYPOSITION) & MF_SEPARATOR); --exitAt)
         DeleteMenu(file, exitAt - 1, MF_BYPOSITION);
     GameSearch search{files_, registry_, environment_, sizeof(void*) == 8};
     otherGames_ = OtherGames(state_, files_, search, ID_FILE_OTHER_GAME_COUNT);
     if (otherGames_.empty()) return;
+    // Between the commands and Exit, set apart from both, as recent files stand.
     UINT at = static_cast<UINT>(GetMenuItemCount(file) - 1);  // before Exit
     InsertMenuW(file, at++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    InsertMenuW(file, at, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     for (size_t i = 0; i < otherGames_.size(); ++i) {
         // "&1 Unreal Tournament (C:\UnrealTournament)"; an ampersand of a path is shown as one.
         std::string label = otherGames_[i].label;
