@@ -33,13 +33,8 @@ bool StopsTheDownload(InstallOutcome outcome) {
     }
 }
 
-// Why a file of a package kind is refused as no package. Killing Floor's .uz2 files give data
-// whose tag reads 0x9E2A83C2, one more than a package's; what it means is not known, so such a
-// file is refused like any other that is no package, but the note says what it is.
-std::string NotPackageNote(const std::string& head) {
-    if (head.compare(0, 4, "\xC2\x83\x2A\x9E") == 0)
-        return "it does not begin as an Unreal package does: its tag reads 0x9E2A83C2, as the "
-               "data in Killing Floor's .uz2 files does, which this program cannot read yet";
+// Why a file of a package kind is refused as no package.
+std::string NotPackageNote() {
     return "it does not begin as an Unreal package does";
 }
 
@@ -253,7 +248,7 @@ void Installation::Compare(Download& download, size_t row, const Member& member,
         theirHeader = ParsePackageHeader(theirHead);
         // Unreal packages carry a header; music, Karma data and .int files do not.
         if (mineHeader->kind != PackageHeader::Kind::Package)
-            return Settle(download, row, InstallOutcome::NotPackage, NotPackageNote(mineHead));
+            return Settle(download, row, InstallOutcome::NotPackage, NotPackageNote());
         if (const std::optional<std::string> damage = DamageOf(mineHeader, size))
             return Settle(download, row, InstallOutcome::Damaged, *damage);
         if (theirHeader->kind != PackageHeader::Kind::Package)
@@ -290,7 +285,7 @@ void Installation::Write(Download& download, size_t row, const Member& member,
     if (classifier_.ExtensionCarriesPackageHeader(member.name)) {
         header = ParsePackageHeader(head);
         if (header->kind != PackageHeader::Kind::Package)
-            return Settle(download, row, InstallOutcome::NotPackage, NotPackageNote(head));
+            return Settle(download, row, InstallOutcome::NotPackage, NotPackageNote());
     }
     // The part goes again on every way out but the last.
     FilePart part(files_, member.where);

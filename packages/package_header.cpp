@@ -9,7 +9,10 @@
 
 namespace {
 
+// Every game of the family writes the first tag; Killing Floor's packages (and so its studio's
+// Red Orchestra's) write the second, with the same header after it.
 constexpr uint32_t kTag = 0x9E2A83C1;
+constexpr uint32_t kKillingFloorTag = 0x9E2A83C2;
 constexpr uint16_t kFirstVersionWithGuid = 68;
 constexpr size_t kGuidOffset = 36;
 constexpr size_t kGenerationsOffset = 52;
@@ -40,7 +43,8 @@ PackageHeader ParsePackageHeader(std::string_view firstBytes) {
         header.kind = PackageHeader::Kind::TooShort;
         return header;
     }
-    if (LittleEndian32(firstBytes.data() + 0) != kTag) return header;
+    const uint32_t tag = LittleEndian32(firstBytes.data() + 0);
+    if (tag != kTag && tag != kKillingFloorTag) return header;
     if (firstBytes.size() < kFixedPart) {
         header.kind = PackageHeader::Kind::TooShort;
         return header;

@@ -9,13 +9,13 @@
 #include "platform/file_system.h"
 
 // What the first bytes of a file say about it as an Unreal package: the tag 0x9E2A83C1
-// (little-endian), a 16-bit file version and a 16-bit licensee version, the package flags,
-// the name, export and import counts and offsets (six 32-bit values), and from file version 68
-// on the package's GUID at offset 36, which is how the game tells two versions of a package
-// apart, and its generation count at offset 52: how many times it was saved with new exports
-// or names, the N of a cache key "GUID-N". A package of the first engine older than 68 (61 to
-// 67) has instead the count and offset of its heritage table at 36: the GUIDs it was saved
-// under, 16 bytes each, the last its own. Only these bytes are read.
+// (little-endian; Killing Floor's packages begin 0x9E2A83C2, laid out alike), a 16-bit file version
+// and a 16-bit licensee version, the package flags, the name, export and import counts and offsets
+// (six 32-bit values), and from file version 68 on the package's GUID at offset 36, which is how
+// the game tells two versions of a package apart, and its generation count at offset 52: how many
+// times it was saved with new exports or names, the N of a cache key "GUID-N". A package of the
+// first engine older than 68 (61 to 67) has instead the count and offset of its heritage table at
+// 36: the GUIDs it was saved under, 16 bytes each, the last its own. Only these bytes are read.
 struct PackageHeader {
     enum class Kind {
         NotPackage,  // another tag

@@ -8,7 +8,8 @@
 # archives and are the archive benchmark's anchor. groff checks the manual page,
 # bash-completion drives the completion in its test, lintian checks the Debian package and
 # debootstrap makes the clean root it is installed into. The command line writes JSON with
-# nlohmann-json (header only, for all three builds), and jq reads it in the tests.
+# nlohmann-json (header only, for all three builds), and jq reads it in the tests. strace
+# stops a copy part-way at a chosen write, so the kill test needs no timing.
 set -euo pipefail
 
 packages=(
@@ -26,6 +27,7 @@ packages=(
     groff-base
     bash-completion lintian debootstrap
     nlohmann-json3-dev jq
+    strace
 )
 
 missing=()

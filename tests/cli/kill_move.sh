@@ -13,6 +13,7 @@ fail() {
     exit 1
 }
 [[ $(id -u) -eq 0 ]] || { echo "SKIP: mounting a second file system needs root"; exit 77; }
+command -v strace >/dev/null || fail "strace is missing (tools/install-deps.sh installs it)"
 maps="$work/UT2004/Maps"
 cleanup() {
     mountpoint -q "$maps" && umount "$maps"
@@ -21,16 +22,17 @@ cleanup() {
 trap cleanup EXIT
 rm -rf "$work/UT2004"
 mkdir -p "$work/UT2004/Cache" "$maps"
-mount -t tmpfs -o size=1g tmpfs "$maps" || { echo "SKIP: no tmpfs here"; exit 77; }
+mount -t tmpfs -o size=256m tmpfs "$maps" || { echo "SKIP: no tmpfs here"; exit 77; }
 cache="$work/UT2004/Cache"
 big=A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1 small=B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2-1
-# Maps as the game caches them: packages with the GUID of their key, the big one 400 MB.
+# Maps as the game caches them: packages with the GUID of their key, the big one 64 MB (many
+# blocks of the copy).
 python3 - "$work" "$big" "$small" "$(dirname "$0")/../e2e/lib" <<'PY'
 import os, sys
 work, big, small, lib = sys.argv[1:5]
 sys.path.insert(0, lib)
 from make_package import package
-open(f"{work}/big.bytes", "wb").write(package(big[:32], os.urandom(400 << 20), int(big[33:])))
+open(f"{work}/big.bytes", "wb").write(package(big[:32], os.urandom(64 << 20), int(big[33:])))
 open(f"{work}/small.bytes", "wb").write(package(small[:32], os.urandom(3000), int(small[33:])))
 PY
 
@@ -42,22 +44,23 @@ reset() {
     printf '[Cache]\n%s=DM-Big.ut2\n%s=DM-Small.ut2\n' "$big" "$small" >"$cache/cache.ini"
 }
 
-# Starts a move of everything and waits until its copy of the big map has begun.
-start_move() {
-    $run --game "$game" move --all >"$work/out.txt" 2>"$work/err.txt" </dev/null &
-    pid=$!
-    for _ in $(seq 1 200000); do
-        [[ -s "$maps/DM-Big.ut2.tarnbrook-part" ]] && return 0
-        kill -0 "$pid" 2>/dev/null || break
-    done
-    cat "$work/err.txt" >&2
-    fail "the copy of the big map was never seen under its part name"
+# Moves everything, and sends SIGNAL to the program at its third write to the big map's part:
+# strace stops it there, however fast or slow the machine runs, so the copy is caught part-way
+# every time. Sets status.
+move_with() {
+    local signal=$1 writes=write,pwrite64,writev,pwritev
+    status=0
+    strace -f -qq -o /dev/null -P "$maps/DM-Big.ut2.tarnbrook-part" -e trace="$writes" \
+        -e inject="$writes":signal="$signal":when=3 \
+        $run --game "$game" move --all >"$work/out.txt" 2>"$work/err.txt" </dev/null || status=$?
 }
 
 reset
-start_move
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null
+move_with KILL
+[[ $status == 137 ]] || { cat "$work/err.txt" >&2; fail "the kill gave status $status"; }
+part_size=$(stat -c %s "$maps/DM-Big.ut2.tarnbrook-part" 2>/dev/null || echo 0)
+(( part_size > 0 && part_size < $(stat -c %s "$work/big.bytes") )) ||
+    fail "the copy was not caught part-way (its part holds $part_size bytes)"
 # Wine's own processes may still be writing for a moment after the kill.
 sleep 1
 [[ ! -e "$maps/DM-Big.ut2" ]] || cmp -s "$maps/DM-Big.ut2" "$work/big.bytes" ||
@@ -75,10 +78,7 @@ echo "ok: the next move removed the part and moved both"
 [[ "$signals" == --signals ]] || { echo "PASS kill_move"; exit 0; }
 for signal in INT TERM; do
     reset
-    start_move
-    kill -"$signal" "$pid"
-    status=0
-    wait "$pid" || status=$?
+    move_with "$signal"
     want=$((128 + $(kill -l "$signal")))
     [[ $status == "$want" ]] || { cat "$work/err.txt" >&2; fail "SIG$signal gave $status, not $want"; }
     cmp -s "$maps/DM-Big.ut2" "$work/big.bytes" || fail "SIG$signal: the current map is not whole"

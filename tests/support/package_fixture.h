@@ -13,10 +13,13 @@
 // version 68 (the first engine's 61 to 67) the header gives the heritage table's count and
 // offset instead, and the table, one GUID per generation with `guid` the last, ends the file.
 // The licensee version is UT2004's 29 unless given: the first engine's games write 0, and
-// Unreal 227 writes 227.
+// Unreal 227 writes 227. The tag is the family's own unless given: Killing Floor's packages
+// (and its studio's Red Orchestra's) begin with kKillingFloorPackageTag.
+constexpr uint32_t kPackageTag = 0x9E2A83C1;
+constexpr uint32_t kKillingFloorPackageTag = 0x9E2A83C2;
 inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4>& guid,
                                   const std::string& body, uint32_t generations = 1,
-                                  uint16_t licensee = 29) {
+                                  uint16_t licensee = 29, uint32_t tag = kPackageTag) {
     const auto le32 = [](uint32_t value) {
         std::string bytes;
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -53,7 +56,7 @@ inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4
     if (version < 68)
         identity = le32(generations) + le32(static_cast<uint32_t>(exportOffset + exports.size()));
     std::string bytes =
-        le32(0x9E2A83C1) + le32(version | (static_cast<uint32_t>(licensee) << 16)) + le32(0x1);
+        le32(tag) + le32(version | (static_cast<uint32_t>(licensee) << 16)) + le32(0x1);
     bytes += le32(kNames) + le32(nameOffset) + le32(kExports) + le32(exportOffset) +
              le32(kImports) + le32(importOffset);
     return bytes + identity + names + body + imports + exports + heritage;

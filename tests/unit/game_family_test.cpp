@@ -8,6 +8,7 @@
 #include "commands/index_loader.h"
 #include "commands/install_packages.h"
 #include "commands/move_to_folders.h"
+#include "commands/package_selection.h"
 #include "commands/remove_stale_entries.h"
 #include "commands/survey_run.h"
 #include "game/game_of_folder.h"
@@ -258,13 +259,60 @@ TEST(GameFamily, InstallsGoToTheLoadedGamesFolders) {
     kf.files.MakeFolder(game + "Maps");
     kf.files.PutFile(game + "Cache\\cache.ini", "[Cache]\r\n");
     LoadCacheIndex(kf.state, kf.platform, game + "Cache\\cache.ini");
-    const std::string map = PackageFixture(128, {9, 9, 9, 9}, std::string(100, 'k'), 1, 0);
+    const std::string map =
+        PackageFixture(128, {9, 9, 9, 9}, std::string(100, 'k'), 1, 29, kKillingFloorPackageTag);
+    const std::string mutator =
+        PackageFixture(128, {8, 8, 8, 8}, std::string(300, 'u'), 1, 29, kKillingFloorPackageTag);
     kf.files.PutFile("D:\\KF-Farm.rom", map);
+    kf.files.PutFile("D:\\KFPatHp.u.uz2", Uz2Of(mutator));
     const std::optional<InstallReport> kfReport =
-        InstallChosenFiles(kf.state, kf.platform, {"D:\\KF-Farm.rom"});
+        InstallChosenFiles(kf.state, kf.platform, {"D:\\KF-Farm.rom", "D:\\KFPatHp.u.uz2"});
     ASSERT_TRUE(kfReport);
-    EXPECT_EQ(kfReport->rows.at(0).outcome, InstallOutcome::Installed) << kfReport->rows[0].note;
+    for (const InstallRow& row : kfReport->rows)
+        EXPECT_EQ(row.outcome, InstallOutcome::Installed) << row.file << ": " << row.note;
     EXPECT_EQ(kf.files.FileBytes(game + "Maps\\KF-Farm.rom"), map);
+    EXPECT_EQ(kf.files.FileBytes(game + "System\\KFPatHp.u"), mutator);
+}
+
+// Killing Floor's packages begin with a tag of their own (every real one seen) and are packages
+// all the same: a copy installed byte for byte is seen and selected as redundant, another
+// version is told apart by its GUID, and a move puts the one not installed in place.
+TEST(GameFamily, KillingFloorsOwnTagIsAPackage) {
+    Fixture f;
+    ModelFileInspector inspector{f.files};
+    const std::string game = "E:\\Steam\\steamapps\\common\\KillingFloor\\";
+    f.files.PutFile(game + "System\\KillingFloor.ini", kKillingFloorIni);
+    f.files.MakeFolder(game + "Maps");
+    const std::array<uint32_t, 4> farm{0x11, 0x22, 0x33, 0x44}, mutator{0x55, 0x66, 0x77, 0x88},
+        older{0x99, 0xAA, 0xBB, 0xCC};
+    const auto kf = [](const std::array<uint32_t, 4>& guid, char fill) {
+        return PackageFixture(128, guid, std::string(700, fill), 1, 29, kKillingFloorPackageTag);
+    };
+    f.files.PutFile(game + "Cache\\" + GuidText(farm) + "-1.uxx", kf(farm, 'f'));
+    f.files.PutFile(game + "Cache\\" + GuidText(mutator) + "-1.uxx", kf(mutator, 'm'));
+    f.files.PutFile(game + "System\\KFPatHp.u", kf(mutator, 'm'));
+    f.files.PutFile(game + "Cache\\" + GuidText(older) + "-1.uxx", kf(older, 'o'));
+    f.files.PutFile(game + "System\\KFStats.u", kf({1, 2, 3, 4}, 'n'));
+    const std::string index = game + "Cache\\cache.ini";
+    f.files.PutFile(
+        index, IndexBytes({"[Cache]", GuidText(farm) + "-1=KF-Farm.rom",
+                           GuidText(mutator) + "-1=KFPatHp.u", GuidText(older) + "-1=KFStats.u"}));
+    LoadCacheIndex(f.state, f.platform, index);
+    ASSERT_TRUE(f.ui.boxes().empty());
+
+    const std::optional<std::vector<SurveyRow>> rows = RunSurvey(f.state, f.platform, inspector);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0].state, PackageState::NotInstalled);
+    EXPECT_EQ((*rows)[1].state, PackageState::SameInstalled);
+    EXPECT_EQ((*rows)[2].state, PackageState::OtherInstalled);
+    SelectEntriesWhere(f.state.table, f.list, *rows, IsRedundantCopy);
+    EXPECT_EQ(f.list.GetSel(0), 0);
+    EXPECT_GT(f.list.GetSel(1), 0);
+    SelectEntriesWhere(f.state.table, f.list, *rows, CanBeInstalled);
+    MoveToFolders(f.state, f.platform);
+    EXPECT_EQ(f.files.FileBytes(game + "Maps\\KF-Farm.rom"), kf(farm, 'f'));
+    EXPECT_EQ(f.state.table.count(), 2);
 }
 
 // Every game of the family, in a folder of its own with its main ini and a cache as it writes
@@ -278,6 +326,7 @@ TEST(GameFamily, EveryGameListsReportsMovesDeletesPrunesAndExports) {
         uint16_t licensee;
         bool bareKeys;
         const char* redirect;  // the export's extension
+        uint32_t tag = kPackageTag;
     };
     const Case cases[] = {
         {"UT2004.ini", "DM-Rankin.ut2", 128, 29, false, ".uz2"},
@@ -285,8 +334,8 @@ TEST(GameFamily, EveryGameListsReportsMovesDeletesPrunesAndExports) {
         {"Unreal.ini", "NyLeve.unr", 61, 0, true, ".uz"},
         {"Unreal.ini", "DmAriza.unr", 68, 227, true, ".uz"},
         {"UT2003.ini", "DM-Antalus.ut2", 119, 27, false, ".uz2"},
-        {"KillingFloor.ini", "KF-WestLondon.rom", 128, 29, false, ".uz2"},
-        {"RedOrchestra.ini", "RO-Konigsplatz.rom", 128, 29, true, ".uz2"},
+        {"KillingFloor.ini", "KF-WestLondon.rom", 128, 29, false, ".uz2", kKillingFloorPackageTag},
+        {"RedOrchestra.ini", "RO-Konigsplatz.rom", 128, 29, true, ".uz2", kKillingFloorPackageTag},
         {"Postal2.ini", "Suburbs-1.fuk", 118, 0, false, ".uz2"},
         {"DeusEx.ini", "DXMP_Cathedral.dx", 68, 0, true, ".uz"},
         {"Rune.ini", "DM-Hel.run", 69, 0, true, ".uz"},
@@ -304,9 +353,9 @@ TEST(GameFamily, EveryGameListsReportsMovesDeletesPrunesAndExports) {
             return GuidText(guid) + (c.bareKeys ? "" : "-1");
         };
         const std::string mapBytes =
-            PackageFixture(c.version, map, std::string(2000, 'm'), 1, c.licensee);
+            PackageFixture(c.version, map, std::string(2000, 'm'), 1, c.licensee, c.tag);
         const std::string texBytes =
-            PackageFixture(c.version, tex, std::string(900, 't'), 1, c.licensee);
+            PackageFixture(c.version, tex, std::string(900, 't'), 1, c.licensee, c.tag);
         f.files.PutFile(game + "Cache\\" + key(map) + ".uxx", mapBytes);
         f.files.PutFile(game + "Cache\\" + key(tex) + ".uxx", texBytes);
         const std::string index = game + "Cache\\cache.ini";

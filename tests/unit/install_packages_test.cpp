@@ -388,22 +388,18 @@ TEST(InstallPackages, AnInstallerHasTheBoundOfArchives) {
     EXPECT_TRUE(rig.GameFiles().empty());
 }
 
-// Killing Floor's .uz2 files decompress to data whose tag reads 0x9E2A83C2, one more than a
-// package's (every real one seen). Until that is understood such a file is refused as no
-// package, and the note says what it is; nothing is written.
-TEST(InstallPackages, KillingFloorsOtherTagIsRefusedWithItsReason) {
-    std::string map = PackageBytes(128, kA, std::string(4000, 'k'));
-    map[0] = '\xC2';
+// Killing Floor's .uz2 files decompress to a package whose tag reads 0x9E2A83C2 (every real one
+// seen): a package all the same, installed where UT2004 has a folder for its kind.
+TEST(InstallPackages, KillingFloorsOwnTagIsInstalledAsAPackage) {
+    std::string mutator = PackageBytes(128, kA, std::string(4000, 'k'));
+    mutator[0] = '\xC2';
     InstallRig rig;
-    const InstallReport report = rig.Install(
-        {rig.Download("KF-Farm.rom.uz2", Uz2Of(map)), rig.Download("KF-Farm.ut2.uz2", Uz2Of(map))});
+    const InstallReport report = rig.Install({rig.Download("KF-Farm.rom.uz2", Uz2Of(mutator)),
+                                              rig.Download("KFMut.u.uz2", Uz2Of(mutator))});
     ASSERT_EQ(report.rows.size(), 2u);
     EXPECT_EQ(report.rows[0].outcome, InstallOutcome::Refused);  // a kind UT2004 has no folder for
-    EXPECT_EQ(report.rows[1].outcome, InstallOutcome::NotPackage);
-    EXPECT_NE(report.rows[1].note.find("its tag reads 0x9E2A83C2, as the data in Killing Floor's"),
-              std::string::npos)
-        << report.rows[1].note;
-    EXPECT_TRUE(rig.GameFiles().empty());
+    EXPECT_EQ(report.rows[1].outcome, InstallOutcome::Installed) << report.rows[1].note;
+    EXPECT_EQ(rig.GameFiles().size(), 1u);
 }
 
 TEST(InstallPackages, ADamagedInstallerWritesNothing) {

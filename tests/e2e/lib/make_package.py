@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Unreal packages laid out as the game saves them, for tests; never a real game file.
 
-As a module: package(guid_hex, body, generations=1, version=128, licensee=29) gives the bytes:
+As a module: package(guid_hex, body, generations=1, version=128, licensee=29, tag=TAG) gives
+the bytes:
 the header (tag, file version, licensee, flags, name/export/import counts and offsets), from
 version 68 on the GUID, the generation count and its (exports, names) pairs (before 68 the
 heritage table's count and offset, the table last in the file), then the name table, the
@@ -9,14 +10,17 @@ body, the import table and the export table, all inside the file. A prefix of it
 download cut short (its export table lies past the end); a smaller body with the same GUID is
 a server's stripped copy.
 
-As a program: make_package.py PATH VERSION [GUID-HEX] [GENERATIONS] [BODY-BYTES] [LICENSEE]."""
+As a program: make_package.py PATH VERSION [GUID-HEX] [GENERATIONS] [BODY-BYTES] [LICENSEE]
+[TAG-HEX]. Killing Floor's packages (and Red Orchestra's) begin with KILLING_FLOOR_TAG."""
 import struct
 import sys
 
 NAMES = [b"None", b"Core", b"Package"]
+TAG = 0x9E2A83C1
+KILLING_FLOOR_TAG = 0x9E2A83C2
 
 
-def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128, licensee=29):
+def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128, licensee=29, tag=TAG):
     """A package as the game saves one. Before version 68 (the first engine's 61 to 67) the
     header gives the heritage table's count and offset, and the table, one GUID per
     generation with the package's own last, ends the file. UT2004 writes licensee 29, the
@@ -39,7 +43,7 @@ def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128, lice
     export_at = import_at + len(imports)
     if version < 68:
         identity = struct.pack("<II", generations, export_at + len(exports))
-    head = struct.pack("<IHHI6I", 0x9E2A83C1, version, licensee, 1, len(NAMES), name_at, 1, export_at, 2, import_at)
+    head = struct.pack("<IHHI6I", tag, version, licensee, 1, len(NAMES), name_at, 1, export_at, 2, import_at)
     return head + identity + names + body + imports + exports + heritage
 
 
@@ -49,5 +53,6 @@ if __name__ == "__main__":
     generations = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     body = b"x" * (int(sys.argv[5]) if len(sys.argv) > 5 else 20)
     licensee = int(sys.argv[6]) if len(sys.argv) > 6 else 29
+    tag = int(sys.argv[7], 16) if len(sys.argv) > 7 else TAG
     with open(path, "wb") as out:
-        out.write(package(guid, body, generations, version, licensee))
+        out.write(package(guid, body, generations, version, licensee, tag))

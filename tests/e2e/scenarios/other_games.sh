@@ -37,7 +37,7 @@ printf '%s\r\n' '[Core.System]' 'PurgeCacheDays=30' 'CachePath=../Cache' 'CacheE
     'Paths=../StaticMeshes/*.usx' 'Paths=../Animations/*.ukx' 'Paths=../KarmaData/*.ka' \
     >"$kf/System/KillingFloor.ini"
 python3 "$E2E_LIB/make_package.py" "$kf/Cache/C0FFEE00C0FFEE00C0FFEE00C0FFEE00-1.uxx" 128 \
-    C0FFEE00C0FFEE00C0FFEE00C0FFEE00 1 5000
+    C0FFEE00C0FFEE00C0FFEE00C0FFEE00 1 5000 29 9E2A83C2  # Killing Floor's own tag
 printf '[Cache]\r\nC0FFEE00C0FFEE00C0FFEE00C0FFEE00-1=KF-Farm.rom\r\n' >"$kf/Cache/cache.ini"
 printf '"libraryfolders"\r\n{\r\n\t"0"\r\n\t{\r\n\t\t"path"\t\t"C:\\\\steam"\r\n\t}\r\n\t"1"\r\n\t{\r\n\t\t"path"\t\t"C:\\\\Games\\\\SteamLibrary"\r\n\t}\r\n}\r\n' \
     >"$C/steam/steamapps/libraryfolders.vdf"
