@@ -274,33 +274,23 @@ class Session {
         // Every Move and Delete has a progress, silent off a terminal, whose Cancel is a signal.
         RemovalPacing pacing;
         pacing.progressFrom = 0;
-        if (deleting)
-            DeleteFromCache(state_, platform_, pacing);
-        else
-            MoveToFolders(state_, platform_, pacing);
-        // Done when every selected entry left the index and its rewrite landed.
-        std::multiset<std::pair<std::string, std::string>> left;
-        for (const CacheEntry& entry : state_.table.entries())
-            left.insert({entry.guid, entry.fileName});
-        size_t stayed = 0;
-        for (const CacheEntry& entry : selected) {
-            const auto it = left.find({entry.guid, entry.fileName});
-            if (it == left.end()) continue;
-            left.erase(it);
-            ++stayed;
-        }
+        const RemovalTally tally = deleting ? DeleteFromCache(state_, platform_, pacing)
+                                            : MoveToFolders(state_, platform_, pacing);
+        // Done counts the files that went, never a line that another writer dropped meanwhile.
         const bool rewritten = state_.unwrittenRemovals.empty();
+        const size_t failed = selected.size() - tally.done - tally.leftOut;
         // A question answered no did nothing, which the answer said.
-        if (!declined_)
-            Error(RemovalSummary(deleting, selected.size() - stayed, selected.size(), rewritten));
+        if (!declined_) Error(RemovalSummary(deleting, tally, selected.size(), rewritten));
         if (call_.json)
-            console_.WriteOut(RemovalJson(LoadedGameForJson(), deleting, selected.size(),
-                                          selected.size() - stayed, rewritten));
-        return stayed > 0 || ui_.errors() > 0 || !rewritten ? kCliFailed : kCliDone;
+            console_.WriteOut(
+                RemovalJson(LoadedGameForJson(), deleting, selected.size(), tally.done, rewritten));
+        return failed > 0 || ui_.errors() > 0 || !rewritten ? kCliFailed : kCliDone;
     }
 
     // One line for what a Move or Delete did, as prune has.
-    std::string RemovalSummary(bool deleting, size_t done, size_t selected, bool rewritten) {
+    std::string RemovalSummary(bool deleting, const RemovalTally& tally, size_t selected,
+                               bool rewritten) {
+        const size_t done = tally.done;
         if (selected == 0)
             return deleting ? "No entry was selected; nothing was deleted."
                             : "No entry was selected; nothing was moved.";
@@ -312,6 +302,10 @@ class Session {
         if (done > 0 && rewritten) line += deleting ? ", and took them out of " : " and out of ";
         if (done > 0 && rewritten)
             line += console_.PathForUser(IndexPathFor(state_.gameFolder, state_.game.layout));
+        if (tally.leftOut > 0)
+            line += "; " +
+                    CountText(tally.leftOut, "other version of a name", "other versions of names") +
+                    " stayed in the cache";
         return line + ".";
     }
 

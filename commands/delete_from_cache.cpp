@@ -3,26 +3,29 @@
 #include "cache/cache_paths.h"
 #include "commands/failure_boxes.h"
 
-void DeleteFromCache(CacheState& state, Platform& platform, const RemovalPacing& pacing) {
+RemovalTally DeleteFromCache(CacheState& state, Platform& platform, const RemovalPacing& pacing) {
     // Nothing loaded: no game folder, so nothing to delete and no index to write.
-    if (!state.loaded()) return;
+    if (!state.loaded()) return {};
     WaitCursor wait(platform.ui);
     if (platform.ui.ShowMessage("Really Delete From Cache?", "Are you sure?", BoxStyle::OkCancel) !=
         kIdOk)
-        return;
+        return {};
     FailureBoxes failures(platform.ui, "deletion");
-    RunRemoval(state, platform, "Deleting From Cache", pacing, [&](const CacheEntry& entry) {
-        const std::string text = "Deletion of " + entry.fileName + " (" + entry.guid + ") failed.";
-        if (!IsUsableInPath(entry.guid)) {
-            failures.Report(text, "a name that cannot be used");
+    const RemovalTally tally =
+        RunRemoval(state, platform, "Deleting From Cache", pacing, [&](const CacheEntry& entry) {
+            const std::string text =
+                "Deletion of " + entry.fileName + " (" + entry.guid + ") failed.";
+            if (!IsUsableInPath(entry.guid)) {
+                failures.Report(text, "a name that cannot be used");
+                return false;
+            }
+            FileFailure why = FileFailure::None;
+            if (platform.files.RemoveFile(
+                    CachedFilePath(state.gameFolder, state.game.layout, entry.guid), why))
+                return true;
+            failures.Report(text, CauseOf(why));
             return false;
-        }
-        FileFailure why = FileFailure::None;
-        if (platform.files.RemoveFile(
-                CachedFilePath(state.gameFolder, state.game.layout, entry.guid), why))
-            return true;
-        failures.Report(text, CauseOf(why));
-        return false;
-    });
+        });
     failures.Finish();
+    return tally;
 }

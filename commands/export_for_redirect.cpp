@@ -1,11 +1,11 @@
 #include "commands/export_for_redirect.h"
 
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "cache/cache_paths.h"
+#include "commands/cached_versions.h"
 #include "commands/failure_boxes.h"
 #include "commands/uz2_files.h"
 #include "files/file_part.h"
@@ -68,52 +68,6 @@ std::string SummaryText(const ExportSummary& s, const std::string& folder) {
     text += "\nSize before: " + Thousands(s.bytesBefore) + " bytes";
     text += "\nSize after: " + Thousands(s.bytesAfter) + " bytes";
     return text;
-}
-
-// Why a cached package is not whole (its tables reach past its end, as in a download cut
-// short), from its first bytes and size; none when it is whole or no package.
-std::optional<std::string> DamageOfCached(const std::string& head, std::optional<uint64_t> size) {
-    const PackageHeader header = ParsePackageHeader(head);
-    if (header.kind != PackageHeader::Kind::Package || !size) return std::nullopt;
-    if (const std::optional<std::string> damage = PackageDamage(header, *size))
-        return "is damaged: " + *damage;
-    return std::nullopt;
-}
-
-// Of the selected entries, for each that another version of its name beside it replaces in
-// the export, the key of the one exported: Select Not Installed's choice, the whole version of
-// the most generations, else the one listed last (the latest download).
-std::vector<std::optional<std::string>> OtherVersionsLeftOut(
-    FileSystem& files, const std::string& gameFolder, const GameLayout& layout,
-    const std::vector<CacheEntry>& packages) {
-    std::unordered_map<std::string, std::vector<size_t>> byName;
-    for (size_t i = 0; i < packages.size(); ++i)
-        byName[AsciiUppercased(packages[i].fileName)].push_back(i);
-    std::vector<std::optional<std::string>> leftFor(packages.size());
-    for (const auto& [name, rows] : byName) {
-        std::set<std::string> keys;
-        for (size_t i : rows) keys.insert(AsciiUppercased(packages[i].guid));
-        if (keys.size() < 2) continue;
-        std::optional<size_t> chosen;
-        std::optional<uint32_t> most;
-        for (size_t i : rows) {
-            if (!IsUsableInPath(packages[i].guid)) continue;
-            const FirstBytes first = ReadFirstBytesAndSize(
-                files, CachedFilePath(gameFolder, layout, packages[i].guid), kPackageHeaderBytes);
-            if (!first.bytes || DamageOfCached(*first.bytes, first.size)) continue;
-            const std::optional<uint32_t> generations =
-                ParsePackageHeader(*first.bytes).generations;
-            if (!chosen || generations.value_or(0) >= most.value_or(0)) {
-                chosen = i;
-                most = generations;
-            }
-        }
-        if (!chosen) continue;  // none is whole: each fails on its own
-        for (size_t i : rows)
-            if (AsciiUppercased(packages[i].guid) != AsciiUppercased(packages[*chosen].guid))
-                leftFor[i] = packages[*chosen].guid;
-    }
-    return leftFor;
 }
 
 enum class Existing { Same, Other, Unreadable };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "cache/entry_occurrences.h"
 #include "commands/entry_removal.h"
+#include "util/ascii_case.h"
 
 namespace {
 
@@ -61,9 +63,12 @@ class HandledEntries {
 
 }  // namespace
 
-void RunRemoval(CacheState& state, Platform& platform, const std::string& caption,
-                const RemovalPacing& pacing, const std::function<bool(const CacheEntry&)>& handle) {
-    if (!IndexCanBeRewritten(state, platform)) return;
+RemovalTally RunRemoval(CacheState& state, Platform& platform, const std::string& caption,
+                        const RemovalPacing& pacing,
+                        const std::function<bool(const CacheEntry&)>& handle) {
+    RemovalTally tally;
+    if (!IndexCanBeRewritten(state, platform)) return tally;
+    tally.begun = true;
     // Copies: a rewrite on the way changes the table.
     std::vector<int> rows;
     std::vector<CacheEntry> entries;
@@ -72,24 +77,36 @@ void RunRemoval(CacheState& state, Platform& platform, const std::string& captio
         rows.push_back(j);
         entries.push_back(state.table.entry(j));
     }
+    tally.selected = entries.size();
     std::unique_ptr<WorkProgress> progress;
     if (entries.size() >= pacing.progressFrom)
         progress = platform.ui.ShowProgress(caption, static_cast<int>(entries.size()));
 
     HandledEntries handled(state, platform);
+    // The lines whose files went, by key and name in capitals: a second line of the same goes
+    // with the first.
+    std::unordered_set<std::string> gone;
+    const auto lineOf = [](const CacheEntry& entry) {
+        return AsciiUppercased(entry.guid) + '=' + AsciiUppercased(entry.fileName);
+    };
     Clock::time_point lastRewrite = Clock::now();
     for (size_t i = 0; i < entries.size(); ++i) {
         if (progress) {
             progress->BeginPackage(entries[i].fileName, static_cast<int>(i));
             if (progress->CancelRequested()) break;
         }
-        if (handle(entries[i])) handled.Add(rows[i], entries[i]);
+        if (gone.count(lineOf(entries[i])) || handle(entries[i])) {
+            handled.Add(rows[i], entries[i]);
+            gone.insert(lineOf(entries[i]));
+            ++tally.done;
+        }
         if (!handled.empty() && Clock::now() - lastRewrite >= pacing.rewriteEvery &&
             i + 1 < entries.size()) {
-            if (!handled.Rewrite()) return;
+            if (!handled.Rewrite()) return tally;
             lastRewrite = Clock::now();
         }
     }
     progress.reset();
     handled.Rewrite();
+    return tally;
 }

@@ -19,11 +19,24 @@ struct RemovalPacing {
     size_t progressFrom = 200;
 };
 
+// What a Move or Delete did: how many entries were selected, and of those how many had their
+// files go (moved or deleted, whatever the index's rewrite gave). A command that did not begin
+// (nothing loaded, a question answered no, an index that could not be rewritten) did nothing.
+struct RemovalTally {
+    size_t selected = 0;
+    size_t done = 0;
+    // Move only: the other versions of a name left in the cache, the one taken beside them.
+    size_t leftOut = 0;
+    bool begun = false;
+};
+
 // The body of Move and Delete: `handle` is tried on the entry of each selected row, in table
-// order, and says whether its file went. The entries whose files went leave list and table and
-// the index is rewritten (RemoveEntriesAndRewriteIndex): every `rewriteEvery` of work, at once
-// when the user cancels (the rest is not tried), and at the end, also when nothing was
-// selected. A rewrite that fails ends the command: no more files go than the index can record.
+// order, and says whether its file went. A row listed twice (the same key and name) goes with
+// the first, without a second try at the file that went. The entries whose files went leave list
+// and table and the index is rewritten (RemoveEntriesAndRewriteIndex): every `rewriteEvery` of
+// work, at once when the user cancels (the rest is not tried), and at the end, also when nothing
+// was selected. A rewrite that fails ends the command: no more files go than the index can record.
 // Checks first that the index can be rewritten, and tries nothing when it cannot.
-void RunRemoval(CacheState& state, Platform& platform, const std::string& caption,
-                const RemovalPacing& pacing, const std::function<bool(const CacheEntry&)>& handle);
+RemovalTally RunRemoval(CacheState& state, Platform& platform, const std::string& caption,
+                        const RemovalPacing& pacing,
+                        const std::function<bool(const CacheEntry&)>& handle);

@@ -33,7 +33,7 @@ const std::vector<int> kSelected{0, 1, 2, 4, 5, 6};
 
 struct Command {
     const char* name;
-    void (*run)(CacheState&, Platform&);
+    RemovalTally (*run)(CacheState&, Platform&);
 };
 const Command kCommands[] = {{"Move", MoveToFolders}, {"Delete", DeleteFromCache}};
 const Op kOps[] = {Op::Write, Op::Finish, Op::CreateNew, Op::Replace, Op::Move, Op::Remove};

@@ -23,7 +23,7 @@ constexpr char kOtherIndex[] = "D:\\Games\\UT2004\\Cache\\cache.ini";
 
 struct Command {
     const char* name;
-    void (*run)(CacheState&, Platform&);
+    RemovalTally (*run)(CacheState&, Platform&);
 };
 const Command kCommands[] = {{"Move", MoveToFolders}, {"Delete", DeleteFromCache}};
 
@@ -290,8 +290,10 @@ TEST_F(IndexOnDiskTest, AnIndexThatCannotBeReadAgainIsLeftAlone) {
         void (*arrange)(ModelFileSystem&);
     };
     const Case cases[] = {
-        {"cannot be opened", [](ModelFileSystem& f) { f.FailCall(Op::OpenForReading, 1); }},
-        {"a read error", [](ModelFileSystem& f) { f.FailCall(Op::Read, 1); }},
+        // The move opens the cached package's header first, then the index.
+        {"cannot be opened", [](ModelFileSystem& f) { f.FailCall(Op::OpenForReading, 2); }},
+        // Its header takes two reads (the short file's bytes, then its end).
+        {"a read error", [](ModelFileSystem& f) { f.FailCall(Op::Read, 3); }},
         {"removed", [](ModelFileSystem& f) { f.RemoveFile(kIndex); }},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "commands/index_loader.h"
 #include "commands/move_to_folders.h"
 #include "commands/selection_commands.h"
+#include "packages/package_header.h"
 #include "test_support.h"
 
 namespace {
@@ -344,12 +345,87 @@ TEST(FailureBoxes, TenBoxesThenOneCountsTheRestByCause) {
 TEST_F(MoveTest, TwoEntriesWithOneName) {
     Install({{"G1", "Same.utx"}, {"G2", "Same.utx"}, {"G3", "Other.utx"}});
     Select({0, 1, 2});
-    MoveToFolders(state, platform);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Move of Same.utx failed."}));
-    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Textures\\Same.utx"), "data of G1");
-    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G2=Same.utx"}));
+    // Two versions: the one Select Not Installed takes (of equal generations, the one listed
+    // last) goes, the other stays and is named, with no failure.
+    const RemovalTally tally = MoveToFolders(state, platform);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "1 other version of a name stayed in the cache: a folder holds one "
+                              "version of a name, and the one moved is the one Select Not "
+                              "Installed takes (the most generations, else the latest).\n"
+                              "Same.utx: G1 stayed beside G2"}));
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Textures\\Same.utx"), "data of G2");
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G1=Same.utx"}));
+    EXPECT_EQ(tally.done, 2u);
+    EXPECT_EQ(tally.leftOut, 1u);
     EXPECT_EQ(list.selectedRows(), (std::vector<int>{0}));
     ExpectConsistent();
+}
+
+// Real packages: a download cut short stays in the cache with its reason; of three versions of
+// one name the one with the most generations goes, whatever its place, and the other two stay,
+// named, not failed.
+TEST_F(MoveTest, OnlyWholePackagesAndOneVersionOfANameArePlaced) {
+    const std::array<uint32_t, 4> v1{1, 1, 1, 1}, v2{2, 2, 2, 2}, v3{3, 3, 3, 3}, cut{4, 4, 4, 4};
+    const std::string newest = PackageBytes(128, v3, std::string(900, 'n'), 3);
+    const std::string whole = PackageBytes(128, cut, std::string(5000, 'c'));
+    const std::string k1 = GuidText(v1) + "-1", k2 = GuidText(v2) + "-2", k3 = GuidText(v3) + "-3",
+                      kCut = GuidText(cut) + "-1";
+    Install({{k1, "DM-Deck.ut2"}, {k3, "DM-Deck.ut2"}, {k2, "DM-Deck.ut2"}, {kCut, "Cut.utx"}});
+    files.PutFile(std::string(kGame) + "Cache\\" + k1 + ".uxx",
+                  PackageBytes(128, v1, std::string(900, 'o'), 1));
+    files.PutFile(std::string(kGame) + "Cache\\" + k3 + ".uxx", newest);
+    files.PutFile(std::string(kGame) + "Cache\\" + k2 + ".uxx",
+                  PackageBytes(128, v2, std::string(900, 'm'), 2));
+    files.PutFile(std::string(kGame) + "Cache\\" + kCut + ".uxx", whole.substr(0, 3000));
+    Select({0, 1, 2, 3});
+    const RemovalTally tally = MoveToFolders(state, platform);
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Maps\\DM-Deck.ut2"), newest);
+    EXPECT_FALSE(files.Exists("C:\\UT2004\\Textures\\Cut.utx"));
+    EXPECT_EQ(
+        EntryTexts(state.table),
+        (std::vector<std::string>{k1 + "=DM-Deck.ut2", k2 + "=DM-Deck.ut2", kCut + "=Cut.utx"}));
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes()[0].text.rfind("Move of Cut.utx failed. The cached package is damaged: its "
+                                       "import table reaches past its end",
+                                       0),
+              0u)
+        << ui.boxes()[0].text;
+    EXPECT_NE(ui.boxes()[1].text.find("2 other versions of a name stayed in the cache"),
+              std::string::npos);
+    EXPECT_NE(ui.boxes()[1].text.find("DM-Deck.ut2: " + k1 + " stayed beside " + k3),
+              std::string::npos);
+    EXPECT_EQ(tally.done, 1u);
+    EXPECT_EQ(tally.leftOut, 2u);
+    ExpectConsistent();
+}
+
+// A move cut off after its copy landed and before the cached file went (a kill) is finished by
+// the next: the file in place is the cached one byte for byte, so the cached file and its line
+// go. Other bytes in place still fail the move, and a line listed twice goes with its file.
+TEST_F(MoveTest, ACopyAlreadyInPlaceFinishesTheMove) {
+    Install({{"G1", "DM-Done.ut2"}, {"G2", "DM-Other.ut2"}, {"G3", "Tex.utx"}, {"G3", "Tex.utx"}});
+    files.PutFile("C:\\UT2004\\Maps\\DM-Done.ut2", "data of G1");
+    files.PutFile("C:\\UT2004\\Maps\\DM-Other.ut2", "data of G9");
+    Select({0, 1, 2, 3});
+    const RemovalTally tally = MoveToFolders(state, platform);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Move of DM-Other.ut2 failed."}));
+    EXPECT_FALSE(files.Exists("C:\\UT2004\\Cache\\G1.uxx"));
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Maps\\DM-Done.ut2"), "data of G1");
+    EXPECT_EQ(files.FileBytes("C:\\UT2004\\Textures\\Tex.utx"), "data of G3");
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G2=DM-Other.ut2"}));
+    EXPECT_EQ(tally.done, 3u);
+    ExpectConsistent();
+}
+
+// A move that failed is not done, even when another program took its line out meanwhile.
+TEST_F(MoveTest, AFailedMoveIsNotCountedWhenAnotherWriterDroppedItsLine) {
+    Install({{"G1", "A.ut2"}, {"G2", "B.ut2"}}, {"Maps"}, {"G1"});
+    files.PutFile(kIndex, IndexBytes({"[Cache]", "G2=B.ut2", "G5=New.ut2"}));
+    Select({0, 1});
+    const RemovalTally tally = MoveToFolders(state, platform);
+    EXPECT_EQ(tally.selected, 2u);
+    EXPECT_EQ(tally.done, 1u);
+    EXPECT_EQ(EntryTexts(state.table), (std::vector<std::string>{"G5=New.ut2"}));
 }
 
 TEST_F(MoveTest, OnlyTheSelectedOfTwoAlikeGoes) {

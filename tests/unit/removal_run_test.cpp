@@ -17,7 +17,7 @@ constexpr char kIndex[] = "C:\\UT2004\\Cache\\cache.ini";
 
 struct Command {
     const char* name;
-    void (*run)(CacheState&, Platform&, const RemovalPacing&);
+    RemovalTally (*run)(CacheState&, Platform&, const RemovalPacing&);
     const char* caption;
 };
 const Command kCommands[] = {{"Move", MoveToFolders, "Moving To Folders"},
