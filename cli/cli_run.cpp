@@ -346,7 +346,8 @@ class Session {
                             "leftover downloads") +
                   " from the Cache folder, which frees " + SizeText(removal.freed) + ".");
         if (call_.json) console_.WriteOut(PruneJson(LoadedGameForJson(), removal));
-        return removal.done ? kCliDone : kCliFailed;
+        // A leftover that stayed was reported, and fails the command as a failed rewrite does.
+        return removal.done && removal.leftoversFailed == 0 ? kCliDone : kCliFailed;
     }
 
     // False, with one message, when the folder to write into is not there: else each file

@@ -74,6 +74,8 @@ const char* StateId(PackageState state) {
             return "unlisted";
         case PackageState::LeftoverDownload:
             return "leftover_download";
+        case PackageState::OtherCacheFile:
+            return "other_cache_file";
     }
     return "unknown";
 }

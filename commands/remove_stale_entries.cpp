@@ -6,6 +6,7 @@
 #include "cache/cache_paths.h"
 #include "commands/entry_removal.h"
 #include "commands/failure_boxes.h"
+#include "packages/leftover_downloads.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
 #include "util/count_text.h"
@@ -28,22 +29,19 @@ std::vector<int> StaleEntries(const CacheState& state, FileSystem& files) {
     return stale;
 }
 
-// The downloads the game left in the Cache folder, by name, with their sizes.
+// The downloads the game left in the Cache folder, by name, with their sizes: only what is
+// surely one (CacheTmpFiles); every other file there stays.
 struct Leftover {
     std::string path;
     uint64_t size = 0;
 };
 
-std::vector<Leftover> LeftoverDownloads(const CacheState& state, FileInspector& inspector) {
+std::vector<Leftover> LeftoverDownloads(const CacheState& state, Platform& platform,
+                                        FileInspector& inspector) {
     std::vector<Leftover> found;
     const std::string cache = state.gameFolder + state.game.layout.cacheFolder;
-    const std::optional<std::vector<std::string>> names = inspector.ListFiles(cache);
-    if (!names) return found;
-    for (const std::string& name : *names)
-        if (IsLeftoverDownloadName(name)) {
-            const std::string path = cache + "\\" + name;
-            found.push_back({path, inspector.FileSize(path).value_or(0)});
-        }
+    for (const CacheTmpFile& file : CacheTmpFiles(platform.files, inspector, cache, SecondsNow()))
+        if (file.download) found.push_back({file.path, file.size.value_or(0)});
     return found;
 }
 
@@ -83,7 +81,7 @@ StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspe
     }
     WaitCursor wait(platform.ui);
     result.found = static_cast<int>(StaleEntries(state, platform.files).size());
-    const std::vector<Leftover> leftovers = LeftoverDownloads(state, inspector);
+    const std::vector<Leftover> leftovers = LeftoverDownloads(state, platform, inspector);
     result.leftovers = static_cast<int>(leftovers.size());
     if (result.found == 0 && result.leftovers == 0) {
         platform.ui.ShowMessage("Every entry of cache.ini has its cached file: none is stale.",
@@ -103,6 +101,7 @@ StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspe
             ++result.leftoversRemoved;
             result.freed += leftover.size;
         } else if (why != FileFailure::Missing) {
+            ++result.leftoversFailed;
             platform.ui.ShowFailure(
                 "The leftover download " + leftover.path + " could not be removed.", CauseOf(why));
         }
@@ -110,6 +109,7 @@ StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspe
     // Looked at again: the game may have downloaded one of them while the box was up.
     const std::vector<int> stale = StaleEntries(state, platform.files);
     result.removed = static_cast<int>(stale.size());
-    result.done = RemoveEntriesAndRewriteIndex(state, platform, stale).written;
+    // Nothing to take out: the index stays as it is, not written again.
+    result.done = stale.empty() || RemoveEntriesAndRewriteIndex(state, platform, stale).written;
     return result;
 }

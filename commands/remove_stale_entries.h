@@ -20,8 +20,9 @@ struct StaleRemoval {
     int removed = 0;    // of those, the ones that left the index
     int leftovers = 0;  // leftover downloads when asked
     int leftoversRemoved = 0;
-    uint64_t freed = 0;  // bytes of the leftover downloads removed
-    bool done = false;   // nothing stale, or the rewrite landed; false when cancelled or failed
+    int leftoversFailed = 0;  // leftover downloads that could not be removed, each reported
+    uint64_t freed = 0;       // bytes of the leftover downloads removed
+    bool done = false;  // nothing stale, or the rewrite landed; false when cancelled or failed
 };
 StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspector& inspector);
 

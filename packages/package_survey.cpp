@@ -10,6 +10,7 @@
 #include "cache/cache_paths.h"
 #include "cache/package_classifier.h"
 #include "files/first_bytes.h"
+#include "packages/leftover_downloads.h"
 #include "packages/package_difference.h"
 #include "packages/package_header.h"
 #include "platform/file_error.h"
@@ -75,6 +76,8 @@ const char* StateText(PackageState state) {
             return "Not listed in cache.ini";
         case PackageState::LeftoverDownload:
             return "Leftover download";
+        case PackageState::OtherCacheFile:
+            return "Other file, kept";
     }
     return "";
 }
@@ -242,6 +245,16 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
     return row;
 }
 
+namespace {
+
+// "a .uz download" as a note begins it.
+std::string Capitalised(std::string text) {
+    if (!text.empty()) text[0] = AsciiUpper(text[0]);
+    return text;
+}
+
+}  // namespace
+
 std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string& gameFolder,
                                       const GameLayout& layout, const CacheTable& table) {
     std::vector<SurveyRow> rows;
@@ -253,30 +266,32 @@ std::vector<SurveyRow> SurveyUnlisted(SurveySources& sources, const std::string&
     std::unordered_set<std::string> listed;
     listed.reserve(table.entries().size());
     for (const CacheEntry& entry : table.entries()) listed.insert(AsciiUppercased(entry.guid));
-    std::vector<std::string> unlisted, leftovers;
+    std::vector<std::string> unlisted;
     std::string key;
     for (const std::string& name : *names) {
-        if (IsLeftoverDownloadName(name)) leftovers.push_back(name);
         if (!EndsWithExtension(name, extension)) continue;
         key.assign(name, 0, name.size() - extension.size());
         for (char& c : key) c = AsciiUpper(c);
         if (listed.count(key) == 0) unlisted.push_back(name);
     }
     std::sort(unlisted.begin(), unlisted.end());
-    std::sort(leftovers.begin(), leftovers.end());
-    auto add = [&](const std::vector<std::string>& names, PackageState state) {
-        for (const std::string& name : names) {
-            SurveyRow row;
-            row.name = name;
-            row.size = sources.inspector.FileSize(cache + "\\" + name);
-            row.state = state;
-            if (state == PackageState::LeftoverDownload)
-                row.note = "Remove Stale Entries removes it.";
-            rows.push_back(std::move(row));
-        }
-    };
-    add(unlisted, PackageState::Unlisted);
-    add(leftovers, PackageState::LeftoverDownload);
+    for (const std::string& name : unlisted) {
+        SurveyRow row;
+        row.name = name;
+        row.size = sources.inspector.FileSize(cache + "\\" + name);
+        row.state = PackageState::Unlisted;
+        rows.push_back(std::move(row));
+    }
+    for (const CacheTmpFile& file :
+         CacheTmpFiles(sources.files, sources.inspector, cache, SecondsNow())) {
+        SurveyRow row;
+        row.name = file.name;
+        row.size = file.size;
+        row.state = file.download ? PackageState::LeftoverDownload : PackageState::OtherCacheFile;
+        row.note = file.download ? Capitalised(file.what) + ": Remove Stale Entries removes it."
+                                 : Capitalised(file.what) + ".";
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

@@ -31,6 +31,8 @@ enum class PackageState {
     Unlisted,           // a .uxx in the Cache folder that no entry lists
     LeftoverDownload,   // a download the game left in the Cache folder as "<hex>.tmp": the
                         // compressed file as received, unpacked or cut off
+    OtherCacheFile,     // a "<hex>.tmp" there that is no such leftover (another program's, a
+                        // player's own, a link, or a download still being received): kept
 };
 
 // How the report names a state.

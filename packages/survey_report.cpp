@@ -97,6 +97,7 @@ const char* SummaryWords(PackageState state) {
             return "unreadable";
         case PackageState::Unlisted:
         case PackageState::LeftoverDownload:
+        case PackageState::OtherCacheFile:
             break;
     }
     return "";
@@ -147,7 +148,9 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     std::string line = CountText(static_cast<uint64_t>(entries), "entry", "entries");
     const char* separator = ": ";
     for (const auto& [state, count] : counts) {
-        if (state == PackageState::Unlisted || state == PackageState::LeftoverDownload) continue;
+        if (state == PackageState::Unlisted || state == PackageState::LeftoverDownload ||
+            state == PackageState::OtherCacheFile)
+            continue;
         line += separator + std::to_string(count) + " " + SummaryWords(state);
         separator = "; ";
     }
@@ -157,6 +160,9 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     if (const auto left = counts.find(PackageState::LeftoverDownload); left != counts.end())
         line += "; " + CountText(static_cast<uint64_t>(left->second), "leftover download",
                                  "leftover downloads");
+    if (const auto kept = counts.find(PackageState::OtherCacheFile); kept != counts.end())
+        line += "; " + CountText(static_cast<uint64_t>(kept->second), "other .tmp file kept",
+                                 "other .tmp files kept");
     if (!several.empty())
         line +=
             "; " + CountText(several.size(), "name", "names") + " cached in more than one version";

@@ -102,3 +102,18 @@ UzContents UzContentsOf(std::string_view file, uint64_t mostBytes) {
 bool LooksLikeUz(std::string_view firstBytes) {
     return firstBytes.size() >= 4 && LittleEndian32(firstBytes.data()) == kUzSignature;
 }
+
+std::optional<std::string> UzNameOf(std::string_view firstBytes) {
+    if (!LooksLikeUz(firstBytes)) return std::nullopt;
+    size_t at = 4;
+    int64_t length = 0;
+    try {
+        length = ReadCompactIndex(firstBytes, at);
+    } catch (const UzDamaged&) {
+        return std::nullopt;
+    }
+    if (length < 1 || static_cast<uint64_t>(length) > firstBytes.size() - at ||
+        firstBytes[at + static_cast<size_t>(length) - 1] != '\0')
+        return std::nullopt;
+    return std::string(firstBytes.substr(at, static_cast<size_t>(length) - 1));
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,3 +32,7 @@ UzContents UzContentsOf(std::string_view file, uint64_t mostBytes = UINT64_MAX);
 
 // True when the file's first bytes are a .uz file's signature.
 bool LooksLikeUz(std::string_view firstBytes);
+
+// The package name a .uz file's first bytes hold after its signature, as ANSI bytes; none
+// when they hold no whole name.
+std::optional<std::string> UzNameOf(std::string_view firstBytes);

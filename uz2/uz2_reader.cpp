@@ -16,6 +16,18 @@ std::string Ordinal(uint64_t chunk) {
 
 }  // namespace
 
+bool LooksLikeUz2(const std::string& firstBytes) {
+    if (firstBytes.size() < 10) return false;
+    const uint32_t packed = LittleEndian32(firstBytes.data());
+    const uint32_t size = LittleEndian32(firstBytes.data() + 4);
+    const auto cmf = static_cast<unsigned char>(firstBytes[8]);
+    const auto flg = static_cast<unsigned char>(firstBytes[9]);
+    // Deflate with a window of at most 32 KB, and the header's own check.
+    return packed > 2 && packed <= compressBound(static_cast<uLong>(kUz2ChunkSize)) && size > 0 &&
+           size <= kUz2ChunkSize && (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 &&
+           (cmf * 256 + flg) % 31 == 0;
+}
+
 Uz2Reader::Uz2Reader(ReadableFile& in, bool emptyIsWhole)
     : in_(in),
       compressed_(compressBound(static_cast<uLong>(kUz2ChunkSize))),

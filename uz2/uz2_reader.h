@@ -13,6 +13,10 @@ class Uz2Damaged : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// True when the file's first bytes are those of a .uz2 file's first chunk: its compressed size,
+// an uncompressed size from 1 to kUz2ChunkSize, and a zlib header.
+bool LooksLikeUz2(const std::string& firstBytes);
+
 // The package inside a .uz2 stream, read as a file. Every chunk is checked before a byte of it
 // is handed on: a full size pair, a positive compressed size within zlib's bound for one chunk,
 // an uncompressed size from 1 to kUz2ChunkSize, a zlib stream that inflates to exactly that

@@ -36,3 +36,10 @@ std::optional<std::vector<std::string>> PosixFileInspector::ListFiles(const std:
     ::closedir(dir);
     return names;
 }
+
+std::optional<FileInspector::Standing> PosixFileInspector::StandingOf(const std::string& path) {
+    const std::optional<std::string> host = PosixFileSystem::HostPath(path);
+    struct stat info {};
+    if (!host || ::lstat(host->c_str(), &info) != 0) return std::nullopt;
+    return Standing{S_ISREG(info.st_mode), static_cast<int64_t>(info.st_mtime)};
+}

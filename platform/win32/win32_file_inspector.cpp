@@ -37,3 +37,20 @@ std::optional<std::vector<std::string>> Win32FileInspector::ListFiles(const std:
     FindClose(search);
     return names;
 }
+
+std::optional<FileInspector::Standing> Win32FileInspector::StandingOf(const std::string& path) {
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    // The attributes of a link itself: a reparse point says so, and is never followed here.
+    if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    const DWORD notPlain =
+        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    // 100-nanosecond ticks since 1601.
+    constexpr uint64_t kTicksTo1970 = 116444736000000000ULL, kTicksPerSecond = 10000000ULL;
+    const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                           data.ftLastWriteTime.dwLowDateTime;
+    const int64_t seconds =
+        ticks >= kTicksTo1970 ? static_cast<int64_t>((ticks - kTicksTo1970) / kTicksPerSecond) : 0;
+    return Standing{(data.dwFileAttributes & notPlain) == 0, seconds};
+}

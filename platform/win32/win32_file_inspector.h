@@ -8,4 +8,5 @@ class Win32FileInspector : public FileInspector {
     std::optional<uint64_t> FileSize(const std::string& path) override;
     Kind KindOf(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
+    std::optional<Standing> StandingOf(const std::string& path) override;
 };

@@ -30,3 +30,10 @@ std::optional<std::vector<std::string>> ModelFileInspector::ListFiles(const std:
     if (error) return std::nullopt;
     return names;
 }
+
+std::optional<FileInspector::Standing> ModelFileInspector::StandingOf(const std::string& path) {
+    const std::optional<std::string> host = files_.HostPath(path);
+    struct stat info {};
+    if (!host || ::lstat(host->c_str(), &info) != 0) return std::nullopt;
+    return Standing{S_ISREG(info.st_mode), static_cast<int64_t>(info.st_mtime)};
+}

@@ -11,6 +11,7 @@ class ModelFileInspector : public FileInspector {
     std::optional<uint64_t> FileSize(const std::string& path) override;
     Kind KindOf(const std::string& path) override;
     std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
+    std::optional<Standing> StandingOf(const std::string& path) override;
 
   private:
     ModelFileSystem& files_;

@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,6 +323,22 @@ bool ModelFileSystem::IsMarked(const std::set<std::string>& marks, const std::st
 bool ModelFileSystem::IsOpen(const std::map<std::string, int>& handles,
                              const std::string& host) const {
     return !handles.empty() && handles.count(Folded(host)) > 0;
+}
+
+void ModelFileSystem::SetWrittenAgo(const std::string& path, int64_t secondsAgo) {
+    const std::optional<std::string> host = HostPath(path);
+    if (!host) throw std::logic_error("no such model path: " + path);
+    struct timeval times[2]{};
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= secondsAgo;
+    times[1] = times[0];
+    if (::utimes(host->c_str(), times) != 0) throw std::logic_error("utimes failed: " + path);
+}
+
+void ModelFileSystem::PutLink(const std::string& path, const std::string& target) {
+    const std::optional<std::string> host = HostPath(path), to = HostPath(target);
+    if (!host || !to || ::symlink(to->c_str(), host->c_str()) != 0)
+        throw std::logic_error("symlink failed: " + path);
 }
 
 void ModelFileSystem::HoldOpen(const std::string& path) {

@@ -71,6 +71,10 @@ class ModelFileSystem : public FileSystem {
     std::vector<std::string> FilesUnder(const std::string& folder) const;
     // Another program opens the file sharing nothing, until Release.
     void HoldOpen(const std::string& path);
+    // The file was last written `secondsAgo` seconds ago, as another program left it.
+    void SetWrittenAgo(const std::string& path, int64_t secondsAgo);
+    // A symbolic link at `path` to the file at `target`, as some servers set up.
+    void PutLink(const std::string& path, const std::string& target);
     void Release(const std::string& path);
     void MarkReadOnly(const std::string& path);
     // No file can be made in the folder, as with no permission or on a read-only volume.

@@ -178,7 +178,8 @@ struct Ut99Rig : Fixture {
         files.PutFile(std::string(kUt99) + "Cache\\" + BareKey(tex) + ".uxx", texBytes);
         files.PutFile(std::string(kUt99) + "Textures\\Skins.utx", texBytes);
         // The compressed download the client left beside its finished package.
-        files.PutFile(std::string(kUt99) + "Cache\\5F3A2B1C.tmp", "partial");
+        files.PutFile(std::string(kUt99) + "Cache\\5F3A2B1C.tmp", UzFileOf("Skins.utx", texBytes));
+        files.SetWrittenAgo(std::string(kUt99) + "Cache\\5F3A2B1C.tmp", 7 * 86400);
         index = "[Cache]\r\n" + BareKey(face) + "=CTF-Face][.unr\r\n" + BareKey(song) +
                 "=Foreign.umx\r\n" + BareKey(tex) + "=Skins.utx\r\n";
         files.PutFile(std::string(kUt99) + "Cache\\cache.ini", index);

@@ -9,6 +9,7 @@
 #include "packages/survey_report.h"
 #include "test_support.h"
 #include "tests/model/model_file_inspector.h"
+#include "uz/uz_file.h"
 
 namespace {
 
@@ -115,51 +116,103 @@ TEST_F(StaleTest, AFileThatCameBackStays) {
 // unpacked already, and never removes it. Remove Stale Entries offers them with the stale
 // lines, removes them once the index can be replaced (never while the game holds it, when it
 // may be receiving one), and counts what they freed; other files stay.
-TEST(StaleLeftovers, DownloadsLeftInTheCacheGoWithTheStaleLines) {
+// What a UT99 client leaves in its Cache as "<hex>.tmp": each the .uz or .uz2 download of a
+// package, as received, and quiet for long. Only such files go; a player's own file of such a
+// name, a download written in the last minutes, one another program holds and a link stay,
+// each listed for what it is.
+TEST(StaleLeftovers, OnlyRealDownloadsLeftInTheCacheGo) {
     Fixture f;
     ModelFileInspector inspector{f.files};
     const std::string live = "4F1D5B7E2A9C3E8F6B0D1C2A3B4C5D6E";  // UT99 keys: the GUID alone
     const std::string gone = "0A1B2C3D4E5F60718293A4B5C6D7E8F9";
     const std::string cache = std::string(kGame) + "Cache\\";
+    const std::string map = PackageFixture(69, {1, 2, 3, 4}, std::string(3000, 'm'), 1, 0);
     f.files.PutFile(kIndex, "[Cache]\r\n" + live + "=CTF-Face.unr\r\n" + gone + "=DM-Gone.unr\r\n");
-    f.files.PutFile(cache + live + ".uxx", "cached map");
-    f.files.PutFile(cache + "1A2B3C4D.tmp", std::string(3000, 'z'));
-    f.files.PutFile(cache + "00FF.TMP", std::string(1000, 'z'));
-    f.files.PutFile(cache + "notes.tmp", "not the game's");
+    f.files.PutFile(cache + live + ".uxx", map);
+    const std::string uz = UzFileOf("CTF-Face.unr", map), uz2 = Uz2Of(map);
+    struct Tmp {
+        const char* name;
+        std::string bytes;
+        int64_t writtenAgo;
+        bool download;
+        const char* note;  // the start of its row's note
+    };
+    const Tmp tmps[] = {
+        {"003C.tmp", uz, 3600, true, "A .uz download of CTF-Face.unr: Remove Stale Entries"},
+        {"00FF.TMP", uz2, 86400, true, "A .uz2 download: Remove Stale Entries removes it."},
+        {"1A2B.tmp", "my own notes, not the game's", 86400, false,
+         "Its first bytes are no download's, so it is kept."},
+        {"2B3C.tmp", uz, 60, false, "A .uz download of CTF-Face.unr, written in the last ten"},
+        {"3C4D.tmp", uz, 3600, false, "It is held by another program, so it is kept."},
+    };
+    for (const Tmp& t : tmps) {
+        f.files.PutFile(cache + t.name, t.bytes);
+        f.files.SetWrittenAgo(cache + t.name, t.writtenAgo);
+    }
+    f.files.HoldOpen(cache + "3C4D.tmp");
+    f.files.PutFile("C:\\Elsewhere\\Big.uz", uz);
+    f.files.SetWrittenAgo("C:\\Elsewhere\\Big.uz", 3600);
+    f.files.PutLink(cache + "4D5E.tmp", "C:\\Elsewhere\\Big.uz");
     LoadCacheIndex(f.state, f.platform, kIndex);
     f.ui.ClearBoxes();
-    // Check Installed Packages lists them, each with its size, after the unlisted files.
+
+    // Check Installed Packages lists each, after the entries, for what it is.
     SurveySources sources{f.files, inspector};
     const std::vector<SurveyRow> rows = SurveyCache(sources, kGame, GameLayout(), f.state.table);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[2].name, "00FF.TMP");
-    EXPECT_EQ(rows[2].state, PackageState::LeftoverDownload);
-    EXPECT_EQ(rows[3].size, 3000u);
-    EXPECT_NE(SummaryLine(rows).find("; 2 leftover downloads;"), std::string::npos)
+    ASSERT_EQ(rows.size(), 8u);
+    for (size_t i = 0; i < std::size(tmps); ++i) {
+        SCOPED_TRACE(tmps[i].name);
+        EXPECT_EQ(rows[2 + i].name, tmps[i].name);
+        EXPECT_EQ(rows[2 + i].state,
+                  tmps[i].download ? PackageState::LeftoverDownload : PackageState::OtherCacheFile);
+        EXPECT_EQ(rows[2 + i].note.rfind(tmps[i].note, 0), 0u) << rows[2 + i].note;
+    }
+    EXPECT_EQ(rows[7].name, "4D5E.tmp");
+    EXPECT_EQ(rows[7].state, PackageState::OtherCacheFile);
+    EXPECT_NE(SummaryLine(rows).find("; 2 leftover downloads; 4 other .tmp files kept;"),
+              std::string::npos)
         << SummaryLine(rows);
 
-    f.files.HoldOpen(kIndex);
-    f.ui.QueueAnswer(kIdOk);
-    EXPECT_FALSE(RemoveStaleEntries(f.state, f.platform, inspector).done);
-    f.files.Release(kIndex);
-    EXPECT_TRUE(f.files.Exists(cache + "1A2B3C4D.tmp"));
-
-    f.ui.ClearBoxes();
     f.ui.QueueAnswer(kIdOk);
     const StaleRemoval removal = RemoveStaleEntries(f.state, f.platform, inspector);
     EXPECT_TRUE(removal.done);
     EXPECT_EQ(removal.removed, 1);
     EXPECT_EQ(removal.leftovers, 2);
     EXPECT_EQ(removal.leftoversRemoved, 2);
-    EXPECT_EQ(removal.freed, 4000u);
+    EXPECT_EQ(removal.freed, uz.size() + uz2.size());
     ASSERT_FALSE(f.ui.boxes().empty());
-    EXPECT_EQ(f.ui.boxes()[0].text, StaleEntriesQuestion(1, 2, 4000));
-    EXPECT_NE(f.ui.boxes()[0].text.find("2 downloads (4 KB) were left in the Cache folder"),
-              std::string::npos)
-        << f.ui.boxes()[0].text;
-    EXPECT_EQ(f.files.FilesUnder(cache),
-              (std::vector<std::string>{live + ".uxx", "cache.ini", "notes.tmp"}));
+    EXPECT_EQ(f.ui.boxes()[0].text, StaleEntriesQuestion(1, 2, uz.size() + uz2.size()));
+    for (const char* kept : {"1A2B.tmp", "2B3C.tmp", "3C4D.tmp"})
+        EXPECT_TRUE(f.files.Exists(cache + kept)) << kept;
+    EXPECT_FALSE(f.files.Exists(cache + "003C.tmp"));
+    EXPECT_FALSE(f.files.Exists(cache + "00FF.TMP"));
+    EXPECT_TRUE(inspector.StandingOf(cache + "4D5E.tmp"));  // the link, and what it leads to
+    EXPECT_EQ(f.files.FileBytes("C:\\Elsewhere\\Big.uz"), uz);
     EXPECT_EQ(f.files.FileBytes(kIndex), "[Cache]\r\n" + live + "=CTF-Face.unr\r\n");
+}
+
+// A leftover that cannot be removed is reported, and fails the removal's count; with nothing
+// stale the index is not written again.
+TEST(StaleLeftovers, ALeftoverThatStaysIsReportedAndNothingIsRewritten) {
+    Fixture f;
+    ModelFileInspector inspector{f.files};
+    const std::string cache = std::string(kGame) + "Cache\\";
+    const std::string live = "4F1D5B7E2A9C3E8F6B0D1C2A3B4C5D6E";
+    const std::string map = PackageFixture(69, {1, 2, 3, 4}, std::string(300, 'm'), 1, 0);
+    f.files.PutFile(kIndex, "[Cache]\r\n" + live + "=CTF-Face.unr\r\n");
+    f.files.PutFile(cache + live + ".uxx", map);
+    f.files.PutFile(cache + "003C.tmp", UzFileOf("CTF-Face.unr", map));
+    f.files.SetWrittenAgo(cache + "003C.tmp", 3600);
+    LoadCacheIndex(f.state, f.platform, kIndex);
+    f.ui.ClearBoxes();
+    f.files.FailCall(ModelFileSystem::Op::Remove, 1);
+    f.ui.QueueAnswer(kIdOk);
+    const StaleRemoval removal = RemoveStaleEntries(f.state, f.platform, inspector);
+    EXPECT_EQ(removal.leftoversRemoved, 0);
+    EXPECT_EQ(removal.leftoversFailed, 1);
+    ASSERT_EQ(f.ui.boxes().size(), 2u);
+    EXPECT_NE(f.ui.boxes()[1].text.find("003C.tmp could not be removed"), std::string::npos);
+    EXPECT_EQ(f.files.Calls(ModelFileSystem::Op::Replace), 0);
 }
 
 }  // namespace
