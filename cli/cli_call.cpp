@@ -134,6 +134,16 @@ std::string HelpText() {
     return text;
 }
 
+std::string CommandHelpText(const std::string& command) {
+    const auto it = Commands().find(command);
+    if (it == Commands().end()) return HelpText();
+    std::string text = UsageOf(command) + "\n\n  " + it->second.does + ".\n";
+    if (it->second.command == CliCommand::Move || it->second.command == CliCommand::Delete ||
+        it->second.command == CliCommand::Export)
+        text += std::string("\n") + kSelection + ".\nKIND is " + KindList() + ".\n";
+    return text;
+}
+
 namespace {
 
 // Move's, Delete's and the export's words after the command: the selection and its options.
@@ -233,6 +243,15 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
 
     std::vector<std::string> words(arguments.begin() + static_cast<std::ptrdiff_t>(at),
                                    arguments.end());
+    // "tarnbrook move --help" asks for that command's usage, before a "--".
+    for (const std::string& word : words) {
+        if (word == "--") break;
+        if (word == "--help" || word == "-h") {
+            CliParse help = Only(CliCommand::Help);
+            help.call->helpFor = name;
+            return help;
+        }
+    }
     // --json among the command's own options, before a "--".
     for (auto it = words.begin(); it != words.end() && *it != "--";) {
         if (*it != "--json") {

@@ -41,6 +41,7 @@ struct CliCall {
     bool json = false;                     // --json: one JSON document on standard output
     bool makeFolders = false;              // move: make a missing folder of the game
     std::optional<RedirectFormat> format;  // compress --format uz|uz2; else the game's
+    std::string helpFor;                   // Help: "tarnbrook move --help" names move
 };
 
 struct CliParse {
@@ -57,3 +58,6 @@ std::string UsageOf(const std::string& command);
 
 // The text of --help.
 std::string HelpText();
+
+// The text of "tarnbrook COMMAND --help": the command's usage and what it does.
+std::string CommandHelpText(const std::string& command);

@@ -495,7 +495,8 @@ int RunCli(const std::vector<std::string>& arguments, Console& console) {
         return kCliWrongCall;
     }
     if (parse.call->command == CliCommand::Help) {
-        console.WriteOut(HelpText());
+        console.WriteOut(parse.call->helpFor.empty() ? HelpText()
+                                                     : CommandHelpText(parse.call->helpFor));
         return kCliDone;
     }
     if (parse.call->command == CliCommand::Version) {

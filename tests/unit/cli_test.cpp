@@ -74,6 +74,22 @@ TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
     EXPECT_EQ(kinds.call->selection.kinds, (std::vector<std::string>{"Maps", "Sounds"}));
 }
 
+// "tarnbrook COMMAND --help" is that command's usage, not a wrong option.
+TEST(CliCall, ACommandsHelpIsItsUsage) {
+    for (const char* command : {"compress", "move", "prune", "install"}) {
+        SCOPED_TRACE(command);
+        const CliParse parse = ParseCliArguments({command, "--help"});
+        ASSERT_TRUE(parse.call) << parse.error;
+        EXPECT_EQ(parse.call->command, CliCommand::Help);
+        EXPECT_EQ(parse.call->helpFor, command);
+        EXPECT_EQ(CommandHelpText(command).rfind(UsageOf(command), 0), 0u);
+    }
+    // After "--" it is a name like any other.
+    const CliParse named = ParseCliArguments({"move", "--", "--help"});
+    ASSERT_TRUE(named.call);
+    EXPECT_EQ(named.call->command, CliCommand::Move);
+}
+
 TEST(CliLines, ABoxIsOneLine) {
     EXPECT_EQ(OneLine("Export to D:\\r\\ done.\nWritten: 2\nSkipped (already there): 0"),
               "Export to D:\\r\\ done. Written: 2; Skipped (already there): 0");
