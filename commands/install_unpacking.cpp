@@ -89,6 +89,7 @@ void Installation::UnpackMember(Download& download, DownloadArchive& archive,
     member.file = file;
     member.where = gameFolder_ + place.path;
     member.name = FileNameOf(place.path);
+    member.onlyIntoExistingFolder = place.onlyIntoExistingFolder;
     if (place.action == ArchiveDestination::Action::Install) return Place(download, member, bytes);
     if (place.action == ArchiveDestination::Action::Uz) {
         UzFile package(

@@ -170,6 +170,10 @@ void Installation::Place(Download& download, const Member& member, ReadableFile&
                 return Settle(download, row, InstallOutcome::Refused,
                               "its name is too long for the file system");
             case FileFailure::FolderMissing:
+                if (member.onlyIntoExistingFolder)
+                    return Settle(download, row, InstallOutcome::Skipped,
+                                  "the game folder has no " + FolderOf(member.where) +
+                                      " folder; it stays in the archive");
                 return Settle(download, row, InstallOutcome::Failed,
                               "the folder " + FolderOf(member.where) + " does not exist");
             case FileFailure::AccessDenied:

@@ -57,6 +57,8 @@ struct Member {
     std::string file;   // the row's name: "Pack.zip: Maps/DM-X.ut2"
     std::string where;  // the destination in the game folder
     std::string name;   // as installed
+    // Left in the archive, not failed, when its folder is missing (ArchiveDestination's).
+    bool onlyIntoExistingFolder = false;
 };
 
 class Installation {

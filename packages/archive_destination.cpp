@@ -1,5 +1,6 @@
 #include "packages/archive_destination.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "cache/package_classifier.h"
@@ -22,6 +23,25 @@ bool IsArchiverMetadata(const std::vector<std::string_view>& parts) {
     const std::string_view name = parts.back();
     return name.substr(0, 2) == "._" || EqualsIgnoringCase(name, ".DS_Store") ||
            EqualsIgnoringCase(name, "Thumbs.db") || EqualsIgnoringCase(name, "desktop.ini");
+}
+
+// Read-mes, pictures, scripts and sources, as downloads carry them beside the game's files.
+bool IsNoGameFile(std::string_view name) {
+    static constexpr std::string_view kEndings[] = {
+        ".txt", ".htm", ".html", ".md",      ".pdf",  ".doc", ".docx", ".rtf",
+        ".nfo", ".diz", ".url",  ".jpg",     ".jpeg", ".png", ".gif",  ".bmp",
+        ".bat", ".cmd", ".sh",   ".command", ".uc",   ".uci", ".psd",  ".xcf"};
+    for (std::string_view ending : kEndings)
+        if (EndsWithIgnoringCase(name, ending)) return true;
+    return false;
+}
+
+// True for a folder where the game keeps packages of a kind (Maps, Textures...).
+bool IsPackageFolder(std::string_view folder, const PackageClassifier& classifier) {
+    if (EqualsIgnoringCase(folder, "System")) return false;
+    for (const PackageKind& kind : classifier.kinds())
+        if (EqualsIgnoringCase(kind.folder, folder)) return true;
+    return false;
 }
 
 std::string Joined(const std::vector<std::string_view>& parts, size_t from) {
@@ -58,22 +78,36 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath,
     for (std::string_view part : PathParts(memberPath))
         if (part != "." && !part.empty()) parts.push_back(part);
     const bool rooted = !memberPath.empty() && (memberPath[0] == '/' || memberPath[0] == '\\');
-    result.why = rooted || parts.empty() ? UnusablePathReason(memberPath)
-                                         : UnusablePathReason(Joined(parts, 0));
-    if (!result.why.empty()) {
-        result.action = ArchiveDestination::Action::Refuse;
-        result.why = "its path cannot be used: " + result.why;
+    const std::string unusable = rooted || parts.empty() ? UnusablePathReason(memberPath)
+                                                         : UnusablePathReason(Joined(parts, 0));
+    // A path that leaves the folder it is unpacked into (a climb, a drive, a stream, a rooted
+    // path) marks a hostile archive, whatever the member is.
+    const bool hostile = rooted || parts.empty() ||
+                         memberPath.find(':') != std::string_view::npos ||
+                         std::find(parts.begin(), parts.end(), "..") != parts.end();
+    const auto placed = [&]() {
+        // What would be placed must have a path that can be used.
+        if (!unusable.empty()) {
+            result.action = ArchiveDestination::Action::Refuse;
+            result.why = "its path cannot be used: " + unusable;
+            result.path.clear();
+        }
         return result;
-    }
-    if (IsArchiverMetadata(parts)) {
+    };
+    const auto left = [&](std::string why) {
+        if (hostile) return placed();
         result.action = ArchiveDestination::Action::Leave;
-        result.why = "it is the archiver's own metadata, not a file of the game";
+        result.why = std::move(why);
+        result.path.clear();
         return result;
-    }
+    };
+    if (parts.empty()) return placed();
+    if (IsArchiverMetadata(parts))
+        return left("it is the archiver's own metadata, not a file of the game");
     std::string name(parts.back());
     if (IsModInstaller(name) || IsDownloadArchive(name)) {
         result.action = ArchiveDestination::Action::Unpack;
-        return result;
+        return placed();
     }
     result.action = ArchiveDestination::Action::Install;
     if (IsUz2Name(name)) {
@@ -85,19 +119,33 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath,
         name = PackageNameOfUz(name);
         parts.back() = name;
     }
+    // Judged as Windows would name it: "X.ut2." is a map.
+    std::string trimmed = name;
+    while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' ')) trimmed.pop_back();
+    const bool package = classifier.FolderForExtension(trimmed) != kNoFolder;
+    if (!package && IsNoGameFile(name))
+        return left(
+            "it is a read-me, picture, script or source, which the game does not load; "
+            "it stays in the archive");
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        if (const std::optional<std::string_view> folder = GameFolderNamed(parts[i], classifier)) {
-            result.path = std::string(*folder) + '\\' + Joined(parts, i + 1);
-            return result;
+        const std::optional<std::string_view> folder = GameFolderNamed(parts[i], classifier);
+        if (!folder) continue;
+        // A folder of packages holds its packages; a script or list beside them is no file of
+        // the game's.
+        if (!package && !EqualsIgnoringCase(*folder, "System") &&
+            !EndsWithIgnoringCase(name, ".int")) {
+            if (IsPackageFolder(*folder, classifier))
+                return left("the game's " + std::string(*folder) +
+                            " folder holds packages, not files of this kind; it stays in the "
+                            "archive");
+            result.onlyIntoExistingFolder = true;
         }
+        result.path = std::string(*folder) + '\\' + Joined(parts, i + 1);
+        return placed();
     }
     // By the extension itself, as a download on its own: "Stu" is no System file.
     const std::string_view folder = classifier.FolderForExtension(name);
-    if (folder == kNoFolder) {
-        result.action = ArchiveDestination::Action::Leave;
-        result.why = "none of the game's folders holds a file of this kind";
-        return result;
-    }
+    if (folder == kNoFolder) return left("none of the game's folders holds a file of this kind");
     result.path = std::string(folder) + '\\' + name;
-    return result;
+    return placed();
 }

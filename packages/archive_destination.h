@@ -12,8 +12,12 @@
 // - else, for a file of a package kind, to the folder Move To Folders uses for it;
 // - a ".uz2" or ".uz" member is its package, placed by the package's own name;
 // - a mod installer or an archive is unpacked in turn;
-// - anything else (read-me files, pictures) stays in the archive.
-// Every part of the whole path is checked as an installer's paths are, before it is placed.
+// - only what the game loads is placed: packages, .int and the other files of System, and
+//   what the game's other folders (Help, Web...) hold when the game folder has that folder;
+//   anything else (read-mes, pictures, scripts such as Maps/make_list.bat, sources) stays in
+//   the archive, and never stops the download.
+// Every part of the whole path of a member that would be placed is checked as an installer's
+// paths are; a name that could not be a file name refuses only such a member.
 struct ArchiveDestination {
     enum class Action {
         Install,  // `path` is where the member goes
@@ -26,6 +30,9 @@ struct ArchiveDestination {
     Action action = Action::Leave;
     std::string path;  // relative to the game folder, with backslashes: "Maps\DM-X.ut2"
     std::string why;
+    // Placed only when the game folder has the folder already (Help, Web...): a player's
+    // folder without one (~/.utpg) leaves the member in the archive.
+    bool onlyIntoExistingFolder = false;
 };
 
 // The folders of package kinds are `classifier`'s, the game's.

@@ -17,6 +17,7 @@
 #include "test_support.h"
 #include "tests/model/model_file_inspector.h"
 #include "tests/model/model_work_ui.h"
+#include "tests/support/archive_fixture.h"
 #include "uz/uz_file.h"
 #include "uz2_decoder.h"
 
@@ -273,6 +274,66 @@ TEST(GameFamily, InstallsGoToTheLoadedGamesFolders) {
         EXPECT_EQ(row.outcome, InstallOutcome::Installed) << row.file << ": " << row.note;
     EXPECT_EQ(kf.files.FileBytes(game + "Maps\\KF-Farm.rom"), map);
     EXPECT_EQ(kf.files.FileBytes(game + "System\\KFPatHp.u"), mutator);
+}
+
+// Downloads as their makers published them, into a UT99 469 player's folder, which has no
+// Help folder: what the game loads is placed, and read-mes, scripts, sources and a Help file
+// stay in the archive, each with its line, never stopping the download.
+TEST(GameFamily, DownloadsAsPublishedInstallWhatTheGameLoads) {
+    Ut99Rig r;
+    using Type = ArchivedFile::Type;
+    const std::string mutator = PackageFixture(69, {7, 7, 7, 7}, std::string(800, 'u'), 1, 0);
+    const std::string voteInt = "[Public]\r\nObject=(Name=MapVote.MapVote,Class=Class)\r\n";
+    struct Download {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> placed;  // under the game folder
+    };
+    const Download downloads[] = {
+        {"CTF-andACTION.tar.gz",
+         ArchiveBytes("gnutar",
+                      {{"Help/", "", Type::Folder},
+                       {"Maps/", "", Type::Folder},
+                       {"Maps/CTF-andACTION.unr", r.faceBytes},
+                       {"Help/ctf-andaction.txt", "a map for two teams"},
+                       {"Help/Manual.chm", "compiled help"}},
+                      "", /*gzip=*/true),
+         {"Maps\\CTF-andACTION.unr"}},
+        {"MapVote.tar.gz",
+         ArchiveBytes("gnutar",
+                      {{"System/MapVote.u", mutator},
+                       {"System/MapVote.int", voteInt},
+                       {"System/MapVote.ini", "[MapVote.MapVote]\r\nbAutoOpen=True\r\n"},
+                       {"Maps/make_list.bat", "dir /b *.unr > list.txt\r\n"},
+                       {"Help/Map Vote Extended.txt", "how to vote"},
+                       {"Redirect/MapVote.u.uz", UzFileOf("MapVote.u", mutator)},
+                       {"What's new?.txt", "fixes"},
+                       {"shot \"1\".jpg", "JFIF"},
+                       {"source files/Classes/MapVote.uc", "class MapVote extends Mutator;"}},
+                      "", /*gzip=*/true),
+         {"System\\MapVote.int", "System\\MapVote.ini", "System\\MapVote.u"}},
+    };
+    for (const Download& d : downloads) {
+        SCOPED_TRACE(d.name);
+        const std::string path = std::string("D:\\Downloads\\") + d.name;
+        r.files.PutFile(path, d.bytes);
+        const std::optional<InstallReport> report = InstallChosenFiles(r.state, r.platform, {path});
+        ASSERT_TRUE(report);
+        for (const InstallRow& row : report->rows) {
+            SCOPED_TRACE(row.file + ": " + row.note);
+            EXPECT_TRUE(row.outcome == InstallOutcome::Installed ||
+                        row.outcome == InstallOutcome::AlreadyInstalled ||
+                        row.outcome == InstallOutcome::Skipped);
+            if (row.outcome == InstallOutcome::Skipped) {
+                EXPECT_FALSE(row.note.empty());
+            }
+        }
+        for (const char* placed : d.placed)
+            EXPECT_TRUE(r.files.Exists(std::string(kUt99) + placed)) << placed;
+    }
+    EXPECT_EQ(r.files.FileBytes(std::string(kUt99) + "System\\MapVote.u"), mutator);
+    EXPECT_FALSE(r.files.Exists(std::string(kUt99) + "Maps\\make_list.bat"));
+    EXPECT_FALSE(r.files.Exists(std::string(kUt99) + "Help"));
 }
 
 // Killing Floor's packages begin with a tag of their own (every real one seen) and are packages
