@@ -9,9 +9,6 @@
 
 namespace {
 
-// A game's ini is some tens of kilobytes; one past this is read no further.
-constexpr size_t kLongestIni = 4 << 20;
-
 // Kinds that are no Unreal package: text, Ogg Vorbis, Karma data's XML.
 bool CarriesHeader(std::string_view extension) {
     for (std::string_view plain : {"int", "ogg", "ka"})
@@ -90,21 +87,41 @@ GameLayout LayoutFromIni(const Game& game, std::string_view iniText) {
 
 GameLayout LayoutOfGameFolder(FileSystem& files, const std::string& gameFolder, const Game& game) {
     const std::optional<std::string> text =
-        ReadFirstBytes(files, gameFolder + "System\\" + std::string(game.mainIni), kLongestIni);
+        ReadIniText(files, gameFolder + "System\\" + std::string(game.mainIni));
     return LayoutFromIni(game, text ? *text : std::string_view());
 }
 
 GameOfFolder IdentifyGame(FileSystem& files, const std::string& gameFolder) {
-    GameOfFolder found;
-    std::optional<std::string> text;
+    // The game whose main ini holds its [Core.System] (a stray one-line UT2004.ini in a UT99
+    // folder does not); else the game whose program is in System; else, as before, the first
+    // whose ini is there at all; else UT2004.
+    struct Found {
+        const Game* game = nullptr;
+        std::string ini;
+        std::string text;
+    };
+    Found withSection, withProgram, withIni;
     for (const Game& game : Games()) {
         const std::string ini = gameFolder + "System\\" + std::string(game.mainIni);
-        text = ReadFirstBytes(files, ini, kLongestIni);
+        std::optional<std::string> text = ReadIniText(files, ini);
         if (!text) continue;
-        found.game = &game;
-        found.ini = ini;
-        break;
+        const bool section = HasIniSection(*text, "Core.System");
+        Found here{&game, ini, std::move(*text)};
+        if (section && !withSection.game) {
+            withSection = std::move(here);
+            break;
+        }
+        if (!withProgram.game && !game.program.empty() &&
+            files.FileExists(gameFolder + "System\\" + std::string(game.program)))
+            withProgram = here;
+        if (!withIni.game) withIni = std::move(here);
     }
-    found.layout = LayoutFromIni(*found.game, text ? *text : std::string_view());
+    const Found& chosen = withSection.game ? withSection : withProgram.game ? withProgram : withIni;
+    GameOfFolder found;
+    if (chosen.game) {
+        found.game = chosen.game;
+        found.ini = chosen.ini;
+    }
+    found.layout = LayoutFromIni(*found.game, chosen.text);
     return found;
 }

@@ -28,6 +28,7 @@ struct GamePath {
 struct Game {
     std::string_view name;     // "Unreal Tournament 2004", for the window and messages
     std::string_view mainIni;  // in System\: "UT2004.ini"
+    std::string_view program;  // in System\: "UT2004.exe"
     std::string_view mapExtension;
     RedirectFormat redirect;
     // What the ini's [Core.System] Paths= lines name when the ini is missing or names none.

@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "cache/index_file_reader.h"
+#include "files/first_bytes.h"
 #include "util/ascii_case.h"
+#include "util/utf.h"
 
 namespace {
 
@@ -41,4 +44,40 @@ std::vector<std::string_view> IniValues(std::string_view text, std::string_view 
             values.push_back(Trimmed(line.substr(equals + 1)));
     }
     return values;
+}
+
+bool HasIniSection(std::string_view text, std::string_view section) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        if (IsSectionNamed(Trimmed(text.substr(at, end - at)), section)) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+std::string IniTextOf(std::string bytes) {
+    size_t markSize = 0;
+    bool marked = false;
+    const IndexEncoding encoding = EncodingOfFirstBytes(bytes, markSize, marked);
+    if (encoding != IndexEncoding::Utf16Le && encoding != IndexEncoding::Utf16Be)
+        return bytes.substr(markSize);
+    std::u16string wide;
+    wide.reserve(bytes.size() / 2);
+    for (size_t at = markSize; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        wide += encoding == IndexEncoding::Utf16Le ? static_cast<char16_t>(first | second << 8)
+                                                   : static_cast<char16_t>(first << 8 | second);
+    }
+    return Utf8Of(wide);
+}
+
+std::optional<std::string> ReadIniText(FileSystem& files, const std::string& path) {
+    // A game's ini is some tens of kilobytes; one past this is read no further.
+    constexpr size_t kLongestIni = 4 << 20;
+    std::optional<std::string> bytes = ReadFirstBytes(files, path, kLongestIni);
+    if (!bytes) return std::nullopt;
+    return IniTextOf(std::move(*bytes));
 }

@@ -2,20 +2,12 @@
 
 #include <string_view>
 
-#include "files/first_bytes.h"
 #include "game/ini_values.h"
 #include "util/count_text.h"
 
-namespace {
-
-// The game's ini is some tens of kilobytes; one past this is read no further.
-constexpr size_t kLongestIni = 4 << 20;
-
-}  // namespace
-
 std::optional<int> ReadPurgeCacheDays(FileSystem& files, const std::string& ini) {
     if (ini.empty()) return std::nullopt;
-    const std::optional<std::string> bytes = ReadFirstBytes(files, ini, kLongestIni);
+    const std::optional<std::string> bytes = ReadIniText(files, ini);
     if (!bytes) return std::nullopt;
     std::optional<int> days;
     for (std::string_view value : IniValues(*bytes, "Core.System", "PurgeCacheDays")) {

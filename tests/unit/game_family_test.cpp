@@ -377,6 +377,63 @@ TEST(GameFamily, KillingFloorsOwnTagIsAPackage) {
     EXPECT_EQ(f.state.table.count(), 2);
 }
 
+// Which game a folder holds, as real folders show it: the ini with its [Core.System] decides,
+// not a stray one-line UT2004.ini beside UT99's; without such an ini the game's program in
+// System does. An ini an editor saved as UTF-8 with its mark or as UTF-16 reads as the game
+// reads it.
+TEST(GameFamily, TheIniWithItsCoreSystemDecidesTheGame) {
+    const std::string ut99Ini = kUt99Ini;
+    const auto utf16 = [](const std::string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text) {
+            const std::string pair =
+                bigEndian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+            bytes += pair;
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> files;  // under System
+        const char* game;
+    };
+    const Case cases[] = {
+        {"a stray UT2004.ini beside UT99's",
+         {{"UT2004.ini", "[URL]\r\n"}, {"UnrealTournament.ini", ut99Ini}},
+         "Unreal Tournament"},
+        {"UT99's ini as UTF-8 with its mark",
+         {{"UT2004.ini", "Stray=1\r\n"}, {"UnrealTournament.ini", "\xEF\xBB\xBF" + ut99Ini}},
+         "Unreal Tournament"},
+        {"UT99's ini as UTF-16",
+         {{"UnrealTournament.ini", utf16(ut99Ini, false)}},
+         "Unreal Tournament"},
+        {"UT99's ini as UTF-16, big-endian",
+         {{"UnrealTournament.ini", utf16(ut99Ini, true)}},
+         "Unreal Tournament"},
+        {"no [Core.System] anywhere: the program in System",
+         {{"UT2004.ini", "[URL]\r\n"},
+          {"UnrealTournament.ini", "[URL]\r\n"},
+          {"UnrealTournament.exe", "MZ"}},
+         "Unreal Tournament"},
+        {"no [Core.System] and no program: the first ini there, as before",
+         {{"KillingFloor.ini", "[URL]\r\n"}},
+         "Killing Floor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFileSystem files;
+        for (const auto& [name, bytes] : c.files)
+            files.PutFile(std::string("D:\\Game\\System\\") + name, bytes);
+        const GameOfFolder found = IdentifyGame(files, "D:\\Game\\");
+        EXPECT_EQ(found.game->name, c.game);
+        if (std::string(c.game) == "Unreal Tournament" && c.files.back().second.size() > 100) {
+            // Its Paths= lines were read: Music holds .umx, and PurgeCacheDays=0 is seen.
+            EXPECT_EQ(found.layout.classifier.FolderForPackage("Foreign.umx"), "Music");
+            EXPECT_EQ(ReadPurgeCacheDays(files, found.ini), 0);
+        }
+    }
+}
+
 // Every game of the family, in a folder of its own with its main ini and a cache as it writes
 // one (its packages' versions and licensee, its keys): the report, Move, Delete, Remove Stale
 // Entries and Export do for each what they do for UT2004.
