@@ -131,7 +131,7 @@ def expect(file, result, where, note=""):
 expect("TarnZip.zip: TarnZip/Maps/DM-Zip.ut2", "installed", r"c:\ut2004\Maps\DM-Zip.ut2")
 expect("TarnZip.zip: TarnZip/textures/ZipTex.utx.uz2", "installed", r"c:\ut2004\Textures\ZipTex.utx")
 expect("TarnZip.zip: TarnZip/Maps/DM-Käse.ut2", "installed", r"c:\ut2004\Maps\DM-Käse.ut2")
-expect("TarnZip.zip: TarnZip/ReadMe.txt", "left in the archive", "", "None of the game's folders")
+expect("TarnZip.zip: TarnZip/ReadMe.txt", "left in the archive", "", "It is a read-me")
 expect("TarnRar.rar: TarnRar/Maps/DM-Rar.ut2", "installed", r"c:\ut2004\Maps\DM-Rar.ut2")
 expect("TarnSeven.7z: UT2004/maps/DM-Seven.ut2", "installed", r"c:\ut2004\Maps\DM-Seven.ut2")
 expect(r"TarnMod.ut4mod: Maps\DM-Mod.ut2", "installed", r"c:\ut2004\Maps\DM-Mod.ut2")
