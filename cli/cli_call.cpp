@@ -6,6 +6,7 @@
 #include "cache/package_classifier.h"
 #include "game/game_of_folder.h"
 #include "util/ascii_case.h"
+#include "util/windows_path.h"
 #include "uz/uz_name.h"
 #include "uz2/uz2_name.h"
 
@@ -69,10 +70,13 @@ std::vector<std::string_view> KindNames() {
     return names;
 }
 
+// A kind as the games spell it ("maps" is Maps); another plain folder name as given, for a
+// game whose ini names folders of its own (--kind MyMaps), which the loaded game then judges.
 std::optional<std::string> KindNamed(const std::string& word) {
     for (std::string_view kind : KindNames())
         if (EqualsIgnoringCase(kind, word)) return std::string(kind);
-    return std::nullopt;
+    if (!IsUsableAsFileName(word)) return std::nullopt;
+    return word;
 }
 
 // "Maps, Textures, … or None".

@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include <algorithm>
 #include <set>
 
 #include "cache/cache_paths.h"
@@ -236,14 +237,28 @@ class Session {
                                    : CanBeInstalled);
             return true;
         }
-        for (const std::string& kind : selection.kinds) {
-            for (int i = 0; i < table.count(); ++i) {
-                const std::string_view folder =
-                    state_.game.layout.classifier.FolderForPackage(table.entries()[i].fileName);
-                if (folder == kind) list_.SetSel(true, i);
-            }
-        }
         bool known = true;
+        const PackageClassifier& classifier = state_.game.layout.classifier;
+        for (const std::string& kind : selection.kinds) {
+            // The game's own folders, in the letter case its ini writes them ("../maps/").
+            const std::vector<std::string_view> folders = classifier.KindFolders();
+            if (!EqualsIgnoringCase(kind, kNoFolder) &&
+                std::none_of(folders.begin(), folders.end(), [&](std::string_view folder) {
+                    return EqualsIgnoringCase(folder, kind);
+                })) {
+                std::string names;
+                for (std::string_view folder : folders)
+                    names += (names.empty() ? "" : ", ") + std::string(folder);
+                Error(std::string(state_.game.game->name) + " has no kind " + kind +
+                      "; its kinds are " + names + " and None.");
+                known = false;
+                continue;
+            }
+            for (int i = 0; i < table.count(); ++i)
+                if (EqualsIgnoringCase(classifier.FolderForPackage(table.entries()[i].fileName),
+                                       kind))
+                    list_.SetSel(true, i);
+        }
         for (const std::string& name : selection.names) {
             bool found = false;
             for (int i = 0; i < table.count(); ++i) {

@@ -39,7 +39,7 @@ TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
         {{"move"}, "nothing selected"},
         {{"move", "--all", "DM-A.ut2"}, "one of"},
         {{"move", "--kind"}, "needs a kind"},
-        {{"move", "--kind", "Levels"}, "unknown kind"},
+        {{"move", "--kind", "Maps/../x"}, "unknown kind"},
         {{"move", "--yes", "--all"}, "unknown option"},
         {{"export", "--all"}, "needs a folder"},
         {{"compress", "a.ut2"}, "-o"},
@@ -172,6 +172,39 @@ TEST(Cli, ListsAndMovesByKindAndByName) {
                 "selected entries into the game's folders and out of "
                 "C:\\Games\\UT2004\\Cache\\cache.ini.\n"));
     EXPECT_EQ(rig.Index(), IndexBytes({"[Cache]", "G3=Odd.zzz"}));
+}
+
+// --kind names a kind as the game's ini spells its folder, in any letter case, and a folder of
+// the ini's own (--kind MyMaps); a kind the game has not is a failure that names its kinds.
+TEST(Cli, KindsAreTheGamesFoldersInAnyCase) {
+    TestConsole console;
+    const std::string game = "C:\\Games\\UT\\";
+    console.files_.PutFile(game + "System\\UnrealTournament.ini",
+                           "[Core.System]\r\nPaths=../System/*.u\r\nPaths=../maps/*.unr\r\n"
+                           "Paths=../MyMaps/*.umap\r\nPaths=../Textures/*.utx\r\n");
+    for (const char* folder : {"maps", "MyMaps", "Textures", "System"})
+        console.files_.MakeFolder(game + folder);
+    console.files_.PutFile(game + "Cache\\cache.ini",
+                           IndexBytes({"[Cache]", "G1=CTF-Face.unr", "G2=Extra.umap", "G3=T.utx"}));
+    for (const char* guid : {"G1", "G2", "G3"})
+        console.files_.PutFile(game + "Cache\\" + guid + ".uxx", std::string("bytes of ") + guid);
+    const auto run = [&](std::vector<std::string> arguments) {
+        console.out.clear();
+        console.err.clear();
+        arguments.insert(arguments.begin(), {"--game", game});
+        return RunCli(arguments, console);
+    };
+    EXPECT_EQ(run({"move", "--kind", "Maps"}), kCliDone) << console.err;
+    EXPECT_TRUE(console.files_.Exists(game + "maps\\CTF-Face.unr"));
+    EXPECT_EQ(run({"move", "--kind", "mymaps"}), kCliDone) << console.err;
+    EXPECT_TRUE(console.files_.Exists(game + "MyMaps\\Extra.umap"));
+    EXPECT_EQ(run({"move", "--kind", "StaticMeshes"}), kCliFailed);
+    EXPECT_NE(console.err.find("Unreal Tournament has no kind StaticMeshes; its kinds are System, "
+                               "maps, MyMaps, Textures and None."),
+              std::string::npos)
+        << console.err;
+    EXPECT_EQ(*console.files_.FileBytes(game + "Cache\\cache.ini"),
+              IndexBytes({"[Cache]", "G3=T.utx"}));
 }
 
 TEST(Cli, DeletesOnlyWhenToldOrAnswered) {
