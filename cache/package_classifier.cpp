@@ -52,6 +52,12 @@ std::string_view PackageClassifier::FolderForPackage(std::string_view fileName) 
     return kind ? std::string_view(kind->folder) : kNoFolder;
 }
 
+const std::vector<std::string>& PackageClassifier::AlsoInFolders(std::string_view fileName) const {
+    static const std::vector<std::string> kNone;
+    const PackageKind* kind = ForCached(fileName);
+    return kind ? kind->alsoIn : kNone;
+}
+
 std::string_view PackageClassifier::FolderForExtension(std::string_view fileName) const {
     const PackageKind* kind = ByExtension(fileName);
     return kind ? std::string_view(kind->folder) : kNoFolder;

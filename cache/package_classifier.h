@@ -12,6 +12,9 @@ struct PackageKind {
     std::string extension;
     std::string folder;
     bool header = true;
+    // The further folders where the game looks for files of this extension, in its order (an
+    // ini's later Paths= lines for it): a copy installed there is installed too.
+    std::vector<std::string> alsoIn = {};
 };
 
 constexpr std::string_view kNoFolder = "None";
@@ -33,6 +36,9 @@ class PackageClassifier {
 
     // The folder of a cached file, "None" for no known folder.
     std::string_view FolderForPackage(std::string_view fileName) const;
+    // The further folders where the game looks for a cached file of that name, in its order;
+    // none for most kinds.
+    const std::vector<std::string>& AlsoInFolders(std::string_view fileName) const;
     // The folder of a file from elsewhere, by its extension.
     std::string_view FolderForExtension(std::string_view fileName) const;
     // Whether a file of that kind carries a package header, matched as the two above.

@@ -14,6 +14,8 @@
 
 namespace {
 
+const std::vector<std::string> kNoFolders;
+
 std::string FailedMove(const CacheEntry& entry) {
     return "Move of " + entry.fileName + " failed.";
 }
@@ -104,9 +106,22 @@ RemovalTally MoveToFolders(CacheState& state, Platform& platform, const RemovalP
             // A failed move leaves the cached file and any file already at the destination as
             // they were, and nothing of a copy it began.
             FileFailure why = FileFailure::None;
-            const std::string destination =
-                DestinationPath(state.gameFolder, folder, entry.fileName);
-            if (platform.files.MoveNoReplace(cached, destination, why)) return true;
+            std::string destination = DestinationPath(state.gameFolder, folder, entry.fileName);
+            // A copy in a further folder where the game looks is installed already: a second
+            // would be a second version for the game to choose between.
+            const std::vector<std::string>& further =
+                state.game.layout.classifier.AlsoInFolders(entry.fileName);
+            if (!further.empty() && platform.files.FileExists(destination))
+                why = FileFailure::Exists;
+            for (const std::string& more : why == FileFailure::None ? further : kNoFolders) {
+                const std::string there = DestinationPath(state.gameFolder, more, entry.fileName);
+                if (!platform.files.FileExists(there)) continue;
+                destination = there;
+                why = FileFailure::Exists;
+                break;
+            }
+            if (why == FileFailure::None && platform.files.MoveNoReplace(cached, destination, why))
+                return true;
             // The copy landed and the move was cut off before the cached file went.
             if (why == FileFailure::Exists && IsWholeCopyOf(platform.files, destination, cached)) {
                 FileFailure removal = FileFailure::None;

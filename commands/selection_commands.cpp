@@ -1,6 +1,7 @@
 #include "commands/selection_commands.h"
 
 #include "cache/package_classifier.h"
+#include "util/ascii_case.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ void ToggleCategory(const CacheTable& table, const PackageClassifier& classifier
     int runStart = 0;
     bool runState = false;
     for (int i = 0; i < count; ++i) {
-        const bool matches = classifier.FolderForPackage(table.fileName(i)) == folder;
+        // The ini may spell a folder in its own letter case ("../maps/").
+        const bool matches =
+            EqualsIgnoringCase(classifier.FolderForPackage(table.fileName(i)), folder);
         const bool state = matches != (list.GetSel(i) > 0);
         if (i > 0 && state != runState) {
             list.SetSelRange(runState, runStart, i - 1);

@@ -1,5 +1,6 @@
 #include "game/game_of_folder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "files/first_bytes.h"
@@ -45,9 +46,18 @@ std::optional<PackageKind> KindOfPath(std::string_view path) {
     return kind;
 }
 
+// The first line of an extension names its folder; a later one in another folder is where the
+// game looks too.
 void AddKind(std::vector<PackageKind>& kinds, PackageKind kind) {
-    for (const PackageKind& known : kinds)
-        if (EqualsIgnoringCase(known.extension, kind.extension)) return;
+    for (PackageKind& known : kinds) {
+        if (!EqualsIgnoringCase(known.extension, kind.extension)) continue;
+        const auto same = [&](const std::string& folder) {
+            return EqualsIgnoringCase(folder, kind.folder);
+        };
+        if (!same(known.folder) && std::none_of(known.alsoIn.begin(), known.alsoIn.end(), same))
+            known.alsoIn.push_back(kind.folder);
+        return;
+    }
     kinds.push_back(std::move(kind));
 }
 

@@ -187,6 +187,20 @@ void JudgeInstalledCopy(SurveySources& sources, const std::string& installed, Fi
 
 }  // namespace
 
+std::string InstalledPath(FileInspector& inspector, const std::string& gameFolder,
+                          const GameLayout& layout, const std::string& fileName) {
+    const std::string first =
+        DestinationPath(gameFolder, layout.classifier.FolderForPackage(fileName), fileName);
+    // The game looks in its Paths= folders in order; most kinds have one.
+    const std::vector<std::string>& more = layout.classifier.AlsoInFolders(fileName);
+    if (more.empty() || inspector.KindOf(first) != FileInspector::Kind::Nothing) return first;
+    for (const std::string& folder : more) {
+        const std::string path = DestinationPath(gameFolder, folder, fileName);
+        if (inspector.KindOf(path) != FileInspector::Kind::Nothing) return path;
+    }
+    return first;
+}
+
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
                       const GameLayout& layout, const CacheTable& table, int i) {
     const CacheEntry& entry = table.entry(i);
@@ -240,7 +254,8 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
         row.state = PackageState::NotInstalled;
         return row;
     }
-    JudgeInstalledCopy(sources, DestinationPath(gameFolder, row.kind, entry.fileName), first,
+    JudgeInstalledCopy(sources,
+                       InstalledPath(sources.inspector, gameFolder, layout, entry.fileName), first,
                        package ? &header : nullptr, row);
     return row;
 }

@@ -59,6 +59,11 @@ struct SurveySources {
     FileInspector& inspector;
 };
 
+// Where the game finds an installed file of this name: the first of its Paths= folders for the
+// kind that holds one, else the kind's own folder, where Move puts it.
+std::string InstalledPath(FileInspector& inspector, const std::string& gameFolder,
+                          const GameLayout& layout, const std::string& fileName);
+
 // Looks at entry i of the table: its cached file's header and the installed file of the same
 // name in the folder of its kind. Reads only the headers; changes nothing.
 SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,

@@ -276,6 +276,42 @@ TEST(GameFamily, InstallsGoToTheLoadedGamesFolders) {
     EXPECT_EQ(kf.files.FileBytes(game + "System\\KFPatHp.u"), mutator);
 }
 
+// A game looks for a package in every Paths= folder of its extension, in order: a copy in the
+// second folder is installed, so Check says so, Select Not Installed leaves it and Move makes no
+// second copy (the cached one, byte for byte the installed one, goes).
+TEST(GameFamily, EveryPathsFolderOfAnExtensionIsWhereTheGameLooks) {
+    Fixture f;
+    ModelFileInspector inspector{f.files};
+    const std::string game = "D:\\UT\\";
+    f.files.PutFile(game + "System\\UnrealTournament.ini",
+                    "[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\n"
+                    "Paths=../Textures/*.utx\r\nPaths=../Maps/Community/*.unr\r\n");
+    for (const char* folder : {"Maps", "Maps\\Community", "Textures", "System"})
+        f.files.MakeFolder(game + folder);
+    const std::array<uint32_t, 4> deck{1, 2, 3, 4}, face{5, 6, 7, 8};
+    const std::string deckBytes = PackageFixture(69, deck, std::string(900, 'd'), 1, 0);
+    const std::string faceBytes = PackageFixture(69, face, std::string(900, 'f'), 1, 0);
+    f.files.PutFile(game + "Cache\\" + GuidText(deck) + ".uxx", deckBytes);
+    f.files.PutFile(game + "Cache\\" + GuidText(face) + ".uxx", faceBytes);
+    f.files.PutFile(game + "Maps\\Community\\DM-Deck.unr", deckBytes);
+    f.files.PutFile(
+        game + "Cache\\cache.ini",
+        IndexBytes({"[Cache]", GuidText(deck) + "=DM-Deck.unr", GuidText(face) + "=CTF-Face.unr"}));
+    LoadCacheIndex(f.state, f.platform, game + "Cache\\cache.ini");
+    const std::optional<std::vector<SurveyRow>> rows = RunSurvey(f.state, f.platform, inspector);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ((*rows)[0].state, PackageState::SameInstalled);
+    EXPECT_EQ((*rows)[1].state, PackageState::NotInstalled);
+    SelectEntriesWhere(f.state.table, f.list, *rows, CanBeInstalled);
+    EXPECT_EQ(f.list.GetSel(0), 0);
+    f.list.SetSel(true, 0);
+    MoveToFolders(f.state, f.platform);
+    EXPECT_TRUE(f.ui.boxes().empty());
+    EXPECT_FALSE(f.files.Exists(game + "Maps\\DM-Deck.unr"));
+    EXPECT_EQ(f.files.FileBytes(game + "Maps\\CTF-Face.unr"), faceBytes);
+    EXPECT_EQ(f.state.table.count(), 0);
+}
+
 // Downloads as their makers published them, into a UT99 469 player's folder, which has no
 // Help folder: what the game loads is placed, and read-mes, scripts, sources and a Help file
 // stay in the archive, each with its line, never stopping the download.
