@@ -38,11 +38,15 @@ std::string IndexPathOfArgument(FileSystem& files, const std::string& argument) 
     while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     const std::string inGameFolder =
         IndexPathFor(AsFolder(folder), IdentifyGame(files, AsFolder(folder)).layout);
-    // The Cache folder itself holds the index, unless it is a game folder of that name.
+    // The Cache folder itself holds the index, unless it is a game folder of that name; a cache
+    // folder the game's CachePath names ("../MyCache") is one whatever its name.
     const std::string last = FileNameOf(folder);
     const std::string inFolder = AsFolder(folder) + "cache.ini";
-    if (SamePathIgnoringCase(last, "Cache") && !files.FileExists(inGameFolder) &&
-        files.FileExists(inFolder))
+    if (files.FileExists(inGameFolder) || !files.FileExists(inFolder)) return inGameFolder;
+    if (SamePathIgnoringCase(last, "Cache")) return inFolder;
+    const std::string parent = FolderOf(folder);
+    if (!parent.empty() &&
+        SamePathIgnoringCase(IdentifyGame(files, AsFolder(parent)).layout.cacheFolder, last))
         return inFolder;
     return inGameFolder;
 }

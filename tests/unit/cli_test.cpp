@@ -207,6 +207,18 @@ TEST(Cli, KindsAreTheGamesFoldersInAnyCase) {
               IndexBytes({"[Cache]", "G3=T.utx"}));
 }
 
+// --game given the cache folder that the game's CachePath names, whatever its name.
+TEST(Cli, TheGameTakesTheCacheFolderItsIniNames) {
+    TestConsole console;
+    const std::string game = "C:\\Games\\Deus Ex\\";
+    console.files_.PutFile(game + "System\\DeusEx.ini",
+                           "[Core.System]\r\nCachePath=../DownloadCache\r\nPaths=../Maps/*.dx\r\n");
+    console.files_.PutFile(game + "DownloadCache\\cache.ini",
+                           IndexBytes({"[Cache]", "0123456789ABCDEF0123456789ABCDEF=DX-Net.dx"}));
+    EXPECT_EQ(RunCli({"--game", game + "DownloadCache", "list"}, console), kCliDone) << console.err;
+    EXPECT_EQ(console.out, "DX-Net.dx\t0123456789ABCDEF0123456789ABCDEF\tMaps\n");
+}
+
 TEST(Cli, DeletesOnlyWhenToldOrAnswered) {
     CliRig rig;
     EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliWrongCall);
