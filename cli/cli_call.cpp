@@ -5,6 +5,7 @@
 
 #include "cache/package_classifier.h"
 #include "game/game_of_folder.h"
+#include "packages/package_survey.h"
 #include "util/ascii_case.h"
 #include "util/windows_path.h"
 #include "uz/uz_name.h"
@@ -207,8 +208,8 @@ CliParse ParseFilesInto(CliCall call, const std::vector<std::string>& words,
             return Wrong("unknown option " + words[i], name);
         } else {
             if (call.command == CliCommand::Decompress && !IsUz2Name(words[i]) &&
-                !IsUzName(words[i]))
-                return Wrong(words[i] + " is no .uz2 or .uz file", name);
+                !IsUzName(words[i]) && !IsLeftoverDownloadName(FileNameOf(words[i])))
+                return Wrong(words[i] + " is no .uz2, .uz or leftover .tmp file", name);
             call.files.push_back(words[i]);
         }
     }

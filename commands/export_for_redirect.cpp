@@ -132,6 +132,8 @@ Sizes CompressUz(const std::string& name, const std::string& head, ReadableFile&
     progress.Advance(bytes.size());
     const std::string file = UzFileOf(name, bytes, UzTasksOn(parallel));
     out.Write(file.data(), file.size());
+    // On the disk itself before the rename, as a .uz2 is; a failed close throws.
+    out.Finish();
     return {bytes.size(), file.size()};
 }
 

@@ -10,6 +10,7 @@
 #include "platform/file_error.h"
 #include "platform/file_system.h"
 #include "uz/uz_file.h"
+#include "uz/uz_reader.h"
 #include "uz2/uz2_reader.h"
 
 // The readers an install takes a file's bytes through, each read once from the start.
@@ -57,27 +58,19 @@ class Uz2File : public ReadableFile {
     Uz2Reader reader_;
 };
 
-// The package inside a .uz file. The first engine's stages work on the whole file: it is read
-// and unpacked at the first Read, which throws UzDamaged for a damaged one, or one that unpacks
-// to more than `mostBytes`.
+// The package inside a .uz file, unpacked as it is read, a block at a time (UzReader): the
+// header is read at the first Read, which throws UzDamaged for a damaged file, as any Read does
+// for a damaged block or the moment the package passes `mostBytes`.
 class UzFile : public ReadableFile {
   public:
     UzFile(ReadableFile& in, uint64_t mostBytes) : in_(in), mostBytes_(mostBytes) {}
     size_t Read(char* buffer, size_t capacity) override {
-        if (!unpacked_) {
-            bytes_ = UzContentsOf(ReadToEnd(in_), mostBytes_).bytes;
-            unpacked_ = true;
-        }
-        const size_t n = std::min(capacity, bytes_.size() - at_);
-        std::copy_n(bytes_.data() + at_, n, buffer);
-        at_ += n;
-        return n;
+        if (!reader_) reader_ = std::make_unique<UzReader>(in_, mostBytes_);
+        return reader_->Read(buffer, capacity);
     }
 
   private:
     ReadableFile& in_;
     uint64_t mostBytes_;
-    bool unpacked_ = false;
-    std::string bytes_;
-    size_t at_ = 0;
+    std::unique_ptr<UzReader> reader_;
 };

@@ -1,6 +1,7 @@
 #include "commands/uz2_files.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "cache/cache_paths.h"
@@ -11,6 +12,7 @@
 #include "uz/uz_damaged.h"
 #include "uz/uz_file.h"
 #include "uz/uz_name.h"
+#include "uz/uz_reader.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -100,30 +102,57 @@ bool DecompressToFolder(FileSystem& files, const std::string& source, const std:
                         std::string& why) {
     why.clear();
     const std::string name = FileNameOf(source);
-    const bool uzName = IsUzName(name);
-    const std::string package = uzName ? PackageNameOfUz(name) : PackageNameOfUz2(name);
+    // The form is told by the first bytes, whatever the name: a leftover "<hex>.tmp" of the
+    // cache is either.
+    const std::optional<std::string> head = ReadFirstBytes(files, source, 4096);
+    if (!head) {
+        why = source + " cannot be read.";
+        return false;
+    }
+    // An empty file is judged by its name, and refused as that form.
+    const bool uz = LooksLikeUz(*head) || (head->empty() && IsUzName(name));
+    if (!uz && !LooksLikeUz2(*head) && !head->empty() && !IsUz2Name(name)) {
+        why = source + " is neither a .uz2 nor a .uz file.";
+        return false;
+    }
+    // A .uz holds its package's name; a .uz2 is named after it.
+    std::string package;
+    if (uz) {
+        const std::optional<std::string> held = UzNameOf(*head);
+        package = held && IsUsableAsFileName(*held) ? *held : PackageNameOfUz(name);
+    } else {
+        package = PackageNameOfUz2(name);
+        if (package.empty()) {
+            why = source + " holds a .uz2 file, which does not name its package: name it " +
+                  "after the package with .uz2 added, and decompress it again.";
+            return false;
+        }
+    }
     if (!IsUsableAsFileName(package)) {
-        why = "the name of " + source + " less " + (uzName ? ".uz" : ".uz2") +
+        why = "the name of " + source + " less " + (uz ? ".uz" : ".uz2") +
               " cannot be used as a file name.";
         return false;
     }
     return WriteBeside(
         files, source, AsFolder(folder) + package,
         [&](ReadableFile& in, WritableFile& out) {
-            // Which format it is, its first bytes tell; then it is read from its start again.
-            char head[4] = {};
-            const size_t got = ReadFull(in, head, sizeof head);
-            if (!in.Seek(0)) throw FileError(FileError::Cause::Generic);
-            if (LooksLikeUz(std::string_view(head, got))) {
-                const UzContents contents = UzContentsOf(ReadToEnd(in));
-                out.Write(contents.bytes.data(), contents.bytes.size());
-                out.Finish();
-                return;
-            }
-            Uz2Reader reader(in, true);
+            // Streamed through, one block or chunk at a time, whatever the file claims.
+            std::unique_ptr<ReadableFile> reader;
+            if (uz)
+                reader = std::make_unique<UzReader>(in);
+            else
+                reader = std::make_unique<Uz2Reader>(in, true);
             std::vector<char> block(kBlock);
-            for (size_t got; (got = reader.Read(block.data(), block.size())) > 0;)
+            uint64_t written = 0;
+            for (size_t got; (got = reader->Read(block.data(), block.size())) > 0;) {
                 out.Write(block.data(), got);
+                written += got;
+            }
+            // No package is empty: an empty file is a download that never began.
+            if (written == 0) {
+                if (uz) throw UzDamaged("it holds no bytes, as no package does");
+                throw Uz2Damaged("it holds no bytes, as no package does");
+            }
             out.Finish();
         },
         why);

@@ -16,7 +16,9 @@ UzTasks UzTasksOn(ParallelWork* parallel);
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
                       const std::string& folder, std::string& why,
                       RedirectFormat format = RedirectFormat::Uz2);
-// The package of a .uz2 or .uz file, told by its content, every chunk or stage checked, under
-// the file's name less ".uz2" or ".uz".
+// The package of a .uz2 or .uz file (or a leftover "<hex>.tmp" of the cache), told by its
+// content, every chunk or stage checked as it streams through: a .uz under the name its header
+// holds when that is a plain file name, else under the file's name less ".uz"; a .uz2 under
+// the file's name less ".uz2". An empty package is refused.
 bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,
                         std::string& why);

@@ -55,10 +55,6 @@ std::vector<uint32_t> SortedSuffixes(std::string_view block) {
     }
 }
 
-uint32_t Int32At(std::string_view bytes, size_t at) {
-    return LittleEndian32(bytes.data() + at);
-}
-
 }  // namespace
 
 void AppendSortedBlock(std::string_view block, std::string& out) {
@@ -76,42 +72,4 @@ void AppendSortedBlock(std::string_view block, std::string& out) {
     AppendLittleEndian32(out, first);
     AppendLittleEndian32(out, last);
     out += column;
-}
-
-std::string UnsortedBlocks(std::string_view stream) {
-    std::string out;
-    std::vector<uint32_t> next;
-    for (size_t at = 0, number = 1; at < stream.size(); ++number) {
-        const std::string block = "block " + std::to_string(number);
-        if (stream.size() - at < 12) throw UzDamaged(block + " is cut short in its header");
-        const uint32_t n = Int32At(stream, at), first = Int32At(stream, at + 4),
-                       last = Int32At(stream, at + 8);
-        at += 12;
-        if (n == 0 || n > kUzBlockSize)
-            throw UzDamaged(block + " claims " + std::to_string(n) + " bytes");
-        if (first > n || last >= n) throw UzDamaged(block + " names rows outside its table");
-        if (stream.size() - at < n + 1) throw UzDamaged(block + " is cut short in its table");
-        const std::string_view column = stream.substr(at, n + 1);
-        at += n + 1;
-        // The sorted first column is the column's bytes in order, the end last; T takes each
-        // of its rows to the row of the suffix one byte further on.
-        std::array<uint32_t, 257> start{};
-        for (size_t i = 0; i <= n; ++i)
-            if (i != last) ++start[static_cast<unsigned char>(column[i]) + 1];
-        for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-        next.assign(n + 1, 0);
-        for (size_t i = 0; i <= n; ++i)
-            if (i != last)
-                next[start[static_cast<unsigned char>(column[i])]++] = static_cast<uint32_t>(i);
-        next[n] = last;
-        uint32_t row = last;
-        for (size_t step = 0; step < n; ++step) {
-            row = next[row];
-            if (step == 0 && row != first)
-                throw UzDamaged(block + " does not begin on its first row");
-            out += column[row];
-        }
-        if (row != n) throw UzDamaged(block + " does not end on its last row");
-    }
-    return out;
 }

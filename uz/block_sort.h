@@ -16,6 +16,4 @@ constexpr size_t kUzBlockSize = 0x40000;
 // Appends the sorted block to `out`; 0 < block.size() <= kUzBlockSize.
 void AppendSortedBlock(std::string_view block, std::string& out);
 
-// Reads the sorted blocks of `stream`, one after another to its end, and gives the stream they
-// were made of. Throws UzDamaged for a block whose header or table does not hold.
-std::string UnsortedBlocks(std::string_view stream);
+// UzReader undoes the sort block by block as it reads.

@@ -161,32 +161,3 @@ std::string HuffmanEncoded(std::string_view bytes) {
     bits.Flush();
     return out;
 }
-
-std::string HuffmanDecoded(std::string_view file, size_t at) {
-    if (file.size() - at < 4) throw UzDamaged("it ends before its byte count");
-    const uint32_t total = LittleEndian32(file.data() + at);
-    BitReader bits(file, at + 4);
-    Tree tree;
-    int nextInner = kLeaves;
-    std::array<bool, kLeaves> seen{};
-    tree.root = ReadTree(bits, tree, nextInner, seen);
-    if (nextInner != kNodes) throw UzDamaged("its code tree lacks some of the 256 byte values");
-    // Each code takes at least one bit: a count the rest of the file cannot hold is damage,
-    // found before it is made room for.
-    if (total > (file.size() * 8 - bits.position()))
-        throw UzDamaged("it counts more bytes than its codes can hold");
-    std::string out;
-    out.reserve(total);
-    for (uint32_t i = 0; i < total; ++i) {
-        int node = tree.root;
-        while (!Tree::IsLeaf(node)) node = bits.Next() ? tree.child1[node] : tree.child0[node];
-        out += static_cast<char>(node);
-    }
-    // Only the padding of the last byte may follow, and it is zero bits.
-    const size_t end = bits.position();
-    if ((end + 7) / 8 != file.size()) throw UzDamaged("bytes follow its last code");
-    for (size_t bit = end; bit < file.size() * 8; ++bit)
-        if ((static_cast<unsigned char>(file[bit >> 3]) >> (bit & 7)) & 1)
-            throw UzDamaged("the padding after its last code is not zero");
-    return out;
-}

@@ -16,7 +16,4 @@
 // until one node is left.
 std::string HuffmanEncoded(std::string_view bytes);
 
-// The stage undone, `at` the stage's first byte in `file`; the stage runs to the file's end.
-// Throws UzDamaged for a tree without all 256 values, codes that run out, or bytes past the
-// last code.
-std::string HuffmanDecoded(std::string_view file, size_t at);
+// UzReader undoes the stage as it reads.

@@ -25,14 +25,3 @@ void MoveToFrontEncode(std::string& bytes) {
         c = static_cast<char>(at);
     }
 }
-
-void MoveToFrontDecode(std::string& bytes) {
-    std::array<unsigned char, 256> list = FirstList();
-    for (char& c : bytes) {
-        const auto at = static_cast<unsigned char>(c);
-        const unsigned char value = list[at];
-        std::memmove(list.data() + 1, list.data(), at);
-        list[0] = value;
-        c = static_cast<char>(value);
-    }
-}

@@ -6,4 +6,3 @@
 // 256 byte values, which it then moves to the front; the list starts as 0, 1, ..., 255 and is
 // never reset. In place, both ways.
 void MoveToFrontEncode(std::string& bytes);
-void MoveToFrontDecode(std::string& bytes);

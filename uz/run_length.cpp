@@ -28,27 +28,3 @@ std::string RunLengthEncoded(std::string_view bytes) {
     }
     return out;
 }
-
-std::string RunLengthDecoded(std::string_view bytes, uint64_t mostBytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    size_t run = 0;
-    int previous = -1;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out += static_cast<char>(b);
-        run = b == previous ? run + 1 : 1;
-        previous = b;
-        if (run < kGroup) continue;
-        if (i + 1 == bytes.size()) throw UzDamaged("a run of equal bytes lacks its count");
-        const auto count = static_cast<unsigned char>(bytes[++i]);
-        if (count < kGroup) throw UzDamaged("a run of equal bytes counts fewer than five");
-        out.append(count - kGroup, static_cast<char>(b));
-        if (out.size() > mostBytes)
-            throw UzDamaged("it unpacks to more than " + std::to_string(mostBytes) + " bytes");
-        // The next byte begins a run of its own, whatever it is.
-        run = 0;
-        previous = -1;
-    }
-    return out;
-}

@@ -4,12 +4,15 @@
 #include <exception>
 #include <vector>
 
+#include <algorithm>
+#include "files/first_bytes.h"
 #include "util/little_endian.h"
 #include "uz/block_sort.h"
 #include "uz/huffman_stage.h"
 #include "uz/move_to_front.h"
 #include "uz/run_length.h"
 #include "uz/uz_damaged.h"
+#include "uz/uz_reader.h"
 
 namespace {
 
@@ -83,19 +86,32 @@ std::string UzFileOf(std::string_view name, std::string_view bytes, const UzTask
     return out;
 }
 
+namespace {
+
+// Bytes in memory read as a file.
+class BytesFile : public ReadableFile {
+  public:
+    explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
+    size_t Read(char* buffer, size_t capacity) override {
+        const size_t n = std::min(capacity, bytes_.size() - at_);
+        std::copy_n(bytes_.data() + at_, n, buffer);
+        at_ += n;
+        return n;
+    }
+
+  private:
+    std::string_view bytes_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
 UzContents UzContentsOf(std::string_view file, uint64_t mostBytes) {
-    if (!LooksLikeUz(file)) throw UzDamaged("it does not begin as a .uz file does");
-    size_t at = 4;
-    const int64_t length = ReadCompactIndex(file, at);
-    if (length < 1 || static_cast<uint64_t>(length) > file.size() - at)
-        throw UzDamaged("its package name is cut short");
+    BytesFile in(file);
+    UzReader reader(in, mostBytes);
     UzContents contents;
-    contents.name.assign(file.substr(at, static_cast<size_t>(length) - 1));
-    at += static_cast<size_t>(length);
-    if (file[at - 1] != '\0') throw UzDamaged("its package name does not end");
-    std::string sorted = HuffmanDecoded(file, at);
-    MoveToFrontDecode(sorted);
-    contents.bytes = RunLengthDecoded(UnsortedBlocks(sorted), mostBytes);
+    contents.name = reader.name();
+    contents.bytes = ReadToEnd(reader);
     return contents;
 }
 

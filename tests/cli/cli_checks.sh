@@ -92,11 +92,22 @@ expect 0 decompress "$game/../uz/VectorA.utx.uz" "$game/../uz/VectorB.u.uz" -o "
 for v in VectorA.utx VectorB.u; do
     cmp "$work/uz/out/$v" "$vectors/$v" || fail "decompress of $v.uz differs"
 done
+# A cut-short or empty .uz is refused, naming the form, and nothing is written.
+mkdir -p "$work/uz/bad"
 head -c 1000 "$vectors/VectorB.u.uz" >"$work/uz/Cut.u.uz"
-expect 1 decompress "$game/../uz/Cut.u.uz" -o "$game/../uz/out"
-grep -q "is no whole .uz file" "$work/err.txt" || fail "a cut .uz was not refused"
-[[ "$(ls "$work/uz/out")" == "$(printf 'VectorA.utx\nVectorB.u')" ]] ||
-    fail "a cut .uz left a file: $(ls "$work/uz/out")"
+: >"$work/uz/Empty.u.uz"
+for bad in Cut Empty; do
+    expect 1 decompress "$game/../uz/$bad.u.uz" -o "$game/../uz/bad"
+    grep -q "is no whole .uz file" "$work/err.txt" || fail "the $bad .uz was not refused"
+done
+[[ -z "$(ls "$work/uz/bad")" ]] || fail "a damaged .uz left a file: $(ls "$work/uz/bad")"
+# A .uz goes under the name its header holds; a leftover .tmp of the cache is told by its bytes.
+mkdir -p "$work/uz/named"
+cp "$vectors/VectorA.utx.uz" "$work/uz/Renamed.uz"
+cp "$vectors/VectorB.u.uz" "$work/uz/003C.tmp"
+expect 0 decompress "$game/../uz/Renamed.uz" "$game/../uz/003C.tmp" -o "$game/../uz/named"
+cmp "$work/uz/named/VectorA.utx" "$vectors/VectorA.utx" || fail "Renamed.uz is not VectorA.utx"
+cmp "$work/uz/named/VectorB.u" "$vectors/VectorB.u" || fail "003C.tmp is not VectorB.u"
 # An install names the file as it stands on disk (the folder is "maps" here), with native paths.
 mkdir -p "$work/get"
 python3 -c "import sys; sys.path.insert(0, sys.argv[1]); from make_package import package; open(sys.argv[2], 'wb').write(package('E5' * 16, b'new map'))" \

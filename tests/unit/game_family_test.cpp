@@ -241,6 +241,22 @@ TEST(GameFamily, AUt99CacheExportsUzFilesTheGameReads) {
     EXPECT_EQ(ExportForRedirect(r.state, r.platform, r.ui.progress(), last).skipped, 2);
 }
 
+// A .uz is made durable before it takes its name, as a .uz2 is: a write that fails only when
+// the file is finished (the disk full at its flush) leaves no file and says so.
+TEST(GameFamily, AUzExportThatCannotBeFinishedLeavesNoFile) {
+    Ut99Rig r;
+    r.files.MakeFolder("D:\\Redirect");
+    r.ui.progress().QueueFolder(std::string("D:\\Redirect"));
+    r.list.SetSel(true, 0);
+    r.files.FailCall(ModelFileSystem::Op::Finish, 1);
+    std::string last;
+    EXPECT_EQ(ExportForRedirect(r.state, r.platform, r.ui.progress(), last).failed, 1);
+    EXPECT_TRUE(r.files.FilesUnder("D:\\Redirect").empty());
+    ASSERT_FALSE(r.ui.boxes().empty());
+    EXPECT_NE(r.ui.boxes()[0].text.find("could not be written in full"), std::string::npos)
+        << r.ui.boxes()[0].text;
+}
+
 // Installs go to the folders of the loaded game: a .unr to Maps, a .uz to its package, a
 // Killing Floor .rom to its Maps.
 TEST(GameFamily, InstallsGoToTheLoadedGamesFolders) {

@@ -9,8 +9,10 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/memory_file.h"
 #include "uz/block_sort.h"
 #include "uz/uz_damaged.h"
+#include "uz/uz_reader.h"
 
 namespace {
 
@@ -109,6 +111,46 @@ TEST(UzFile, DamageInAnyStageIsRefusedWithItsReason) {
             EXPECT_NE(std::string(damage.what()).find(c.why), std::string::npos) << damage.what();
         }
     }
+}
+
+// The reader unpacks a block at a time: a file that passes its bound is refused there, with
+// most of the file not yet read, and a whole file comes out the same read in any pieces.
+TEST(UzReader, StreamsBlockByBlockAndStopsAtItsBound) {
+    std::mt19937 random(99);
+    std::string package(3 << 20, '\0');
+    for (char& c : package) c = static_cast<char>(random() % 200);
+    const std::string uz = UzFileOf("DM-Huge.unr", package);
+
+    // The input it took, counted.
+    struct Counted : MemoryFile {
+        using MemoryFile::MemoryFile;
+        size_t Read(char* buffer, size_t capacity) override {
+            const size_t got = MemoryFile::Read(buffer, capacity);
+            taken += got;
+            return got;
+        }
+        size_t taken = 0;
+    };
+    Counted in(uz);
+    UzReader reader(in, 300 * 1024);
+    EXPECT_EQ(reader.name(), "DM-Huge.unr");
+    std::vector<char> block(7000);
+    try {
+        while (reader.Read(block.data(), block.size()) > 0) {
+        }
+        ADD_FAILURE() << "read past its bound";
+    } catch (const UzDamaged& damage) {
+        EXPECT_NE(std::string(damage.what()).find("unpacks to more than 307200 bytes"),
+                  std::string::npos);
+    }
+    EXPECT_LT(in.taken, uz.size() / 2);
+
+    MemoryFile pieces(uz, 333);
+    UzReader whole(pieces);
+    std::string out;
+    for (size_t got; (got = whole.Read(block.data(), 1 + out.size() % 5000)) > 0;)
+        out.append(block.data(), got);
+    EXPECT_TRUE(out == package);
 }
 
 }  // namespace
