@@ -139,6 +139,12 @@ std::string HelpText() {
     return text;
 }
 
+std::string CommandName(CliCommand command) {
+    for (const auto& [name, info] : Commands())
+        if (info.command == command) return name;
+    return "";
+}
+
 std::string CommandHelpText(const std::string& command) {
     const auto it = Commands().find(command);
     if (it == Commands().end()) return HelpText();

@@ -56,6 +56,9 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments);
 // another word.
 std::string UsageOf(const std::string& command);
 
+// The command's word: "move".
+std::string CommandName(CliCommand command);
+
 // The text of --help.
 std::string HelpText();
 

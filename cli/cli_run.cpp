@@ -56,7 +56,30 @@ class Session {
           ui_(console, [this](const std::string& question) { return Confirm(question); }),
           platform_{list_, ui_, console.files(), console.codePage(), &console.parallel()} {}
 
+    // The command, and with --json a document with its error when it failed before writing
+    // its own.
     int Run() {
+        const int status = RunCommand();
+        if (status == kCliFailed) ReportFailure("");
+        return status;
+    }
+
+    // With --json and no document written yet: one that says what went wrong, `error` or else
+    // the last message of a failure.
+    void ReportFailure(const std::string& error) {
+        if (!call_.json || documentWritten_) return;
+        std::string text = error;
+        if (text.empty()) text = ui_.lastComplaint().empty() ? lastError_ : ui_.lastComplaint();
+        if (state_.loaded()) {
+            const JsonGame game = LoadedGameForJson();
+            WriteJson(ErrorJson(CommandName(call_.command), &game, console_.TextForUser(text)));
+        } else {
+            WriteJson(ErrorJson(CommandName(call_.command), nullptr, console_.TextForUser(text)));
+        }
+    }
+
+  private:
+    int RunCommand() {
         switch (call_.command) {
             case CliCommand::List:
                 return WithIndex([this] { return List(); });
@@ -90,7 +113,11 @@ class Session {
         return kCliWrongCall;
     }
 
-  private:
+    void WriteJson(const std::string& document) {
+        console_.WriteOut(document);
+        documentWritten_ = true;
+    }
+
     // A report's tab-separated text on standard output: its lines end in CR LF for the
     // clipboard, where a terminal and a script want LF.
     void WriteReport(const std::string& text) {
@@ -100,7 +127,10 @@ class Session {
         console_.WriteOut(console_.TextForUser(out));
     }
 
-    void Error(const std::string& text) { console_.WriteError(console_.TextForUser(text) + "\n"); }
+    void Error(const std::string& text) {
+        lastError_ = text;
+        console_.WriteError(console_.TextForUser(text) + "\n");
+    }
 
     bool Confirm(const std::string& question) {
         if (call_.yes) return true;
@@ -186,8 +216,7 @@ class Session {
 
     int List() {
         if (call_.json) {
-            console_.WriteOut(
-                ListJson(LoadedGameForJson(), state_.table, state_.game.layout.classifier));
+            WriteJson(ListJson(LoadedGameForJson(), state_.table, state_.game.layout.classifier));
             return kCliDone;
         }
         std::string out;
@@ -211,7 +240,7 @@ class Session {
             // Notes name paths, which the platform writes its own way.
             std::vector<SurveyRow> shown = rows;
             for (SurveyRow& row : shown) row.note = console_.TextForUser(row.note);
-            console_.WriteOut(CheckJson(LoadedGameForJson(), shown, console_.TextForUser(purge)));
+            WriteJson(CheckJson(LoadedGameForJson(), shown, console_.TextForUser(purge)));
         } else
             WriteReport(ReportText(rows, "none"));
         Error(SummaryLine(rows) + (purge.empty() ? "" : " " + purge));
@@ -297,7 +326,7 @@ class Session {
         // A question answered no did nothing, which the answer said.
         if (!declined_) Error(RemovalSummary(deleting, tally, selected.size(), rewritten));
         if (call_.json)
-            console_.WriteOut(
+            WriteJson(
                 RemovalJson(LoadedGameForJson(), deleting, selected.size(), tally.done, rewritten));
         return failed > 0 || ui_.errors() > 0 || !rewritten ? kCliFailed : kCliDone;
     }
@@ -360,7 +389,7 @@ class Session {
                   CountText(static_cast<uint64_t>(removal.leftoversRemoved), "leftover download",
                             "leftover downloads") +
                   " from the Cache folder, which frees " + SizeText(removal.freed) + ".");
-        if (call_.json) console_.WriteOut(PruneJson(LoadedGameForJson(), removal));
+        if (call_.json) WriteJson(PruneJson(LoadedGameForJson(), removal));
         // A leftover that stayed was reported, and fails the command as a failed rewrite does.
         return removal.done && removal.leftoversFailed == 0 ? kCliDone : kCliFailed;
     }
@@ -382,8 +411,8 @@ class Session {
         std::string last;
         const ExportSummary summary = ExportForRedirect(state_, platform_, folder, last);
         if (call_.json)
-            console_.WriteOut(ExportJson(LoadedGameForJson(), console_.PathForUser(AsFolder(into)),
-                                         state_.game.game->redirect, summary));
+            WriteJson(ExportJson(LoadedGameForJson(), console_.PathForUser(AsFolder(into)),
+                                 state_.game.game->redirect, summary));
         const bool done = summary.failed == 0 && summary.notReached == 0 && ui_.errors() == 0 &&
                           summary.written + summary.skipped > 0;
         return done ? kCliDone : kCliFailed;
@@ -480,7 +509,7 @@ class Session {
         }
         if (call_.json) {
             for (InstallRow& row : report.rows) row.note = console_.TextForUser(row.note);
-            console_.WriteOut(InstallJson(GameForJson(*found.game, *game, found.layout), report));
+            WriteJson(InstallJson(GameForJson(*found.game, *game, found.layout), report));
         } else
             WriteReport(InstallReportText(report));
         console_.WriteError(InstallSummaryLine(report) + "\n");
@@ -499,6 +528,8 @@ class Session {
     Platform platform_;
     CacheState state_;
     bool declined_ = false;  // a question was answered no
+    bool documentWritten_ = false;
+    std::string lastError_;  // the last message said
 };
 
 }  // namespace
@@ -522,8 +553,9 @@ int RunCli(const std::vector<std::string>& arguments, Console& console) {
     // Whatever the commands did not foresee (no memory, threads that cannot run) ends with a
     // message and status 1, never an abort; the parts they were writing are removed on the
     // way out, as for any failure.
+    Session session(*parse.call, console);
     try {
-        const int status = Session(*parse.call, console).Run();
+        const int status = session.Run();
         // Stopped by a signal: the shell's status for it, after what was done was recorded.
         if (const int signal = console.StopSignal()) {
             console.WriteError("tarnbrook: stopped by signal " + std::to_string(signal) +
@@ -534,8 +566,10 @@ int RunCli(const std::vector<std::string>& arguments, Console& console) {
     } catch (const std::exception& e) {
         console.WriteError(std::string("tarnbrook: stopped by an unexpected error: ") + e.what() +
                            "\n");
+        session.ReportFailure(std::string("stopped by an unexpected error: ") + e.what());
     } catch (...) {
         console.WriteError("tarnbrook: stopped by an unexpected error.\n");
+        session.ReportFailure("stopped by an unexpected error");
     }
     return kCliFailed;
 }

@@ -76,7 +76,10 @@ std::string OneLine(const std::string& text) {
 
 int ConsoleUserInterface::ShowMessage(const std::string& text, const char*, BoxStyle style) {
     if (style == BoxStyle::OkCancel) return answer_(text) ? kIdOk : kIdCancel;
-    if (style == BoxStyle::Error) ++errors_;
+    if (style == BoxStyle::Error) {
+        ++errors_;
+        lastComplaint_ = OneLine(text);
+    }
     console_.WriteError(console_.TextForUser(OneLine(text)) + "\n");
     return kIdOk;
 }
@@ -88,6 +91,7 @@ void ConsoleUserInterface::ShowFailure(const std::string& text, const std::strin
         if (!line.empty() && line.back() == '.') line.pop_back();
         line += ": " + cause + ".";
     }
+    lastComplaint_ = line;
     console_.WriteError(console_.TextForUser(line) + "\n");
 }
 

@@ -28,11 +28,14 @@ class ConsoleUserInterface : public UserInterface {
 
     // Failure reports (the stop icon) shown so far.
     int errors() const { return errors_; }
+    // The last failure or stop-icon report, as its line reads; empty before the first.
+    const std::string& lastComplaint() const { return lastComplaint_; }
 
   private:
     Console& console_;
     std::function<bool(const std::string&)> answer_;
     int errors_ = 0;
+    std::string lastComplaint_;
 };
 
 // A box's text as one line: its lines joined, "; " between them unless one ends a sentence.

@@ -200,3 +200,16 @@ std::string ExportJson(const JsonGame& game, const std::string& folder, Redirect
     document["bytes_after"] = summary.bytesAfter;
     return Written(document);
 }
+
+std::string ErrorJson(const std::string& command, const JsonGame* game, const std::string& error) {
+    Json document;
+    if (game) {
+        document = Document(command.c_str(), *game);
+    } else {
+        document["format"] = kFormat;
+        document["command"] = command;
+        document["game"] = nullptr;
+    }
+    document["error"] = Text(error);
+    return Written(document);
+}

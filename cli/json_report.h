@@ -39,3 +39,6 @@ std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, si
 std::string PruneJson(const JsonGame& game, const StaleRemoval& removal);
 std::string ExportJson(const JsonGame& game, const std::string& folder, RedirectFormat format,
                        const ExportSummary& summary);
+// A command that was understood and failed before its own document: what went wrong, as its
+// last message says. `game` is null when none was loaded or found.
+std::string ErrorJson(const std::string& command, const JsonGame* game, const std::string& error);

@@ -169,6 +169,12 @@ json '.command == "install" and .rows[0].result == "already_installed" and
       (.rows[0].where | type) == "string" and .mods == [] and .cancelled == false' "install --json"
 expect 0 --game "$game" --json prune --yes
 json '.command == "prune" and .stale_removed == 0 and .done == true' "prune --json"
+# A failure before a command's own document is a document with its error.
+expect 1 --game "$game" --json move Gone.u
+json '[keys_unsorted[]] == ["format", "command", "game", "error"] and .command == "move" and
+      (.error | test("Gone.u"))' "move --json of an unknown name"
+expect 1 --game "$game/../nowhere" --json list
+json '.command == "list" and .game == null and (.error | type) == "string"' "list --json, no index"
 expect 2 --game "$game" --json compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 [[ ! -s "$work/out.txt" ]] || fail "a wrong call wrote to standard output"
 expect 0 --version

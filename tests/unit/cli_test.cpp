@@ -219,6 +219,28 @@ TEST(Cli, TheGameTakesTheCacheFolderItsIniNames) {
     EXPECT_EQ(console.out, "DX-Net.dx\t0123456789ABCDEF0123456789ABCDEF\tMaps\n");
 }
 
+// With --json, a command that was understood and failed before its own document still writes
+// one, with an error field; a wrong call stays a usage message alone.
+TEST(Cli, EveryFailureWithJsonIsOneDocument) {
+    CliRig rig;
+    EXPECT_EQ(rig.Run({"--json", "move", "Gone.u"}), kCliFailed);
+    EXPECT_NE(rig.console.out.find("\"command\": \"move\""), std::string::npos) << rig.console.out;
+    EXPECT_NE(rig.console.out.find("\"error\": \"No entry of the cache index is named Gone.u.\""),
+              std::string::npos)
+        << rig.console.out;
+    EXPECT_NE(rig.console.out.find("\"name\": \"Unreal Tournament 2004\""), std::string::npos);
+
+    EXPECT_EQ(rig.Run({"--json", "export", "C:\\Nowhere", "--all"}), kCliFailed);
+    EXPECT_NE(rig.console.out.find("\"error\": "), std::string::npos) << rig.console.out;
+
+    EXPECT_EQ(rig.Run({"--json", "--game", "C:\\Empty", "list"}), kCliFailed);
+    EXPECT_NE(rig.console.out.find("\"game\": null"), std::string::npos) << rig.console.out;
+    EXPECT_NE(rig.console.out.find("\"error\": "), std::string::npos);
+
+    EXPECT_EQ(rig.Run({"--json", "move"}), kCliWrongCall);
+    EXPECT_EQ(rig.console.out, "");
+}
+
 TEST(Cli, DeletesOnlyWhenToldOrAnswered) {
     CliRig rig;
     EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliWrongCall);
