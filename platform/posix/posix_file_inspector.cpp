@@ -31,7 +31,7 @@ std::optional<std::vector<std::string>> PosixFileInspector::ListFiles(const std:
         struct stat info {};
         if (entry->d_type == DT_REG ||
             (::stat((*host + "/" + entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode)))
-            names.push_back(entry->d_name);
+            names.push_back(ProgramNameOf(entry->d_name));
     }
     ::closedir(dir);
     return names;

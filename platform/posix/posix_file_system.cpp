@@ -365,9 +365,14 @@ std::optional<std::vector<std::string>> NamesOf(const std::string& windowsPath) 
     std::vector<std::string> names;
     size_t start = 3;
     for (size_t i = 3; i <= windowsPath.size(); ++i) {
-        if (i < windowsPath.size() && windowsPath[i] == '/') return std::nullopt;
         if (i == windowsPath.size() || windowsPath[i] == '\\') {
-            if (i > start) names.push_back(windowsPath.substr(start, i - start));
+            if (i > start) {
+                // A slash in a name stands for a Linux name's own backslash (WindowsPathOf):
+                // never a folder of its own.
+                std::string name = windowsPath.substr(start, i - start);
+                std::replace(name.begin(), name.end(), '/', '\\');
+                names.push_back(std::move(name));
+            }
             start = i + 1;
         }
     }
@@ -713,14 +718,17 @@ std::string WindowsPathOf(const std::string& posixPath) {
         char here[PATH_MAX];
         if (::getcwd(here, sizeof here)) path = std::string(here) + "/" + path;
     }
+    // A backslash is a character of a Linux name, which the program's paths hold as a slash:
+    // no Windows name holds one.
     std::string out = "Z:";
-    for (char c : path) out += c == '/' ? '\\' : c;
+    for (char c : path) out += c == '/' ? '\\' : c == '\\' ? '/' : c;
     if (out.size() == 2) out += '\\';
     return out;
 }
 
 std::string PosixPathOf(const std::string& windowsPath) {
     std::string out;
+    bool inPath = false;
     for (size_t i = 0; i < windowsPath.size(); ++i) {
         const char c = windowsPath[i];
         // A path begins a text, a cell of tab-separated text or a line, or follows a blank, a
@@ -731,9 +739,23 @@ std::string PosixPathOf(const std::string& windowsPath) {
             (std::isspace(before) || before == '(' || before == '"' || before == '\'');
         if (drive) {
             ++i;  // the colon; the backslash after it becomes the root's slash
+            inPath = true;
             continue;
         }
-        out += c == '\\' ? '/' : c;
+        // A path runs to the end of its line or cell; the text around it keeps its own
+        // backslashes (a package named "DM-x\\y.ut2" is named so).
+        if (c == '\n' || c == '\t' || c == '"') inPath = false;
+        if (inPath && c == '\\')
+            out += '/';
+        else if (inPath && c == '/')
+            out += '\\';  // a Linux name's own backslash
+        else
+            out += c;
     }
     return out;
+}
+
+std::string ProgramNameOf(std::string hostName) {
+    std::replace(hostName.begin(), hostName.end(), '\\', '/');
+    return hostName;
 }

@@ -66,3 +66,7 @@ std::string WindowsPathOf(const std::string& posixPath);
 // A text of Windows paths of drive Z: ("Z:\home\me" in a message) with POSIX paths in their
 // place: the drive dropped, every backslash a slash. Names that the logic uses hold none.
 std::string PosixPathOf(const std::string& windowsPath);
+
+// A name as a Linux folder lists it, in the program's form: its backslashes, which the
+// program's paths would take for separators, as slashes (WindowsPathOf's rule).
+std::string ProgramNameOf(std::string hostName);

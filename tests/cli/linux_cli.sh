@@ -76,4 +76,21 @@ printf '[Cache]\r\nA1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1-1=DM-Caf\xe9.ut2\r\n' >"$odd
 "$1" --game "$odd" --json list >"$work/odd.json" 2>"$work/err" || fail "list --json: $(cat "$work/err")"
 jq -e --arg tail 'caf\xE9' '(.game.folder | endswith($tail)) and .entries[0].name == "DM-Caf\u00e9.ut2"' \
     "$work/odd.json" >/dev/null || fail "the odd folder in JSON: $(cat "$work/odd.json")"
+# A folder whose name holds a backslash is that folder, not My/Game beside it; a package named
+# with a backslash keeps it in the report.
+mkdir -p "$work/My\\Game/Cache" "$work/My/Game/Cache" "$work/My\\Game/Maps"
+printf '[Cache]\nB2B2B2B2B2B2B2B2B2B2B2B2B2B2B2B2-1=DM-x\\y.ut2\nC3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3-1=DM-Mine.ut2\n' \
+    >"$work/My\\Game/Cache/cache.ini"
+printf '[Cache]\nD4D4D4D4D4D4D4D4D4D4D4D4D4D4D4D4-1=DM-Other.ut2\n' >"$work/My/Game/Cache/cache.ini"
+printf 'mine' >"$work/My\\Game/Cache/C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3-1.uxx"
+"$1" --game "$work/My\\Game" list >"$work/bs.txt" 2>"$work/err" || fail "list: $(cat "$work/err")"
+grep -q "^DM-Mine.ut2" "$work/bs.txt" && ! grep -q "DM-Other" "$work/bs.txt" ||
+    fail "--game 'My\\Game' read another folder: $(cat "$work/bs.txt")"
+grep -qF 'DM-x\y.ut2' "$work/bs.txt" || fail "the backslash of a name was lost: $(cat "$work/bs.txt")"
+"$1" --game "$work/My\\Game" check >"$work/bs.txt" 2>"$work/err"
+grep -qF 'DM-x\y.ut2' "$work/bs.txt" || fail "check lost a name's backslash: $(cat "$work/bs.txt")"
+"$1" --game "$work/My\\Game" move DM-Mine.ut2 >/dev/null 2>"$work/err" || fail "move: $(cat "$work/err")"
+[[ -f "$work/My\\Game/Maps/DM-Mine.ut2" && ! -e "$work/My/Game/Maps" ]] || fail "the move went elsewhere"
+grep -q "in $work/My\\\\Game/Maps\|out of $work/My\\\\Game/Cache" "$work/err" ||
+    fail "the message names another folder: $(cat "$work/err")"
 echo "PASS linux_cli"

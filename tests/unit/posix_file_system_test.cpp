@@ -147,9 +147,15 @@ TEST(PosixPaths, DriveZIsTheRootAndNamesAreFoundInAnyCase) {
               "Move of /home/me/Maps/A.ut2 failed (/x).");
     // In a report's cells and on its lines, but not inside a word.
     EXPECT_EQ(PosixPathOf("A.utx\tinstalled\tZ:\\g\\Textures\\A.utx\t\nB\tZ:\\b\nXYZ:\\c"),
-              "A.utx\tinstalled\t/g/Textures/A.utx\t\nB\t/b\nXYZ:/c");
+              "A.utx\tinstalled\t/g/Textures/A.utx\t\nB\t/b\nXYZ:\\c");
     EXPECT_EQ(PosixFileSystem::HostPath("C:\\UT2004"), std::nullopt);
-    EXPECT_EQ(PosixFileSystem::HostPath("Z:\\a/b"), std::nullopt);
+    // A Linux name's backslash is a character of the name, never a separator, both ways; a
+    // package's name in a text keeps its own.
+    EXPECT_EQ(WindowsPathOf("/home/me/My\\Game"), "Z:\\home\\me\\My/Game");
+    EXPECT_EQ(PosixFileSystem::HostPath("Z:\\home\\me\\My/Game"), "/home/me/My\\Game");
+    EXPECT_EQ(PosixPathOf("Move of DM-x\\y.ut2 into Z:\\home\\My/Game\\Maps failed."),
+              "Move of DM-x\\y.ut2 into /home/My\\Game/Maps failed.");
+    EXPECT_EQ(ProgramNameOf("My\\Game"), "My/Game");
 
     char folder[] = "/tmp/tarnbrook-case-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
