@@ -100,8 +100,9 @@ bool IndexCanBeRewritten(const CacheState& state, Platform& platform) {
             BoxStyle::Error);
         return false;
     }
-    // A missing index is written anew; one that cannot be opened alone cannot be replaced.
-    if (platform.files.FileExists(indexPath) && !platform.files.ProbeExclusive(indexPath)) {
+    // A missing index is written anew; one that the game writes or holds cannot be replaced. One
+    // that another program only reads (a list of it) can.
+    if (platform.files.FileExists(indexPath) && platform.files.HeldAgainstReplacing(indexPath)) {
         platform.ui.ShowMessage(IndexInUseMessage(indexPath), nullptr, BoxStyle::Error);
         return false;
     }

@@ -90,6 +90,10 @@ class FileSystem {
     virtual bool FileExists(const std::string& path) = 0;
     // True when the existing file opens for reading shared with nobody; closed again at once.
     virtual bool ProbeExclusive(const std::string& path) = 0;
+    // True when another program holds the existing file so that it cannot be replaced now: it
+    // writes it, or it denies its change. A program that only reads it (another copy of this
+    // one listing it) does not count: a reader never stops a writer.
+    virtual bool HeldAgainstReplacing(const std::string& path) { return !ProbeExclusive(path); }
     // Creates a new file; null when it exists already or cannot be created (folder missing,
     // no permission).
     virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path) = 0;

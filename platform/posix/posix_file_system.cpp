@@ -503,6 +503,12 @@ bool PosixFileSystem::ProbeExclusive(const std::string& path) {
     return free;
 }
 
+bool PosixFileSystem::HeldAgainstReplacing(const std::string& path) {
+    // Readers lock only the byte of being open; writers and holders the byte of change too.
+    const std::optional<std::string> host = HostPath(path);
+    return host && HeldAgainstChange(*host);
+}
+
 std::unique_ptr<WritableFile> PosixFileSystem::CreateNew(const std::string& path) {
     const std::optional<std::string> host = HostPath(path);
     if (!host) return nullptr;
@@ -631,9 +637,9 @@ bool PosixFileSystem::ReplaceWith(const std::string& from, const std::string& to
     struct stat info {};
     if (HeldAgainstChange(*source)) return false;
     if (::lstat(target->c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode) || ReadOnly(info) || HeldAgainstChange(*target) ||
-            Locked(*target, F_WRLCK, kOpenLock))
-            return false;
+        // A program that only reads the old one does not stand in the way: its open file stays
+        // the old one, and the name goes to the new.
+        if (!S_ISREG(info.st_mode) || ReadOnly(info) || HeldAgainstChange(*target)) return false;
         // The new file is the old one's successor: a server's game that runs as another user
         // must still be able to write it. The owner can be given only by root (or to oneself);
         // the group and the mode by the file's owner.

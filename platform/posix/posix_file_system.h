@@ -39,6 +39,7 @@ class PosixFileSystem : public FileSystem {
                                                  FileFailure& why) override;
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
+    bool HeldAgainstReplacing(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
     bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;

@@ -132,6 +132,18 @@ bool Win32FileSystem::ProbeExclusive(const std::string& path) {
     return handle.valid();
 }
 
+bool Win32FileSystem::HeldAgainstReplacing(const std::string& path) {
+    const std::optional<std::wstring> wide = WidePathOf(path);
+    if (!wide) return false;
+    // Shared with readers and with a delete, not with a writer: only a program that writes the
+    // file, or denies its deletion, refuses this open. Readers that share all, as this
+    // program's own do, let it.
+    ScopedHandle handle(CreateFileW(wide->c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !handle.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 std::unique_ptr<WritableFile> Win32FileSystem::CreateNew(const std::string& path) {
     const std::optional<std::wstring> wide = WidePathOf(path);
     if (!wide) return nullptr;

@@ -96,6 +96,33 @@ void ProbeExclusiveOpensOnlyAFileNobodyHasOpen(FileSystem& files, const std::str
     HOLDS(files.RemoveFile(index));
 }
 
+// Only a program that writes the index, or holds it against change, stands in the way of its
+// replacement: one that reads it (another copy of this program listing it) never does.
+void AReaderNeverStopsAReplace(FileSystem& files, const std::string& scratch, ContractSide& side) {
+    const std::string index = scratch + "\\cache.ini";
+    const std::string fresh = scratch + "\\cache.ini.new";
+    side.PutFile(index, kBytes);
+    side.PutFile(fresh, "new index");
+    HOLDS(!files.HeldAgainstReplacing(index));
+    {
+        std::unique_ptr<ReadableFile> reader = files.OpenForReading(index);
+        HOLDS(reader != nullptr);
+        HOLDS(!files.HeldAgainstReplacing(index));
+        HOLDS(files.ReplaceWith(fresh, index));
+    }
+    HOLDS(side.FileBytes(index) == std::string("new index"));
+    side.HoldOpen(index);
+    HOLDS(files.HeldAgainstReplacing(index));
+    side.Release(index);
+    {
+        std::unique_ptr<WritableFile> writer = files.CreateNew(scratch + "\\being.ini");
+        HOLDS(writer != nullptr);
+        HOLDS(files.HeldAgainstReplacing(scratch + "\\being.ini"));
+        if (writer) writer->Finish();
+    }
+    HOLDS(!files.HeldAgainstReplacing(scratch + "\\being.ini"));
+}
+
 // A file being written may be read, but not probed, moved or removed, until it is finished.
 void AFileBeingWrittenStaysInPlace(FileSystem& files, const std::string& scratch,
                                    ContractSide& side) {
@@ -391,6 +418,7 @@ const std::vector<FileSystemCase>& FileSystemCases() {
         {"OpenForReadingRefusesMissingFilesAndFolders", OpenForReadingRefusesMissingFilesAndFolders,
          nullptr},
         {"FileExistsOnlyForFiles", FileExistsOnlyForFiles, nullptr},
+        {"AReaderNeverStopsAReplace", AReaderNeverStopsAReplace, nullptr},
         {"ProbeExclusiveOpensOnlyAFileNobodyHasOpen", ProbeExclusiveOpensOnlyAFileNobodyHasOpen,
          nullptr},
         {"AFileBeingWrittenStaysInPlace", AFileBeingWrittenStaysInPlace, nullptr},

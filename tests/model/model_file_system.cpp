@@ -498,6 +498,11 @@ bool ModelFileSystem::FileExists(const std::string& path) {
     return file && ::stat(file->host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool ModelFileSystem::HeldAgainstReplacing(const std::string& path) {
+    const auto file = Resolve(path);
+    return file && (IsMarked(heldOpen_, file->host) || IsOpen(writers_, file->host));
+}
+
 bool ModelFileSystem::ProbeExclusive(const std::string& path) {
     const auto file = Resolve(path);
     if (!file || IsMarked(heldOpen_, file->host) || IsOpen(readers_, file->host) ||

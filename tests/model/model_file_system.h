@@ -47,6 +47,7 @@ class ModelFileSystem : public FileSystem {
                                                  FileFailure& why) override;
     bool FileExists(const std::string& path) override;
     bool ProbeExclusive(const std::string& path) override;
+    bool HeldAgainstReplacing(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
     using FileSystem::MoveNoReplace;
     using FileSystem::RemoveFile;
