@@ -318,6 +318,7 @@ class Session {
         // Every Move and Delete has a progress, silent off a terminal, whose Cancel is a signal.
         RemovalPacing pacing;
         pacing.progressFrom = 0;
+        pacing.rewriteWhenNothingSelected = false;
         const RemovalTally tally = deleting ? DeleteFromCache(state_, platform_, pacing)
                                             : MoveToFolders(state_, platform_, pacing);
         // Done counts the files that went, never a line that another writer dropped meanwhile.

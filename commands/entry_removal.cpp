@@ -108,15 +108,17 @@ bool IndexCanBeRewritten(const CacheState& state, Platform& platform) {
     }
     const ReplaceObstacle obstacle = platform.files.ObstacleToReplacing(indexPath);
     if (obstacle != ReplaceObstacle::None) {
-        platform.ui.ShowMessage(UnreplaceableIndexMessage(indexPath, obstacle), nullptr,
-                                BoxStyle::Error);
+        platform.ui.ShowMessage(
+            UnreplaceableIndexMessage(indexPath, obstacle, platform.files.OwnerOf(indexPath)),
+            nullptr, BoxStyle::Error);
         return false;
     }
     return true;
 }
 
-std::string UnreplaceableIndexMessage(const std::string& indexPath, ReplaceObstacle obstacle) {
-    const char* why = "";
+std::string UnreplaceableIndexMessage(const std::string& indexPath, ReplaceObstacle obstacle,
+                                      const std::string& owner) {
+    std::string why;
     switch (obstacle) {
         case ReplaceObstacle::ReadOnly:
             why = "It is read-only.";
@@ -131,6 +133,26 @@ std::string UnreplaceableIndexMessage(const std::string& indexPath, ReplaceObsta
             break;
         case ReplaceObstacle::FolderReadOnly:
             why = "Its folder cannot be written (no permission, or a read-only drive).";
+            break;
+        case ReplaceObstacle::OtherOwner:
+            why = "It belongs to the user " +
+                  (owner.empty() ? std::string("who runs the game") : owner) +
+                  ", and a new index written by you would belong to you: the game, run as " +
+                  (owner.empty() ? std::string("that user") : owner) +
+                  ", could no longer write it. Run this as that user, or as root, which gives "
+                  "the new index back to its owner.";
+            break;
+        case ReplaceObstacle::Immutable:
+            why = "It is marked immutable or append-only (chattr +i or +a); lsattr shows it.";
+            break;
+        case ReplaceObstacle::MountPoint:
+            why = "Another file is mounted over it, which a new file cannot take the place of.";
+            break;
+        case ReplaceObstacle::StickyFolder:
+            why =
+                "Its folder is sticky, as /tmp is, and neither the index nor the folder is "
+                "yours: only its owner" +
+                (owner.empty() ? std::string() : " (" + owner + ")") + " or root may replace it.";
             break;
         case ReplaceObstacle::None:
             break;

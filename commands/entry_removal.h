@@ -12,8 +12,10 @@
 // says so and the command must move or delete nothing, since the index could not record it.
 bool IndexCanBeRewritten(const CacheState& state, Platform& platform);
 
-// The box of an index that cannot be replaced, and why.
-std::string UnreplaceableIndexMessage(const std::string& indexPath, ReplaceObstacle obstacle);
+// The box of an index that cannot be replaced, and why; `owner` names its owner where the
+// system has owners.
+std::string UnreplaceableIndexMessage(const std::string& indexPath, ReplaceObstacle obstacle,
+                                      const std::string& owner = "");
 
 // The box of an index that another program holds open.
 std::string IndexInUseMessage(const std::string& indexPath);

@@ -67,8 +67,6 @@ RemovalTally RunRemoval(CacheState& state, Platform& platform, const std::string
                         const RemovalPacing& pacing,
                         const std::function<bool(const CacheEntry&)>& handle) {
     RemovalTally tally;
-    if (!IndexCanBeRewritten(state, platform)) return tally;
-    tally.begun = true;
     // Copies: a rewrite on the way changes the table.
     std::vector<int> rows;
     std::vector<CacheEntry> entries;
@@ -77,6 +75,12 @@ RemovalTally RunRemoval(CacheState& state, Platform& platform, const std::string
         rows.push_back(j);
         entries.push_back(state.table.entry(j));
     }
+    if (entries.empty() && !pacing.rewriteWhenNothingSelected) {
+        tally.begun = true;
+        return tally;
+    }
+    if (!IndexCanBeRewritten(state, platform)) return tally;
+    tally.begun = true;
     tally.selected = entries.size();
     std::unique_ptr<WorkProgress> progress;
     if (entries.size() >= pacing.progressFrom)

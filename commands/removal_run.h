@@ -17,6 +17,9 @@ struct RemovalPacing {
     std::chrono::milliseconds rewriteEvery{2000};
     // From this many selected entries on, a progress window with Cancel shows.
     size_t progressFrom = 200;
+    // The window rewrites the index also when nothing was selected; the command line, where a
+    // script runs a selection that may take nothing, leaves it untouched then.
+    bool rewriteWhenNothingSelected = true;
 };
 
 // What a Move or Delete did: how many entries were selected, and of those how many had their

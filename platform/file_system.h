@@ -70,6 +70,11 @@ enum class ReplaceObstacle {
     Link,            // a symbolic link (or another reparse point) stands there
     NotAFile,        // a folder or a device stands there
     FolderReadOnly,  // its folder cannot be written: no permission, or a read-only volume
+    // Linux only:
+    OtherOwner,    // another user owns it, and a new file could not be given back to them
+    Immutable,     // marked immutable or append-only (chattr +i, +a)
+    MountPoint,    // another file is mounted over it (a bind mount)
+    StickyFolder,  // its folder is sticky (as /tmp), and neither it nor the folder is ours
 };
 
 // The file operations of the program. Paths are Windows paths with backslashes.
@@ -116,6 +121,11 @@ class FileSystem {
     // What would stop ReplaceWith putting a new file at `path`, asked before the work whose
     // record that file is; nothing is written. A missing folder is no obstacle here.
     virtual ReplaceObstacle ObstacleToReplacing(const std::string& path) = 0;
+    // The name of the user who owns the file, where the system has owners; empty otherwise.
+    virtual std::string OwnerOf(const std::string& path) {
+        (void)path;
+        return "";
+    }
     // False when the file is missing, read-only or in use.
     bool RemoveFile(const std::string& path) {
         FileFailure ignored;

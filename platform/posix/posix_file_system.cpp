@@ -5,7 +5,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
+#include <pwd.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -47,6 +50,20 @@ bool Locked(const std::string& host, short type, off_t at) {
     const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
     ::close(fd);
     return held;
+}
+
+// The mount a path is on (a bind mount of a file over another of the same file system has a
+// mount of its own); 0 where the system cannot tell.
+uint64_t MountOf(const std::string& host) {
+#ifdef STATX_MNT_ID
+    struct statx info {};
+    if (::statx(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) == 0 &&
+        (info.stx_mask & STATX_MNT_ID) != 0)
+        return info.stx_mnt_id;
+#else
+    (void)host;
+#endif
+    return 0;
 }
 
 bool HeldAgainstChange(const std::string& host) {
@@ -676,7 +693,8 @@ ReplaceObstacle PosixFileSystem::ObstacleToReplacing(const std::string& path) {
     const std::optional<std::string> host = HostPath(path);
     if (!host) return ReplaceObstacle::NotAFile;
     struct stat info {};
-    if (::lstat(host->c_str(), &info) == 0) {
+    const bool stands = ::lstat(host->c_str(), &info) == 0;
+    if (stands) {
         if (S_ISLNK(info.st_mode)) return ReplaceObstacle::Link;
         if (!S_ISREG(info.st_mode)) return ReplaceObstacle::NotAFile;
         if (ReadOnly(info)) return ReplaceObstacle::ReadOnly;
@@ -684,12 +702,40 @@ ReplaceObstacle PosixFileSystem::ObstacleToReplacing(const std::string& path) {
     // The replace makes a part in the folder and renames it there: both need the folder
     // writable, on a volume mounted for writing.
     const std::string folder = FolderPart(*host);
+    struct stat place {};
+    if (stands && ::stat(folder.c_str(), &place) == 0) {
+        // Each of these fails the rename only once the work it records is done.
+        if (place.st_dev != info.st_dev || MountOf(*host) != MountOf(folder))
+            return ReplaceObstacle::MountPoint;
+        const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) {
+            int flags = 0;
+            const bool told = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+            ::close(fd);
+            if (told && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0)
+                return ReplaceObstacle::Immutable;
+        }
+        const uid_t me = ::geteuid();
+        if (me != 0 && (place.st_mode & S_ISVTX) != 0 && info.st_uid != me && place.st_uid != me)
+            return ReplaceObstacle::StickyFolder;
+        // The new index is this user's; only root gives a file to another. The game that
+        // runs as its owner could no longer write it.
+        if (me != 0 && info.st_uid != me) return ReplaceObstacle::OtherOwner;
+    }
     struct statvfs volume {};
     if (::statvfs(folder.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
         return ReplaceObstacle::FolderReadOnly;
     if (::access(folder.c_str(), F_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0)
         return ReplaceObstacle::FolderReadOnly;
     return ReplaceObstacle::None;
+}
+
+std::string PosixFileSystem::OwnerOf(const std::string& path) {
+    const std::optional<std::string> host = HostPath(path);
+    struct stat info {};
+    if (!host || ::lstat(host->c_str(), &info) != 0) return "";
+    if (const struct passwd* user = ::getpwuid(info.st_uid)) return user->pw_name;
+    return std::to_string(info.st_uid);
 }
 
 bool PosixFileSystem::RemoveFile(const std::string& path, FileFailure& why) {

@@ -44,6 +44,7 @@ class PosixFileSystem : public FileSystem {
     bool MoveNoReplace(const std::string& from, const std::string& to, FileFailure& why) override;
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     ReplaceObstacle ObstacleToReplacing(const std::string& path) override;
+    std::string OwnerOf(const std::string& path) override;
     bool RemoveFile(const std::string& path, FileFailure& why) override;
     bool CreateFolder(const std::string& path) override;
 
