@@ -378,7 +378,8 @@ class Session {
     }
 
     int Prune() {
-        const StaleRemoval removal = RemoveStaleEntries(state_, platform_, console_.inspector());
+        const StaleRemoval removal =
+            RemoveStaleEntries(state_, platform_, console_.inspector(), /*closingBox=*/false);
         if (removal.done && removal.removed > 0)
             Error(
                 "Removed " +

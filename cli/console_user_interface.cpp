@@ -75,7 +75,8 @@ std::string OneLine(const std::string& text) {
 }
 
 int ConsoleUserInterface::ShowMessage(const std::string& text, const char*, BoxStyle style) {
-    if (style == BoxStyle::OkCancel) return answer_(text) ? kIdOk : kIdCancel;
+    if (style == BoxStyle::OkCancel || style == BoxStyle::YesNo)
+        return answer_(text) ? kIdOk : kIdCancel;
     if (style == BoxStyle::Error) {
         ++errors_;
         lastComplaint_ = OneLine(text);

@@ -6,6 +6,7 @@
 #include "cache/cache_paths.h"
 #include "commands/entry_removal.h"
 #include "commands/failure_boxes.h"
+#include "game/purge_setting.h"
 #include "packages/leftover_downloads.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
@@ -34,6 +35,7 @@ std::vector<int> StaleEntries(const CacheState& state, FileSystem& files) {
 struct Leftover {
     std::string path;
     uint64_t size = 0;
+    std::string what;  // "a .uz download of CTF-Face.unr"
 };
 
 std::vector<Leftover> LeftoverDownloads(const CacheState& state, Platform& platform,
@@ -41,7 +43,7 @@ std::vector<Leftover> LeftoverDownloads(const CacheState& state, Platform& platf
     std::vector<Leftover> found;
     const std::string cache = state.gameFolder + state.game.layout.cacheFolder;
     for (const CacheTmpFile& file : CacheTmpFiles(platform.files, inspector, cache, SecondsNow()))
-        if (file.download) found.push_back({file.path, file.size.value_or(0)});
+        if (file.download) found.push_back({file.path, file.size.value_or(0), file.what});
     return found;
 }
 
@@ -53,19 +55,36 @@ uint64_t BytesOf(const std::vector<Leftover>& leftovers) {
 
 }  // namespace
 
-std::string StaleEntriesQuestion(int stale, int leftovers, uint64_t leftoverBytes) {
+std::string StaleEntriesQuestion(const StaleFacts& facts) {
+    const int stale = facts.stale;
+    const size_t leftovers = facts.leftovers.size();
     std::string text;
-    if (stale > 0)
+    if (stale > 0) {
         text = CountText(static_cast<uint64_t>(stale), "entry", "entries") + " of cache.ini " +
-               (stale == 1 ? "has" : "have") +
-               " no cached file in the Cache folder: the game deletes cached files it has not "
-               "used for some days and keeps their lines.";
-    if (leftovers > 0)
+               (stale == 1 ? "has" : "have") + " no cached file in the Cache folder";
+        if (facts.purgeDays && *facts.purgeDays > 0)
+            text += ": the game deletes cached files it has not used for " +
+                    CountText(static_cast<uint64_t>(*facts.purgeDays), "day", "days") +
+                    " (PurgeCacheDays) and keeps their lines.";
+        else if (facts.purgeDays)
+            text += ". The game keeps its cached files (PurgeCacheDays=0): " +
+                    std::string(stale == 1 ? "this one was" : "these were") +
+                    " removed by hand or by another program.";
+        else
+            text += ".";
+    }
+    if (leftovers > 0) {
         text += std::string(text.empty() ? "" : "\n") +
-                CountText(static_cast<uint64_t>(leftovers), "download", "downloads") + " (" +
-                SizeText(leftoverBytes) + ") " + (leftovers == 1 ? "was" : "were") +
-                " left in the Cache folder by the game as .tmp files, cut off or already "
-                "unpacked.";
+                (leftovers == 1 ? std::string("1 download (")
+                                : std::to_string(leftovers) + " downloads (") +
+                SizeText(facts.leftoverBytes) + ") " + (leftovers == 1 ? "was" : "were") +
+                " left in the Cache folder by the game as " +
+                (leftovers == 1 ? "a .tmp file" : ".tmp files") +
+                ", the compressed form it received:";
+        constexpr size_t kNamed = 10;
+        for (size_t i = 0; i < leftovers && i < kNamed; ++i) text += "\n- " + facts.leftovers[i];
+        if (leftovers > kNamed) text += "\n- and " + std::to_string(leftovers - kNamed) + " more";
+    }
     std::string ask = "\nRemove ";
     if (stale > 0) ask += stale == 1 ? "this line from cache.ini" : "these lines from cache.ini";
     if (stale > 0 && leftovers > 0) ask += " and ";
@@ -73,7 +92,22 @@ std::string StaleEntriesQuestion(int stale, int leftovers, uint64_t leftoverByte
     return text + ask + "?" + (stale > 0 ? " No other line changes." : "");
 }
 
-StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspector& inspector) {
+std::string StaleRemovalDone(const StaleRemoval& removal) {
+    std::string text;
+    if (removal.removed > 0)
+        text = "Removed " +
+               CountText(static_cast<uint64_t>(removal.removed), "stale line", "stale lines") +
+               " from cache.ini";
+    if (removal.leftoversRemoved > 0)
+        text += std::string(text.empty() ? "Removed " : " and ") +
+                CountText(static_cast<uint64_t>(removal.leftoversRemoved), "leftover download",
+                          "leftover downloads") +
+                " (" + SizeText(removal.freed) + ")";
+    return text.empty() ? std::string("Nothing was removed.") : text + ".";
+}
+
+StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspector& inspector,
+                                bool closingBox) {
     StaleRemoval result;
     if (!state.loaded()) {
         platform.ui.ShowMessage(kNothingLoadedMessage, nullptr, BoxStyle::Ok);
@@ -89,9 +123,12 @@ StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspe
         result.done = true;
         return result;
     }
-    if (platform.ui.ShowMessage(
-            StaleEntriesQuestion(result.found, result.leftovers, BytesOf(leftovers)), kCaption,
-            BoxStyle::OkCancel) != kIdOk)
+    StaleFacts facts;
+    facts.stale = result.found;
+    facts.purgeDays = ReadPurgeCacheDays(platform.files, state.game.ini);
+    for (const Leftover& leftover : leftovers) facts.leftovers.push_back(leftover.what);
+    facts.leftoverBytes = BytesOf(leftovers);
+    if (platform.ui.ShowMessage(StaleEntriesQuestion(facts), kCaption, BoxStyle::YesNo) != kIdOk)
         return result;
     // While the game holds the index it may be receiving a download: nothing goes.
     if (!IndexCanBeRewritten(state, platform)) return result;
@@ -111,5 +148,7 @@ StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspe
     result.removed = static_cast<int>(stale.size());
     // Nothing to take out: the index stays as it is, not written again.
     result.done = stale.empty() || RemoveEntriesAndRewriteIndex(state, platform, stale).written;
+    if (closingBox && (result.done || result.leftoversRemoved > 0))
+        platform.ui.ShowMessage(StaleRemovalDone(result), kCaption, BoxStyle::Ok);
     return result;
 }

@@ -4,7 +4,9 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_inspector.h"
 
@@ -24,7 +26,21 @@ struct StaleRemoval {
     uint64_t freed = 0;       // bytes of the leftover downloads removed
     bool done = false;  // nothing stale, or the rewrite landed; false when cancelled or failed
 };
-StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspector& inspector);
+// The question has Yes and No; `closingBox` (the window's) says at the end what went, where the
+// command line says it in its own lines.
+StaleRemoval RemoveStaleEntries(CacheState& state, Platform& platform, FileInspector& inspector,
+                                bool closingBox = true);
 
-// The question, for the number of stale entries, and of leftover downloads with their bytes.
-std::string StaleEntriesQuestion(int stale, int leftovers = 0, uint64_t leftoverBytes = 0);
+// What the question tells.
+struct StaleFacts {
+    int stale = 0;  // entries without their cached file
+    // The game's PurgeCacheDays, where its ini says: the reason given only where it purges.
+    std::optional<int> purgeDays;
+    // What each leftover download holds, as CacheTmpFile says ("a .uz download of X").
+    std::vector<std::string> leftovers;
+    uint64_t leftoverBytes = 0;
+};
+std::string StaleEntriesQuestion(const StaleFacts& facts);
+
+// The window's closing line: what was removed.
+std::string StaleRemovalDone(const StaleRemoval& removal);

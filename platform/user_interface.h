@@ -10,6 +10,7 @@ enum class BoxStyle {
     Ok,        // MB_OK: one OK button, no icon
     OkCancel,  // MB_OKCANCEL: OK (default) and Cancel, no icon
     Error,     // a failure report: OK with the stop icon
+    YesNo,     // MB_YESNO with the question icon: Yes answers kIdOk, No kIdCancel
 };
 
 constexpr int kIdOk = 1;

@@ -20,6 +20,8 @@ UINT BoxType(BoxStyle style) {
             return MB_OKCANCEL;
         case BoxStyle::Error:
             return MB_OK | MB_ICONHAND;
+        case BoxStyle::YesNo:
+            return MB_YESNO | MB_ICONQUESTION;
         case BoxStyle::Ok:
             break;
     }
@@ -33,7 +35,7 @@ int Win32UserInterface::ShowMessage(const std::string& text, const char* caption
     const int answer =
         MessageBoxW(window_.hwnd(), WideOf(WithLongWordsBroken(text, kLongestWord)).c_str(),
                     WideOf(title).c_str(), BoxType(style));
-    return answer == IDOK ? kIdOk : kIdCancel;
+    return answer == IDOK || answer == IDYES ? kIdOk : kIdCancel;
 }
 
 void Win32UserInterface::BeginWaitCursor() {

@@ -48,17 +48,64 @@ class StaleTest : public ::testing::Test, protected Fixture {
     }
 };
 
+// The question says why lines are stale only where the game purges, and its counts and
+// plurals agree; the closing line says what went.
+TEST(StaleQuestion, SaysWhatIsStaleAndWhy) {
+    const auto facts = [](int stale, std::optional<int> days, std::vector<std::string> tmp,
+                          uint64_t bytes) {
+        StaleFacts f;
+        f.stale = stale;
+        f.purgeDays = days;
+        f.leftovers = std::move(tmp);
+        f.leftoverBytes = bytes;
+        return f;
+    };
+    const struct {
+        StaleFacts facts;
+        const char* text;
+    } cases[] = {
+        {facts(1, 30, {}, 0),
+         "1 entry of cache.ini has no cached file in the Cache folder: the game deletes cached "
+         "files it has not used for 30 days (PurgeCacheDays) and keeps their lines.\nRemove this "
+         "line from cache.ini? No other line changes."},
+        {facts(2, 0, {}, 0),
+         "2 entries of cache.ini have no cached file in the Cache folder. The game keeps its "
+         "cached files (PurgeCacheDays=0): these were removed by hand or by another program."
+         "\nRemove these lines from cache.ini? No other line changes."},
+        {facts(0, 0, {"a .uz download of CTF-Face.unr"}, 17 * 1024),
+         "1 download (17 KB) was left in the Cache folder by the game as a .tmp file, the "
+         "compressed form it received:\n- a .uz download of CTF-Face.unr\nRemove this file?"},
+        {facts(0, std::nullopt, {"a .uz2 download", "a package download"}, 2048),
+         "2 downloads (2 KB) were left in the Cache folder by the game as .tmp files, the "
+         "compressed form it received:\n- a .uz2 download\n- a package download\nRemove these "
+         "files?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StaleEntriesQuestion(c.facts), c.text);
+    StaleRemoval removal;
+    EXPECT_EQ(StaleRemovalDone(removal), "Nothing was removed.");
+    removal.removed = 1;
+    removal.leftoversRemoved = 2;
+    removal.freed = 4096;
+    EXPECT_EQ(StaleRemovalDone(removal),
+              "Removed 1 stale line from cache.ini and 2 leftover downloads (4 KB).");
+}
+
 TEST_F(StaleTest, AsksThenDropsOnlyTheStaleLines) {
     ui.QueueAnswer(kIdOk);
     const StaleRemoval removal = RemoveStaleEntries(state, platform, inspector);
     EXPECT_EQ(removal.found, 3);
     EXPECT_EQ(removal.removed, 3);
     EXPECT_TRUE(removal.done);
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, StaleEntriesQuestion(3));
-    EXPECT_EQ(ui.boxes()[0].style, BoxStyle::OkCancel);
-    EXPECT_NE(ui.boxes()[0].text.find("3 entries of cache.ini have no cached file"),
-              std::string::npos);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    StaleFacts facts;
+    facts.stale = 3;
+    EXPECT_EQ(ui.boxes()[0].text, StaleEntriesQuestion(facts));
+    EXPECT_EQ(ui.boxes()[0].style, BoxStyle::YesNo);
+    EXPECT_EQ(ui.boxes()[0].text,
+              "3 entries of cache.ini have no cached file in the Cache folder.\nRemove these lines "
+              "from cache.ini? No other line changes.");
+    // What went, once it went.
+    EXPECT_EQ(ui.boxes()[1].text, "Removed 3 stale lines from cache.ini.");
     EXPECT_EQ(files.FileBytes(kIndex), Index(false));
     EXPECT_EQ(EntryTexts(state.table),
               (std::vector<std::string>{kLive1 + "=WeaponsOfPowerTextures.utx",
@@ -181,7 +228,14 @@ TEST(StaleLeftovers, OnlyRealDownloadsLeftInTheCacheGo) {
     EXPECT_EQ(removal.leftoversRemoved, 2);
     EXPECT_EQ(removal.freed, uz.size() + uz2.size());
     ASSERT_FALSE(f.ui.boxes().empty());
-    EXPECT_EQ(f.ui.boxes()[0].text, StaleEntriesQuestion(1, 2, uz.size() + uz2.size()));
+    StaleFacts facts;
+    facts.stale = 1;
+    facts.leftovers = {"a .uz download of CTF-Face.unr", "a .uz2 download"};
+    facts.leftoverBytes = uz.size() + uz2.size();
+    EXPECT_EQ(f.ui.boxes()[0].text, StaleEntriesQuestion(facts));
+    EXPECT_NE(f.ui.boxes()[0].text.find("\n- a .uz download of CTF-Face.unr\n- a .uz2 download\n"),
+              std::string::npos)
+        << f.ui.boxes()[0].text;
     for (const char* kept : {"1A2B.tmp", "2B3C.tmp", "3C4D.tmp"})
         EXPECT_TRUE(f.files.Exists(cache + kept)) << kept;
     EXPECT_FALSE(f.files.Exists(cache + "003C.tmp"));
@@ -210,8 +264,9 @@ TEST(StaleLeftovers, ALeftoverThatStaysIsReportedAndNothingIsRewritten) {
     const StaleRemoval removal = RemoveStaleEntries(f.state, f.platform, inspector);
     EXPECT_EQ(removal.leftoversRemoved, 0);
     EXPECT_EQ(removal.leftoversFailed, 1);
-    ASSERT_EQ(f.ui.boxes().size(), 2u);
+    ASSERT_EQ(f.ui.boxes().size(), 3u);
     EXPECT_NE(f.ui.boxes()[1].text.find("003C.tmp could not be removed"), std::string::npos);
+    EXPECT_EQ(f.ui.boxes()[2].text, "Nothing was removed.");
     EXPECT_EQ(f.files.Calls(ModelFileSystem::Op::Replace), 0);
 }
 

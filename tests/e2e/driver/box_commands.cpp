@@ -32,8 +32,12 @@ std::string Buttons(HWND box) {
 }
 
 void Answer(Driver& driver, HWND box, const std::string& answer) {
-    const int id = answer == "ok" ? IDOK : answer == "cancel" ? IDCANCEL : 0;
-    Expect(id != 0, "answer must be ok or cancel, not " + answer);
+    const int id = answer == "ok"       ? IDOK
+                   : answer == "cancel" ? IDCANCEL
+                   : answer == "yes"    ? IDYES
+                   : answer == "no"     ? IDNO
+                                        : 0;
+    Expect(id != 0, "answer must be ok, cancel, yes or no, not " + answer);
     HWND button = GetDlgItem(box, id);
     Expect(button && IsWindowVisible(button), "the box has no " + answer + " button");
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
@@ -48,9 +52,9 @@ std::string Describe(HWND box) {
            "]";
 }
 
-// expect-box CAPTION TEXT ok|cancel [BUTTONS]: the next box, checked, then answered.
+// expect-box CAPTION TEXT ok|cancel|yes|no [BUTTONS]: the next box, checked, then answered.
 void ExpectBox(Driver& driver, const Words& words) {
-    NeedWords(words, 4, "expect-box CAPTION TEXT ok|cancel [BUTTONS]");
+    NeedWords(words, 4, "expect-box CAPTION TEXT ok|cancel|yes|no [BUTTONS]");
     HWND box = WaitForBox(driver);
     HWND text = GetDlgItem(box, kMessageText);
     Say(Describe(box));

@@ -14,6 +14,9 @@ S=DEADBEEF000000010000000200000003
 T=11111111222222223333333344444444
 N=6B29FC40CA471067B31D00DD010662DA
 make_game Maps Textures System
+# The player's ini, as the game writes its [Core.System]: cached files unused for 30 days go.
+printf '[Core.System]\r\nPurgeCacheDays=30\r\nSavePath=../Save\r\nCachePath=../Cache\r\nCacheExt=.uxx\r\n' \
+    >"$GAME/System/UT2004.ini"
 python3 - "$GAME" "$E2E_LIB" "$A" "$B" "$S" "$T" "$N" <<'PY'
 import os, random, sys
 game, lib, a, b, s, t, n = sys.argv[1:]
@@ -73,7 +76,8 @@ DRIVE
 drive remove-stale <<DRIVE
 wait-window
 menu Tools 'Remove Stale Entries...'
-expect-box 'Remove Stale Entries' "2 entries of cache.ini have no cached file in the Cache folder: the game deletes cached files it has not used for some days and keeps their lines.\nRemove these lines from cache.ini? No other line changes." ok ok,cancel
+expect-box 'Remove Stale Entries' "2 entries of cache.ini have no cached file in the Cache folder: the game deletes cached files it has not used for 30 days (PurgeCacheDays) and keeps their lines.\nRemove these lines from cache.ini? No other line changes." yes yes,no
+expect-box 'Remove Stale Entries' 'Removed 2 stale lines from cache.ini.' ok ok
 expect-no-box
 expect-rows DM-Cut.ut2 Stripped.utx DM-Twice.ut2 Tex.utx DM-Twice.ut2
 menu Tools 'Remove Stale Entries...'
@@ -102,7 +106,7 @@ menu Tools 'Remove Stale Entries...'
 wait-box
 echo ready stale
 wait-lines '$t\\next.txt' 1
-expect-box 'Remove Stale Entries' "1 entry of cache.ini has no cached file in the Cache folder: the game deletes cached files it has not used for some days and keeps their lines.\nRemove this line from cache.ini? No other line changes." cancel ok,cancel
+expect-box 'Remove Stale Entries' "1 entry of cache.ini has no cached file in the Cache folder: the game deletes cached files it has not used for 30 days (PurgeCacheDays) and keeps their lines.\nRemove this line from cache.ini? No other line changes." no yes,no
 press 131
 wait-exit
 DRIVE
