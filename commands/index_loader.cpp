@@ -2,6 +2,7 @@
 
 #include "cache/cache_paths.h"
 #include "cache/index_fingerprint.h"
+#include "game/kind_buttons.h"
 #include "platform/file_error.h"
 #include "util/count_text.h"
 
@@ -41,6 +42,7 @@ void ShowNothingLoaded(CacheState& state, Platform& platform) {
     platform.list.DeleteAll();
     platform.ui.SetGameFolderLabel("");
     platform.ui.SetGameName("");
+    platform.ui.SetKindButtons(KindButtonsOf(DefaultGame(), PackageClassifier::Classic()));
 }
 
 std::string UnrecognizedLineMessage(const std::string& line) {
@@ -167,6 +169,7 @@ void LoadCacheIndex(CacheState& state, Platform& platform, const std::string& pa
     platform.ui.SetGameFolderLabel(state.gameFolder);
     platform.ui.SetGameName(state.game.game == &DefaultGame() ? ""
                                                               : std::string(state.game.game->name));
+    platform.ui.SetKindButtons(KindButtonsOf(*state.game.game, state.game.layout.classifier));
     platform.ui.UpdateData(false);
 }
 

@@ -125,3 +125,8 @@ const std::vector<Game>& Games() {
 const Game& DefaultGame() {
     return Games().front();
 }
+
+std::string IndexFileFilter(const Game& game) {
+    const std::string name = &game == &DefaultGame() ? "UT2004" : std::string(game.name);
+    return name + " Cache Files (cache.ini)|cache.ini||";
+}

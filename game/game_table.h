@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct Game {
     std::vector<std::string_view> steamFolders;
     std::vector<LinuxFolder> linuxFolders;
 };
+
+// The Open dialog's filter for a game's index, description and pattern each followed by "|",
+// then a closing "|": "UT2004 Cache Files (cache.ini)|cache.ini||" for UT2004.
+std::string IndexFileFilter(const Game& game);
 
 // The games, UT2004 first: the order in which they are looked for.
 const std::vector<Game>& Games();

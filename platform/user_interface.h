@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/work_progress.h"
 
@@ -42,6 +43,15 @@ class UserInterface {
     // The game of the loaded cache, by name, shown beside the program's in the window's
     // caption; empty for UT2004's or none, which leaves the caption as it is designed.
     virtual void SetGameName(const std::string& name) { (void)name; }
+
+    // The column's kind buttons for the game loaded, top to bottom: each one's folder, which it
+    // toggles, and its caption. UT2004's are its five; another game's are the kinds its ini
+    // names, at most seven.
+    struct KindButton {
+        std::string folder;
+        std::string caption;
+    };
+    virtual void SetKindButtons(const std::vector<KindButton>& buttons) { (void)buttons; }
 
     // A note the list shows while it has no rows (where to look for an index); empty for
     // none.

@@ -49,6 +49,8 @@
 #define IDC_SELECT_NONE 1007
 #define IDC_SYSTEM 1008
 #define IDC_SOUNDS 1009
+#define IDC_KIND_6 1010  // a game's sixth and seventh kind buttons, hidden for UT2004
+#define IDC_KIND_7 1011
 #define IDC_PICTURE 1012
 #define IDC_GAME_FOLDER 1015
 #define IDC_WEB_ADDRESS 1016

@@ -34,8 +34,12 @@ int ScaledForDpi(int pixels, int dpi) {
                             kDesignDpi);
 }
 
-int MinimumWindowHeight(int dpi) {
-    return ScaledForDpi(kMinimumWindowHeight, dpi);
+// Each kind button's row in the column: Sounds to System is 27, the two more keep 28.
+constexpr int kKindRow = 28;
+
+int MinimumWindowHeight(int dpi, int kindButtons) {
+    return ScaledForDpi(kMinimumWindowHeight + kKindRow * std::max(0, kindButtons - kKindButtons),
+                        dpi);
 }
 
 std::array<ControlPlacement, 10> LayoutControls(int w, int h, int dpi) {
@@ -55,6 +59,13 @@ std::array<ControlPlacement, 10> LayoutControls(int w, int h, int dpi) {
         {ControlId::kMoveToFolders, column, h - s(156), buttonWidth, buttonHeight},
         {ControlId::kDeleteFromCache, column, h - s(127), buttonWidth, buttonHeight},
     }};
+}
+
+std::array<ControlPlacement, 2> LayoutMoreKindButtons(int w, int, int dpi) {
+    const auto s = [dpi](int pixels) { return ScaledForDpi(pixels, dpi); };
+    const int column = w - s(125);
+    return {{{ControlId::kKind6, column, s(190 + kKindRow), s(108), s(23)},
+             {ControlId::kKind7, column, s(190 + 2 * kKindRow), s(108), s(23)}}};
 }
 
 DesignedLayout ScaledDesignedLayout(const DesignedLayout& d, int dpi) {
@@ -82,18 +93,27 @@ int MinimumWindowWidth(const DesignedLayout& designed) {
 }
 
 std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& designed,
-                                                       PixelSize outer, PixelSize client) {
+                                                       PixelSize outer, PixelSize client,
+                                                       int kindButtons) {
     const std::array<ControlPlacement, 10> fixed =
         LayoutControls(outer.width, outer.height, designed.dpi);
+    const std::array<ControlPlacement, 2> more =
+        LayoutMoreKindButtons(outer.width, outer.height, designed.dpi);
+    // The last kind button shown: System, or one of the two under it.
+    const ControlPlacement& lastKind =
+        kindButtons > kKindButtons
+            ? more[static_cast<size_t>(std::min(kindButtons, kMostKindButtons) - kKindButtons - 1)]
+            : Find(fixed, ControlId::kSystem);
     const int gap = ScaledForDpi(kGap, designed.dpi);
     // The column follows the outer right edge, its lower buttons the outer bottom edge.
     const int dx = outer.width - designed.outer.width;
     const int dy = outer.height - designed.outer.height;
 
-    // Picture and web button hang under System, which never moves: top-anchored.
+    // Picture and web button hang under the last kind button, which never moves:
+    // top-anchored.
     ControlPlacement picture = designed.picture;
     picture.x += dx;
-    picture.y = std::max(picture.y, Bottom(Find(fixed, ControlId::kSystem)));
+    picture.y = std::max(picture.y, Bottom(lastKind) + ScaledForDpi(3, designed.dpi));
     ControlPlacement web = designed.webAddress;
     web.x += dx;
     web.y += picture.y - designed.picture.y;

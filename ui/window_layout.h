@@ -14,6 +14,9 @@ constexpr int kTextures = 1006;
 constexpr int kSelectNone = 1007;
 constexpr int kSystem = 1008;
 constexpr int kSounds = 1009;
+// The column's sixth and seventh kind buttons, for a game of more kinds than UT2004's five.
+constexpr int kKind6 = 1010;
+constexpr int kKind7 = 1011;
 constexpr int kPicture = 1012;
 constexpr int kGameFolderLabel = 1015;
 constexpr int kWebAddress = 1016;
@@ -33,14 +36,27 @@ struct ControlPlacement {
 constexpr int kDesignDpi = 96;
 int ScaledForDpi(int pixels, int dpi);
 
-// The window is never lower than this at 100 %; a smaller outer height is raised to it.
+// The column's kind buttons, top to bottom: UT2004's five (Maps, Static Meshes, Textures,
+// Sounds, System) in their designed places, then two more under System. A game shows as many
+// as it has kinds, its own in each; the rest are hidden.
+constexpr int kKindButtons = 5;
+constexpr int kMostKindButtons = 7;
+constexpr std::array<int, kMostKindButtons> kKindSlots{
+    ControlId::kMaps,   ControlId::kStaticMeshes, ControlId::kTextures, ControlId::kSounds,
+    ControlId::kSystem, ControlId::kKind6,        ControlId::kKind7};
+
+// The window is never lower than this at 100 %; a smaller outer height is raised to it. Each
+// kind button past the fifth adds its row.
 constexpr int kMinimumWindowHeight = 450;
-int MinimumWindowHeight(int dpi);
+int MinimumWindowHeight(int dpi, int kindButtons = kKindButtons);
 
 // Where each control goes for an outer window size (frame, caption and menu included), in
 // client pixels, in the order they are placed.
 std::array<ControlPlacement, 10> LayoutControls(int outerWidth, int outerHeight,
                                                 int dpi = kDesignDpi);
+// The sixth and seventh kind buttons' places, under System in the same column.
+std::array<ControlPlacement, 2> LayoutMoreKindButtons(int outerWidth, int outerHeight,
+                                                      int dpi = kDesignDpi);
 
 struct PixelSize {
     int width;
@@ -72,8 +88,10 @@ int MinimumWindowWidth(const DesignedLayout& designed);
 // current outer and client sizes, in client pixels, clear of the controls LayoutControls
 // places. At the designed size they stay where the template put them, as far as the list of
 // LayoutControls leaves room (it reaches lower than the template's list).
+// With more than five kind buttons, the picture and the web button hang under the last.
 std::array<ControlPlacement, 4> LayoutAnchoredControls(const DesignedLayout& designed,
-                                                       PixelSize outer, PixelSize client);
+                                                       PixelSize outer, PixelSize client,
+                                                       int kindButtons = kKindButtons);
 
 struct IconPosition {
     int x;

@@ -34,7 +34,9 @@ int OpenFileDialog::DoModal() {
     dialog.nMaxFile = static_cast<DWORD>(path_.size());
     dialog.lpstrInitialDir = initialFolder_.c_str();
     dialog.lpstrDefExt = defaultExtension_.c_str();
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_EXPLORER | (several_ ? OFN_ALLOWMULTISELECT : 0);
+    // A file is only read here: "Open as read-only" would promise what the commands do not keep.
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_HIDEREADONLY |
+                   (several_ ? OFN_ALLOWMULTISELECT : 0);
     return GetOpenFileNameW(&dialog) ? IDOK : IDCANCEL;
 }
 

@@ -254,9 +254,23 @@ bool Win32FileSystem::MoveNoReplace(const std::string& from, const std::string& 
 bool Win32FileSystem::ReplaceWith(const std::string& from, const std::string& to) {
     const std::optional<std::wstring> source = WidePathOf(from);
     const std::optional<std::wstring> target = WidePathOf(to);
-    return source && target &&
-           MoveFileExW(source->c_str(), target->c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!source || !target) return false;
+    // A file another program only reads (another copy of this one listing the index) cannot be
+    // replaced while it is open: its reader closes it within moments, so the replace waits for
+    // that, a few seconds at most. A writer, or one that denies the change, fails it at once.
+    constexpr DWORD kReaderWaitMs = 3000;
+    constexpr DWORD kStepMs = 20;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (MoveFileExW(source->c_str(), target->c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+            HeldAgainstReplacing(to) || GetTickCount() - start >= kReaderWaitMs)
+            return false;
+        Sleep(kStepMs);
+    }
 }
 
 ReplaceObstacle Win32FileSystem::ObstacleToReplacing(const std::string& path) {

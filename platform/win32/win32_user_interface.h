@@ -24,6 +24,13 @@ class Win32UserInterface : public UserInterface {
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override;
     void SetGameName(const std::string& name) override;
+    void SetKindButtons(const std::vector<KindButton>& buttons) override {
+        if (kindButtons_) kindButtons_(buttons);
+    }
+    // The main window shows the kind buttons itself: its handlers toggle what each names.
+    void OnKindButtons(std::function<void(const std::vector<KindButton>&)> show) {
+        kindButtons_ = std::move(show);
+    }
     void SetListHint(const std::string& text) override;
     std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) override;
     bool UpdateData(bool saveAndValidate) override;
@@ -34,4 +41,5 @@ class Win32UserInterface : public UserInterface {
     int listId_;
     ProgressWindow progress_;
     std::wstring designedCaption_;  // the window's caption before a game's name was added
+    std::function<void(const std::vector<KindButton>&)> kindButtons_;
 };

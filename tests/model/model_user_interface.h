@@ -25,6 +25,14 @@ class ModelUserInterface : public UserInterface {
     void EndWaitCursor() override;
     void SetGameFolderLabel(const std::string& text) override { label_ = text; }
     void SetGameName(const std::string& name) override { gameName_ = name; }
+    void SetKindButtons(const std::vector<KindButton>& buttons) override { kindButtons_ = buttons; }
+    // The kind buttons' captions, top to bottom, as last set.
+    std::vector<std::string> kindCaptions() const {
+        std::vector<std::string> captions;
+        for (const KindButton& button : kindButtons_) captions.push_back(button.caption);
+        return captions;
+    }
+    const std::vector<KindButton>& kindButtons() const { return kindButtons_; }
     void SetListHint(const std::string& text) override { listHint_ = text; }
     std::unique_ptr<WorkProgress> ShowProgress(const std::string& caption, int items) override {
         progressCaptions_.push_back(caption);
@@ -56,6 +64,7 @@ class ModelUserInterface : public UserInterface {
     std::function<void(const Box&)> onShow_;
     std::string label_;
     std::string gameName_;
+    std::vector<KindButton> kindButtons_;
     std::string listHint_;
     int waitCount_ = 0;
     int waitBegins_ = 0;

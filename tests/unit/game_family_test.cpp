@@ -10,8 +10,10 @@
 #include "commands/move_to_folders.h"
 #include "commands/package_selection.h"
 #include "commands/remove_stale_entries.h"
+#include "commands/selection_commands.h"
 #include "commands/survey_run.h"
 #include "game/game_of_folder.h"
+#include "game/kind_buttons.h"
 #include "game/purge_setting.h"
 #include "packages/package_header.h"
 #include "test_support.h"
@@ -84,6 +86,9 @@ TEST(GameFamily, EachFolderIsTheGameWhoseIniItHolds) {
         EXPECT_EQ(found.layout.cacheFolder, "Cache");
         EXPECT_EQ(found.layout.cacheExtension, ".uxx");
     }
+    // The Open dialog's file type names the game; UT2004's is the one it always had.
+    EXPECT_EQ(IndexFileFilter(DefaultGame()), "UT2004 Cache Files (cache.ini)|cache.ini||");
+    EXPECT_EQ(IndexFileFilter(Games()[1]), "Unreal Tournament Cache Files (cache.ini)|cache.ini||");
     // A folder without any: UT2004, as before the family came.
     ModelFileSystem none;
     const GameOfFolder found = IdentifyGame(none, "D:\\Game\\");
@@ -290,6 +295,36 @@ TEST(GameFamily, InstallsGoToTheLoadedGamesFolders) {
         EXPECT_EQ(row.outcome, InstallOutcome::Installed) << row.file << ": " << row.note;
     EXPECT_EQ(kf.files.FileBytes(game + "Maps\\KF-Farm.rom"), map);
     EXPECT_EQ(kf.files.FileBytes(game + "System\\KFPatHp.u"), mutator);
+}
+
+// The window's kind buttons speak the game loaded: UT2004 keeps its five; UT99 shows Maps,
+// Textures, Sounds, Music and System, each of which selects its kind; Killing Floor, with eight
+// kinds, shows the first seven; no game shows a button its folders lack.
+TEST(GameFamily, TheKindButtonsAreTheGamesOwn) {
+    EXPECT_EQ(KindButtonsOf(DefaultGame(), PackageClassifier::Classic()).size(), 5u);
+    Ut99Rig r;
+    EXPECT_EQ(r.ui.kindCaptions(),
+              (std::vector<std::string>{"Maps", "Textures", "Sounds", "Music", "System"}));
+    // Each toggles its own kind, as the window's button does.
+    const std::vector<UserInterface::KindButton>& buttons = r.ui.kindButtons();
+    ToggleCategory(r.state.table, r.state.game.layout.classifier, r.list, buttons[3].folder);
+    EXPECT_EQ(r.list.selectedRows(), (std::vector<int>{1}));  // Foreign.umx
+    ToggleCategory(r.state.table, r.state.game.layout.classifier, r.list, buttons[0].folder);
+    EXPECT_EQ(r.list.selectedRows(), (std::vector<int>{0, 1}));
+
+    Fixture kf;
+    const std::string game = "E:\\KF\\";
+    kf.files.PutFile(game + "System\\KillingFloor.ini", kKillingFloorIni);
+    kf.files.PutFile(game + "Cache\\cache.ini", "[Cache]\r\n");
+    LoadCacheIndex(kf.state, kf.platform, game + "Cache\\cache.ini");
+    EXPECT_EQ(kf.ui.kindCaptions(),
+              (std::vector<std::string>{"Maps", "Static Meshes", "Textures", "Sounds", "Music",
+                                        "System", "Animations"}));
+    // An index of no game, loaded after: UT2004's five again.
+    kf.files.PutFile("F:\\Backup\\Cache\\cache.ini", "[Cache]\r\n");
+    LoadCacheIndex(kf.state, kf.platform, "F:\\Backup\\Cache\\cache.ini");
+    EXPECT_EQ(kf.ui.kindCaptions(),
+              (std::vector<std::string>{"Maps", "Static Meshes", "Textures", "Sounds", "System"}));
 }
 
 // A game looks for a package in every Paths= folder of its extension, in order: a copy in the

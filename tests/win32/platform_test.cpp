@@ -200,6 +200,38 @@ void AnotherProgramsWriterLetsUsRead(const ScratchFolder& scratch) {
     CHECK(files.ProbeExclusive(index));
 }
 
+// A program that only reads the index does not fail its replace: the replace waits until the
+// reader closes it, as a list of it does within moments. A writer fails it.
+DWORD WINAPI CloseLater(void* handle) {
+    Sleep(300);
+    delete static_cast<std::unique_ptr<ReadableFile>*>(handle);
+    return 0;
+}
+
+void AReaderOnlyDelaysAReplace(const ScratchFolder& scratch) {
+    Win32FileSystem files;
+    const std::string index = scratch / "read.ini";
+    const std::string fresh = scratch / "read.ini.new";
+    WriteBytes(index, "[Cache]\r\n");
+    WriteBytes(fresh, "[Cache]\r\nA=B.ut2\r\n");
+    auto* reader = new std::unique_ptr<ReadableFile>(files.OpenForReading(index));
+    CHECK(*reader != nullptr);
+    CHECK(!files.HeldAgainstReplacing(index));
+    const HANDLE closer = CreateThread(nullptr, 0, CloseLater, reader, 0, nullptr);
+    CHECK(closer != nullptr);
+    CHECK(files.ReplaceWith(fresh, index));
+    WaitForSingleObject(closer, INFINITE);
+    CloseHandle(closer);
+    CHECK(ReadBytes(index) == "[Cache]\r\nA=B.ut2\r\n");
+
+    WriteBytes(fresh, "new");
+    ScopedHandle writer(CreateFileW(WideOf(index).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CHECK(writer.valid());
+    CHECK(files.HeldAgainstReplacing(index));
+    CHECK(!files.ReplaceWith(fresh, index));
+}
+
 void ReaderReadsRealFiles(const ScratchFolder& scratch) {
     Win32FileSystem files;
     struct Case {
@@ -505,6 +537,7 @@ int main() {
         ScratchFolder scratch;
         FileSystemContractHolds(scratch);
         AnotherProgramsWriterLetsUsRead(scratch);
+        AReaderOnlyDelaysAReplace(scratch);
         ReaderReadsRealFiles(scratch);
         IndexRewriteStoresExactBytes(scratch);
         FilesKeepNamesOutsideTheCodePage(scratch);

@@ -16,6 +16,7 @@
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "commands/survey_run.h"
+#include "game/game_table.h"
 #include "game/purge_setting.h"
 #include "packages/archive_destination.h"
 #include "platform/win32/dropped_files.h"
@@ -45,7 +46,8 @@ static_assert(IDC_LIST == ControlId::kList && IDC_MOVE_TO_FOLDERS == ControlId::
               IDC_SYSTEM == ControlId::kSystem && IDC_SOUNDS == ControlId::kSounds &&
               IDC_PICTURE == ControlId::kPicture &&
               IDC_GAME_FOLDER == ControlId::kGameFolderLabel &&
-              IDC_WEB_ADDRESS == ControlId::kWebAddress);
+              IDC_WEB_ADDRESS == ControlId::kWebAddress && IDC_KIND_6 == ControlId::kKind6 &&
+              IDC_KIND_7 == ControlId::kKind7);
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -65,7 +67,7 @@ constexpr UINT kRelayoutMessage = WM_APP + 2;
 // by "|", then a closing "|".
 constexpr char kOpenDialogInitialFolder[] = "C:\\UT2004\\Cache";
 constexpr char kOpenDialogDefaultExtension[] = "cache.ini";
-constexpr char kOpenDialogFilter[] = "UT2004 Cache Files (cache.ini)|cache.ini||";
+// Its filter names the game loaded (IndexFileFilter).
 // File > Install Packages: what can be installed (by the kinds' own table), and everything.
 std::string InstallDialogFilter(const PackageClassifier& classifier) {
     return "Packages, mod installers and archives|" + InstallablePatterns(classifier) +
@@ -119,6 +121,8 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, IDC_TEXTURES, BN_CLICKED, &CCacheDialog::OnToggleTextures},
     {WM_COMMAND, IDC_SOUNDS, BN_CLICKED, &CCacheDialog::OnToggleSounds},
     {WM_COMMAND, IDC_SYSTEM, BN_CLICKED, &CCacheDialog::OnToggleSystem},
+    {WM_COMMAND, IDC_KIND_6, BN_CLICKED, &CCacheDialog::OnToggleKind6},
+    {WM_COMMAND, IDC_KIND_7, BN_CLICKED, &CCacheDialog::OnToggleKind7},
     {WM_COMMAND, IDC_DELETE_FROM_CACHE, BN_CLICKED, &CCacheDialog::OnDeleteFromCache},
     {WM_COMMAND, ID_FILE_OPEN_CACHE_INI, 0, &CCacheDialog::OnOpenCacheIni},
     {WM_COMMAND, ID_FILE_EXIT, 0, &CCacheDialog::OnExit},
@@ -151,7 +155,11 @@ CCacheDialog::CCacheDialog(HWND parent)
           [this](const std::string& caption, int items) {
               return ShowWorkProgress(hwnd(), kProgressTemplate, items, caption);
           }),
-      platform_{list_, ui_, files_, codePage_, &parallel_} {}
+      platform_{list_, ui_, files_, codePage_, &parallel_} {
+    ui_.OnKindButtons([this](const std::vector<UserInterface::KindButton>& buttons) {
+        ShowKindButtons(buttons);
+    });
+}
 
 std::optional<INT_PTR> CCacheDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && HIWORD(wParam) == 0 &&
@@ -255,16 +263,19 @@ void CCacheDialog::ApplyLayout(int clientWidth, int clientHeight) {
     GetWindowRect(hwnd(), &outer);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
+    const int kinds = static_cast<int>(kindFolders_.size());
     for (const ControlPlacement& place : LayoutControls(width, height, dpi_)) Place(hwnd(), place);
+    for (const ControlPlacement& place : LayoutMoreKindButtons(width, height, dpi_))
+        Place(hwnd(), place);
     for (const ControlPlacement& place :
-         LayoutAnchoredControls(designed_, {width, height}, {clientWidth, clientHeight}))
+         LayoutAnchoredControls(designed_, {width, height}, {clientWidth, clientHeight}, kinds))
         Place(hwnd(), place);
     // Everything again: the dialog paints over its children, and a child whose pixels were
     // copied to its new place counts as painted there, which under Wine leaves it blank.
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // Also with WM_GETMINMAXINFO answered: a popup without a sizing frame is not held to it.
     const int minimumWidth = MinimumWindowWidth(designed_);
-    const int minimumHeight = MinimumWindowHeight(dpi_);
+    const int minimumHeight = MinimumWindowHeight(dpi_, kinds);
     if (height < minimumHeight || width < minimumWidth)
         SetWindowPos(hwnd(), nullptr, outer.left, outer.top, std::max(width, minimumWidth),
                      std::max(height, minimumHeight), kPlacement);
@@ -273,7 +284,8 @@ void CCacheDialog::ApplyLayout(int clientWidth, int clientHeight) {
 void CCacheDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
     Default();
     if (layoutReady_)
-        info->ptMinTrackSize = {MinimumWindowWidth(designed_), MinimumWindowHeight(dpi_)};
+        info->ptMinTrackSize = {MinimumWindowWidth(designed_),
+                                MinimumWindowHeight(dpi_, static_cast<int>(kindFolders_.size()))};
 }
 
 void CCacheDialog::OnDrawItem(WPARAM id, LPARAM item) {
@@ -320,24 +332,56 @@ void CCacheDialog::OnSelectNone() {
     SelectNone(state_.table, list_);
 }
 
+// The column's buttons by place: for UT2004 Maps, Static Meshes, Textures, Sounds and System, as
+// designed; for another game the kinds its ini names, in the same places.
 void CCacheDialog::OnToggleMaps() {
-    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "Maps");
+    ToggleKindAt(0);
 }
 
 void CCacheDialog::OnToggleStaticMeshes() {
-    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "StaticMeshes");
+    ToggleKindAt(1);
 }
 
 void CCacheDialog::OnToggleTextures() {
-    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "Textures");
+    ToggleKindAt(2);
 }
 
 void CCacheDialog::OnToggleSounds() {
-    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "Sounds");
+    ToggleKindAt(3);
 }
 
 void CCacheDialog::OnToggleSystem() {
-    ToggleCategory(state_.table, state_.game.layout.classifier, list_, "System");
+    ToggleKindAt(4);
+}
+
+void CCacheDialog::OnToggleKind6() {
+    ToggleKindAt(5);
+}
+
+void CCacheDialog::OnToggleKind7() {
+    ToggleKindAt(6);
+}
+
+void CCacheDialog::ToggleKindAt(size_t slot) {
+    if (slot < kindFolders_.size())
+        ToggleCategory(state_.table, state_.game.layout.classifier, list_, kindFolders_[slot]);
+}
+
+void CCacheDialog::ShowKindButtons(const std::vector<UserInterface::KindButton>& buttons) {
+    kindFolders_.clear();
+    for (size_t slot = 0; slot < kKindSlots.size(); ++slot) {
+        HWND button = GetDlgItem(hwnd(), kKindSlots[slot]);
+        if (!button) continue;
+        if (slot < buttons.size()) {
+            SetWindowTextW(button, WideOf(buttons[slot].caption).c_str());
+            kindFolders_.push_back(buttons[slot].folder);
+        }
+        ShowWindow(button, slot < buttons.size() ? SW_SHOWNA : SW_HIDE);
+    }
+    if (!layoutReady_) return;
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    ApplyLayout(client.right - client.left, client.bottom - client.top);
 }
 
 void CCacheDialog::OnInitMenuPopup(WPARAM menu, LPARAM) {
@@ -387,7 +431,8 @@ void CCacheDialog::OnOpenCacheIni() {
         folder = FolderOf(state_.loadedFrom);
     else if (!installationCache_.empty())
         folder = installationCache_;
-    OpenFileDialog dialog(kOpenDialogDefaultExtension, kOpenDialogFilter, folder.c_str(), hwnd());
+    const std::string filter = IndexFileFilter(*state_.game.game);
+    OpenFileDialog dialog(kOpenDialogDefaultExtension, filter.c_str(), folder.c_str(), hwnd());
     std::optional<std::string> chosen;
     if (dialog.DoModal() == IDOK) chosen = dialog.GetPathName();
     OpenChosenIndex(state_, platform_, chosen);

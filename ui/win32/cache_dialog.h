@@ -45,6 +45,11 @@ class CCacheDialog : public Dialog {
     void OnToggleTextures();
     void OnToggleSounds();
     void OnToggleSystem();
+    void OnToggleKind6();
+    void OnToggleKind7();
+    // The kind button at this place in the column toggles its kind's rows.
+    void ToggleKindAt(size_t slot);
+    void ShowKindButtons(const std::vector<UserInterface::KindButton>& buttons);
     void OnDeleteFromCache();
     void OnOpenCacheIni();
     // The File menu as it opens: the other games found, each an item that loads its cache.
@@ -94,6 +99,8 @@ class CCacheDialog : public Dialog {
     Button sounds_;
     Button system_;
     Button textures_;
+    // What each kind button of the column toggles, top to bottom; how many are shown.
+    std::vector<std::string> kindFolders_{"Maps", "StaticMeshes", "Textures", "Sounds", "System"};
     Button deleteFromCache_;
     Button moveToFolders_;
     OwnedBrush background_;

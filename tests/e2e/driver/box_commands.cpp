@@ -161,6 +161,33 @@ void OpenFiles(Driver& driver, const Words& words) {
     Say("opened " + std::to_string(words.size() - 3) + " file(s)");
 }
 
+// expect-open-dialog TYPE: File > Open Cache.ini shows the file type TYPE and no "Open as
+// read-only" box, then is cancelled.
+void ExpectOpenDialog(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "expect-open-dialog TYPE");
+    constexpr int kFileTypeCombo = 0x470;  // cmb1
+    constexpr int kReadOnlyCheck = 0x410;  // chx1
+    HWND dialog = WaitForOpenDialog(driver);
+    HWND types = GetDlgItem(dialog, kFileTypeCombo);
+    std::string type;
+    if (types) {
+        const LRESULT at = SendMessageW(types, CB_GETCURSEL, 0, 0);
+        wchar_t text[512] = {};
+        if (at != CB_ERR && SendMessageW(types, CB_GETLBTEXTLEN, at, 0) < 511)
+            SendMessageW(types, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(text));
+        type = Utf8(text);
+    }
+    Say("open dialog file type '" + Printable(type) + "'");
+    HWND readOnly = GetDlgItem(dialog, kReadOnlyCheck);
+    const bool offered = readOnly && IsWindowVisible(readOnly);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Open dialog did not close");
+    AwaitPosted(driver);
+    Expect(type == words[1], "the file type is not '" + Printable(words[1]) + "'");
+    Expect(!offered, "the dialog offers \"Open as read-only\"");
+}
+
 void CancelOpen(Driver& driver, const Words&) {
     HWND dialog = WaitForOpenDialog(driver);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -259,5 +286,6 @@ void AddBoxCommands(CommandTable& table) {
     table["answer-boxes"] = AnswerBoxes;
     table["open-file"] = OpenIndexFile;
     table["open-files"] = OpenFiles;
+    table["expect-open-dialog"] = ExpectOpenDialog;
     table["cancel-open"] = CancelOpen;
 }
