@@ -65,7 +65,7 @@ std::string StaleEntriesQuestion(const StaleFacts& facts) {
         if (facts.purgeDays && *facts.purgeDays > 0)
             text += ": the game deletes cached files it has not used for " +
                     CountText(static_cast<uint64_t>(*facts.purgeDays), "day", "days") +
-                    " (PurgeCacheDays) and keeps their lines.";
+                    " (PurgeCacheDays) and keeps " + (stale == 1 ? "its line." : "their lines.");
         else if (facts.purgeDays)
             text += ". The game keeps its cached files (PurgeCacheDays=0): " +
                     std::string(stale == 1 ? "this one was" : "these were") +

@@ -66,7 +66,7 @@ TEST(StaleQuestion, SaysWhatIsStaleAndWhy) {
     } cases[] = {
         {facts(1, 30, {}, 0),
          "1 entry of cache.ini has no cached file in the Cache folder: the game deletes cached "
-         "files it has not used for 30 days (PurgeCacheDays) and keeps their lines.\nRemove this "
+         "files it has not used for 30 days (PurgeCacheDays) and keeps its line.\nRemove this "
          "line from cache.ini? No other line changes."},
         {facts(2, 0, {}, 0),
          "2 entries of cache.ini have no cached file in the Cache folder. The game keeps its "

@@ -1,9 +1,11 @@
 // Commands that find the main window, press its commands and measure its layout.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "driver.h"
 #include "remote_window.h"
+#include "script_line.h"
 
 namespace {
 
@@ -249,6 +251,14 @@ std::vector<Child> Children(HWND parent) {
     return out;
 }
 
+// Only the controls shown: a game of fewer kinds hides the kind buttons it lacks.
+std::vector<Child> ShownChildren(HWND parent) {
+    std::vector<Child> shown;
+    for (const Child& c : Children(parent))
+        if (IsWindowVisible(c.window)) shown.push_back(c);
+    return shown;
+}
+
 std::string Describe(const Child& c) {
     return Format(("control " + std::to_string(c.id) + " (" + ClassName(c.window) + ")").c_str(),
                   c.rect);
@@ -260,18 +270,57 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 // children: every control of the main window with its rectangle, one line each.
+// The shown button of the main window with this caption; null for none.
+HWND ButtonCaptioned(HWND main, const std::string& caption) {
+    for (const Child& c : ShownChildren(main))
+        if (ClassName(c.window) == "Button" && WindowText(c.window) == caption) return c.window;
+    return nullptr;
+}
+
+// press-button CAPTION: the shown button of that caption is clicked, as a player clicks it.
+void PressButton(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "press-button CAPTION");
+    SyncOrFail(driver);
+    HWND button = ButtonCaptioned(driver.Main(), words[1]);
+    Expect(button != nullptr, "no button '" + Printable(words[1]) + "' is shown");
+    const int id = static_cast<int>(GetWindowLongPtrW(button, GWLP_ID));
+    PostMessageW(driver.Main(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    AwaitPosted(driver);
+}
+
+// expect-kind-buttons CAPTION...: the column between Select None and Move To Folders shows
+// exactly these buttons, top to bottom, in one column.
+void ExpectKindButtons(Driver& driver, const Words& words) {
+    SyncOrFail(driver);
+    std::vector<Child> kinds;
+    for (const Child& c : ShownChildren(driver.Main()))
+        if ((c.id >= 1004 && c.id <= 1006) || (c.id >= 1008 && c.id <= 1011)) kinds.push_back(c);
+    std::sort(kinds.begin(), kinds.end(),
+              [](const Child& a, const Child& b) { return a.rect.y < b.rect.y; });
+    std::string shown;
+    for (const Child& c : kinds) shown += (shown.empty() ? "" : ", ") + WindowText(c.window);
+    Say("kind buttons: " + shown);
+    Expect(kinds.size() + 1 == words.size(), "the kind buttons are " + Printable(shown));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        Expect(WindowText(kinds[i].window) == words[i + 1],
+               "the kind buttons are " + Printable(shown));
+        Expect(kinds[i].rect.x == kinds[0].rect.x, "the kind buttons are not in one column");
+    }
+}
+
 void PrintChildren(Driver& driver, const Words&) {
     SyncOrFail(driver);
     for (const Child& c : Children(driver.Main())) Say(Describe(c));
 }
 
-// expect-no-overlap [COUNT]: every control is shown, has a size, lies inside the client area
-// and shares no pixel with another; with COUNT, exactly that many controls.
+// expect-no-overlap [COUNT]: every control shown has a size, lies inside the client area and
+// shares no pixel with another; with COUNT, exactly that many controls are shown.
 void ExpectNoOverlap(Driver& driver, const Words& words) {
     SyncOrFail(driver);
     RECT client;
     GetClientRect(driver.Main(), &client);
-    const std::vector<Child> children = Children(driver.Main());
+    const std::vector<Child> children = ShownChildren(driver.Main());
     if (words.size() > 1)
         Expect(static_cast<int>(children.size()) == ToInt(words[1]),
                std::to_string(children.size()) + " controls, expected " + words[1]);
@@ -352,6 +401,8 @@ void AddWindowCommands(CommandTable& table) {
     table["expect-centred"] = ExpectCentred;
     table["children"] = PrintChildren;
     table["expect-no-overlap"] = ExpectNoOverlap;
+    table["press-button"] = PressButton;
+    table["expect-kind-buttons"] = ExpectKindButtons;
     table["min-track-size"] = PrintMinTrackSize;
     table["expect-min-size"] = ExpectMinSize;
 }

@@ -51,6 +51,16 @@ wait-window 'Tarnbrook - Unreal Tournament'
 expect-no-box
 expect-rows CTF-Face.unr Foreign.umx
 expect-label 'C:\UnrealTournament\'
+expect-kind-buttons Maps Textures Sounds Music System
+expect-no-overlap 14
+press-button Music
+expect-selection 1
+press-button Maps
+expect-selection 0 1
+press-button Music
+expect-selection 0
+press 1007
+expect-open-dialog 'Unreal Tournament Cache Files (cache.ini)'
 DRIVE
 
 echo "-- Move puts the map in Maps and the music in Music; the index loses their lines"
@@ -97,6 +107,15 @@ wait-window 'Tarnbrook - Killing Floor'
 expect-no-box
 expect-rows KF-Farm.rom
 expect-label 'C:\Games\SteamLibrary\steamapps\common\KillingFloor\'
+expect-kind-buttons Maps 'Static Meshes' Textures Sounds Music System Animations
+expect-no-overlap 16
+press-button Maps
+expect-selection 0
+expect-open-dialog 'Killing Floor Cache Files (cache.ini)'
+resize 100 100
+expect-min-size
+expect-no-overlap 16
+press 1007
 press 1003
 press 1001
 expect-no-box

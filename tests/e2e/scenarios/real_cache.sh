@@ -106,7 +106,7 @@ menu Tools 'Remove Stale Entries...'
 wait-box
 echo ready stale
 wait-lines '$t\\next.txt' 1
-expect-box 'Remove Stale Entries' "1 entry of cache.ini has no cached file in the Cache folder: the game deletes cached files it has not used for 30 days (PurgeCacheDays) and keeps their lines.\nRemove this line from cache.ini? No other line changes." no yes,no
+expect-box 'Remove Stale Entries' "1 entry of cache.ini has no cached file in the Cache folder: the game deletes cached files it has not used for 30 days (PurgeCacheDays) and keeps its line.\nRemove this line from cache.ini? No other line changes." no yes,no
 press 131
 wait-exit
 DRIVE
