@@ -5,6 +5,7 @@
 #include "cache/cache_paths.h"
 #include "commands/delete_from_cache.h"
 #include "commands/export_for_redirect.h"
+#include "commands/folder_memory.h"
 #include "commands/index_loader.h"
 #include "commands/install_packages.h"
 #include "commands/move_to_folders.h"
@@ -244,6 +245,14 @@ TEST(GameFamily, AUt99CacheExportsUzFilesTheGameReads) {
     // Run again, the same files are there: skipped, not replaced.
     r.ui.progress().QueueFolder(std::string("D:\\Redirect"));
     EXPECT_EQ(ExportForRedirect(r.state, r.platform, r.ui.progress(), last).skipped, 2);
+}
+
+// Export offers the folder the last export of the same game went to, not another game's.
+TEST(GameFamily, ExportRemembersItsFolderForEachGame) {
+    FolderMemory memory;
+    memory.For("C:\\UnrealTournament\\") = "D:\\Redirect\\UT99";
+    EXPECT_EQ(memory.For("E:\\Steam\\steamapps\\common\\KillingFloor\\"), "");
+    EXPECT_EQ(memory.For("c:\\unrealtournament\\"), "D:\\Redirect\\UT99");
 }
 
 // A .uz is made durable before it takes its name, as a .uz2 is: a write that fails only when

@@ -553,7 +553,7 @@ void CCacheDialog::ReportNothingLoaded() {
 
 void CCacheDialog::OnExportForRedirect() {
     ShellFolderChoice folders(*this);
-    ExportForRedirect(state_, platform_, folders, lastExportFolder_);
+    ExportForRedirect(state_, platform_, folders, exportFolders_.For(state_.gameFolder));
 }
 
 void CCacheDialog::OnInstallPackages() {

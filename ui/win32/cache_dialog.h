@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/cache_state.h"
+#include "commands/folder_memory.h"
 #include "commands/other_games.h"
 #include "packages/package_survey.h"
 #include "platform/platform.h"
@@ -115,8 +116,8 @@ class CCacheDialog : public Dialog {
     // Where start-up found the game, for the Open dialog, and a box it left for later.
     std::string installationCache_;
     std::optional<std::string> startupReport_;
-    // The folder the last export went to, offered by the next one.
-    std::string lastExportFolder_;
+    // The folder the last export of each game went to, offered by its next one.
+    FolderMemory exportFolders_;
     std::string lastInstallFolder_;      // where the Open dialog of the last install was
     std::vector<OtherGame> otherGames_;  // as the File menu shows them
     Platform platform_;
