@@ -63,6 +63,37 @@ std::string WindowText(HWND window) {
     return Narrow(text);
 }
 
+// The program's version record: its numbers and its texts tell one version, the project's.
+void VersionRecordAgrees(const char* program) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(program, &ignored);
+    CHECK(size > 0);
+    if (size == 0) return;
+    std::vector<char> record(size);
+    CHECK(GetFileVersionInfoA(program, 0, size, record.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    CHECK(VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    if (!fixed) return;
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%u.%u.%u.%u", (unsigned)HIWORD(fixed->dwFileVersionMS),
+                  (unsigned)LOWORD(fixed->dwFileVersionMS),
+                  (unsigned)HIWORD(fixed->dwFileVersionLS),
+                  (unsigned)LOWORD(fixed->dwFileVersionLS));
+    std::printf("version: %s\n", numbers);
+    CHECK(std::string(numbers) == TARNBROOK_VERSION);
+    CHECK(fixed->dwProductVersionMS == fixed->dwFileVersionMS &&
+          fixed->dwProductVersionLS == fixed->dwFileVersionLS);
+    for (const char* field : {"FileVersion", "ProductVersion"}) {
+        char* text = nullptr;
+        const std::string query = std::string("\\StringFileInfo\\040904b0\\") + field;
+        CHECK(
+            VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length));
+        std::printf("%s: %s\n", field, text ? text : "(none)");
+        CHECK(text && std::string(text) == TARNBROOK_VERSION);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +101,7 @@ int main(int argc, char** argv) {
         std::printf("usage: smoke_checker PROGRAM LABEL ROW...\n");
         return 2;
     }
+    VersionRecordAgrees(argv[1]);
     const std::string label = argv[2];
     const std::vector<std::string> expectedRows(argv + 3, argv + argc);
 
