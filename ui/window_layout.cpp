@@ -84,6 +84,19 @@ DesignedLayout ScaledDesignedLayout(const DesignedLayout& d, int dpi) {
             dpi};
 }
 
+int HeightKeepingTheColumnsOrder(const DesignedLayout& designed, int kindButtons) {
+    // Move To Folders keeps its distance from the bottom; the rest of the column does not move.
+    const int w = designed.outer.width, h = designed.outer.height;
+    const int moveFromBottom =
+        h - Find(LayoutControls(w, h, designed.dpi), ControlId::kMoveToFolders).y;
+    const PixelSize client = designed.client;
+    // The picture's and the button's places when the column is tall enough for both.
+    const int tall = h + ScaledForDpi(1000, designed.dpi);
+    const std::array<ControlPlacement, 4> placed = LayoutAnchoredControls(
+        designed, {w, tall}, {client.width, client.height + tall - h}, kindButtons);
+    return Bottom(placed[1]) + ScaledForDpi(kGap, designed.dpi) + moveFromBottom;
+}
+
 int MinimumWindowWidth(const DesignedLayout& designed) {
     // The list's right edge keeps a fixed distance from the outer right edge.
     const int w = designed.outer.width;

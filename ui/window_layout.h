@@ -80,6 +80,11 @@ struct DesignedLayout {
 // monitor of that scale.
 DesignedLayout ScaledDesignedLayout(const DesignedLayout& designed, int dpi);
 
+// The lowest outer height at which the picture and the web button both fit between the last
+// kind button and Move To Folders, in the order the template gives them at 100 %: the window
+// opens at least this high, at any display scale and with any number of kind buttons.
+int HeightKeepingTheColumnsOrder(const DesignedLayout& designed, int kindButtons = kKindButtons);
+
 // The window is never narrower than this: the smallest outer width at which the credit line
 // still fits under the list. Never more than the designed width, which stays allowed.
 int MinimumWindowWidth(const DesignedLayout& designed);

@@ -199,6 +199,59 @@ TEST(WindowLayout, KeepsItsRulesAtEveryDisplayScale) {
     }
 }
 
+// A game of six or seven kinds: their buttons under System in the column, the picture and the
+// web button under the last; from the minimum height up, at every scale, nothing overlaps or
+// leaves the client area. At the height the window grows to, picture and button keep the order
+// they have at 100 %: above Move To Folders, the button right under the picture.
+TEST(WindowLayout, SevenKindButtonsKeepTheColumnAtEveryScale) {
+    for (const int kinds : {6, 7}) {
+        for (const int dpi : {96, 144, 192}) {
+            const DesignedLayout d = ScaledDesignedLayout(kWineTemplate, dpi);
+            const auto all = [&](int w, int h) {
+                std::vector<Placement> out = Placements(w, h, dpi);
+                const auto more = LayoutMoreKindButtons(w, h, dpi);
+                for (int i = 0; i < kinds - 5; ++i)
+                    out.push_back(
+                        {more[i].id, more[i].x, more[i].y, more[i].width, more[i].height});
+                for (const ControlPlacement& p :
+                     LayoutAnchoredControls(d, {w, h}, ClientFor(d, w, h), kinds))
+                    out.push_back({p.id, p.x, p.y, p.width, p.height});
+                return out;
+            };
+            for (int w = MinimumWindowWidth(d); w <= ScaledForDpi(1200, dpi); w += 23)
+                for (int h = MinimumWindowHeight(dpi, kinds); h <= ScaledForDpi(1100, dpi);
+                     h += 13) {
+                    const std::vector<Placement> placed = all(w, h);
+                    const PixelSize client = ClientFor(d, w, h);
+                    for (size_t i = 0; i < placed.size(); ++i) {
+                        const Placement& a = placed[i];
+                        ASSERT_TRUE(a.width > 0 && a.height > 0 && a.x >= 0 && a.y >= 0 &&
+                                    a.x + a.width <= client.width &&
+                                    a.y + a.height <= client.height)
+                            << a.id << " at " << w << "x" << h << " " << dpi << " dpi";
+                        for (size_t j = 0; j < i; ++j) {
+                            const Placement& b = placed[j];
+                            ASSERT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width &&
+                                         a.y < b.y + b.height && b.y < a.y + a.height)
+                                << a.id << " overlaps " << b.id << " at " << w << "x" << h;
+                        }
+                    }
+                }
+            const int h = HeightKeepingTheColumnsOrder(d, kinds);
+            const std::vector<Placement> grown = all(d.outer.width, h);
+            const Placement& picture = grown[grown.size() - 4];
+            const Placement& web = grown[grown.size() - 3];
+            const Placement& move = grown[8];
+            const Placement& last = grown[10 + kinds - 6];
+            EXPECT_GE(picture.y, last.y + last.height + ScaledForDpi(3, dpi));
+            EXPECT_EQ(web.y, picture.y + picture.height + ScaledForDpi(1, dpi));
+            EXPECT_LE(web.y + web.height + ScaledForDpi(4, dpi), move.y) << kinds << " " << dpi;
+        }
+    }
+    // UT2004's five at 100 %: the template's height keeps the order already.
+    EXPECT_LE(HeightKeepingTheColumnsOrder(kWineTemplate), kWineTemplate.outer.height);
+}
+
 TEST(WindowLayout, MinimumWidthKeepsTheCreditLineUnderTheList) {
     // The list ends 150 pixels short of the outer right edge; the credit line at 218.
     EXPECT_EQ(MinimumWindowWidth(kWineTemplate), 368);

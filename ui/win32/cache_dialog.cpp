@@ -62,6 +62,8 @@ constexpr UINT kStartupReportMessage = WM_APP + 1;
 // Posted on a change of display scale, to lay the window out once the dialog manager has
 // scaled it.
 constexpr UINT kRelayoutMessage = WM_APP + 2;
+// Its word for a layout that grows the window first, as far as the column needs.
+constexpr WPARAM kGrowFirst = 1;
 
 // The Open dialog: where it starts, and one filter of description and pattern, each followed
 // by "|", then a closing "|".
@@ -96,8 +98,11 @@ DesignedLayout MeasureDesignedLayout(HWND dialog) {
 }
 
 void Place(HWND dialog, const ControlPlacement& place) {
-    SetWindowPos(GetDlgItem(dialog, place.id), nullptr, place.x, place.y, place.width, place.height,
-                 kPlacement);
+    // A kind button the game lacks stays hidden where it goes; every other control shows.
+    HWND control = GetDlgItem(dialog, place.id);
+    const bool kind = std::find(kKindSlots.begin(), kKindSlots.end(), place.id) != kKindSlots.end();
+    SetWindowPos(control, nullptr, place.x, place.y, place.width, place.height,
+                 kind ? SWP_NOZORDER : kPlacement);
 }
 }  // namespace
 
@@ -220,8 +225,12 @@ BOOL CCacheDialog::OnInitDialog() {
     DragAcceptFiles(hwnd(), TRUE);
     layoutReady_ = true;
     // At 100 % the window opens as the template placed it. At another scale the picture drawn
-    // for it is larger than the template's place, and the layout makes room at once.
+    // for it is larger than the template's place, and the layout makes room at once; so it does
+    // for a game of more kind buttons: the window grows as far as the column needs to keep its
+    // order.
     if (dpi_ != kDesignDpi) OnRelayout(0, 0);
+    // Once shown where the system places it: a size set before would keep it at the corner.
+    PostMessageW(hwnd(), kRelayoutMessage, kGrowFirst, 0);
     return TRUE;
 }
 
@@ -379,6 +388,7 @@ void CCacheDialog::ShowKindButtons(const std::vector<UserInterface::KindButton>&
         ShowWindow(button, slot < buttons.size() ? SW_SHOWNA : SW_HIDE);
     }
     if (!layoutReady_) return;
+    GrowToKeepTheColumnsOrder();
     RECT client;
     GetClientRect(hwnd(), &client);
     ApplyLayout(client.right - client.left, client.bottom - client.top);
@@ -486,7 +496,23 @@ void CCacheDialog::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
     PostMessageW(hwnd(), kRelayoutMessage, 0, 0);
 }
 
-void CCacheDialog::OnRelayout(WPARAM, LPARAM) {
+void CCacheDialog::GrowToKeepTheColumnsOrder() {
+    RECT outer;
+    GetWindowRect(hwnd(), &outer);
+    int wanted = HeightKeepingTheColumnsOrder(designed_, static_cast<int>(kindFolders_.size()));
+    // Never past the screen's work area: there the layout's own fallback holds.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &monitor))
+        wanted = std::min<int>(wanted, monitor.rcWork.bottom - outer.top);
+    if (outer.bottom - outer.top >= wanted) return;
+    // Where the window stands is the system's to choose, as for any dialog.
+    SetWindowPos(hwnd(), nullptr, 0, 0, outer.right - outer.left, wanted,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+
+void CCacheDialog::OnRelayout(WPARAM grow, LPARAM) {
+    if (grow == kGrowFirst) GrowToKeepTheColumnsOrder();
     RECT client;
     GetClientRect(hwnd(), &client);
     ApplyLayout(client.right, client.bottom);

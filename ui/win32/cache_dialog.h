@@ -51,6 +51,9 @@ class CCacheDialog : public Dialog {
     // The kind button at this place in the column toggles its kind's rows.
     void ToggleKindAt(size_t slot);
     void ShowKindButtons(const std::vector<UserInterface::KindButton>& buttons);
+    // Grows the window as far as the column needs for picture and web button above Move To
+    // Folders, as at 100 %.
+    void GrowToKeepTheColumnsOrder();
     void OnDeleteFromCache();
     void OnOpenCacheIni();
     // The File menu as it opens: the other games found, each an item that loads its cache.
