@@ -2,6 +2,8 @@
 // words broken for a box.
 #include <gtest/gtest.h>
 
+#include "util/wrapped_lines.h"
+
 #include "tests/model/model_ansi_code_page.h"
 #include "util/long_words.h"
 #include "util/utf.h"
@@ -97,6 +99,31 @@ TEST(Utf8WithBytesEscaped, KeepsCharactersAndWritesOtherBytesInHex) {
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(Utf8WithBytesEscaped(in), out) << in;
+}
+
+}  // namespace
+
+namespace {
+
+// A report's summary broken to its width: at blanks, else after a path's separator, never
+// after a drive's colon; with one character one unit wide.
+TEST(WrappedLines, BreakAtBlanksElseAtFolderSeparators) {
+    const auto measure = [](std::string_view piece) { return static_cast<int>(piece.size()); };
+    const struct {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"short", 20, {"short"}},
+        {"one two three four", 9, {"one two", "three", "four"}},
+        {"in C:\\Games\\UnrealTournament\\System\\UnrealTournament.ini now", 24,
+         {"in", "C:\\Games\\", "UnrealTournament\\System\\", "UnrealTournament.ini now"}},
+        {"/home/me/.utpg/System/UnrealTournament.ini", 16,
+         {"/home/me/.utpg/", "System/", "UnrealTournament", ".ini"}},
+        {"first\r\nsecond line", 6, {"first", "second", "line"}},
+        {"abcdefgh", 3, {"abc", "def", "gh"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrappedLines(c.text, c.width, measure), c.lines) << c.text;
 }
 
 }  // namespace

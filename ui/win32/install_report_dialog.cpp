@@ -25,7 +25,7 @@ InstallReportDialog::InstallReportDialog(InstallReport report)
 BOOL InstallReportDialog::OnInitDialog() {
     ReportListDialog::OnInitDialog();
     SetWindowTextW(hwnd(), L"Installed Files");
-    SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY, WideOf(InstallSummaryLine(report_)).c_str());
+    SetSummary(InstallSummaryLine(report_));
     ShowRows();
     return TRUE;
 }

@@ -25,8 +25,7 @@ PackageReportDialog::PackageReportDialog(std::vector<SurveyRow> rows, std::strin
 
 BOOL PackageReportDialog::OnInitDialog() {
     ReportListDialog::OnInitDialog();
-    SetDlgItemTextW(hwnd(), IDC_REPORT_SUMMARY,
-                    WideOf(SummaryLine(rows_) + (note_.empty() ? "" : " " + note_)).c_str());
+    SetSummary(SummaryLine(rows_) + (note_.empty() ? "" : " " + note_));
     ShowRows();
     return TRUE;
 }

@@ -31,14 +31,23 @@ class ReportListDialog : public Dialog {
 
     // The rows are ready: the list shows them, each column fits its cells, Copy is enabled.
     void ShowRows();
+    // The summary under the list, wrapped to its width at every size.
+    void SetSummary(std::string text);
 
   private:
     void OnNotify(WPARAM, LPARAM header);
     void OnCopy();
     void OnSize(UINT type, int width, int height);
     void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnDrawItem(WPARAM id, LPARAM item);
     // Each column as wide as its widest cell or its title.
     void FitColumns();
+    struct WrappedSummary {
+        std::vector<std::string> lines;
+        int lineHeight = 0;
+        int height = 0;  // in pixels
+    };
+    WrappedSummary WrapSummary(int width) const;
 
     static const MessageMapEntry<ReportListDialog> kMessageMap[];
 
@@ -50,4 +59,6 @@ class ReportListDialog : public Dialog {
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     std::wstring cell_;  // the text of the cell the list view asked for last
+    std::string summary_;
+    WrappedSummary wrapped_;  // as drawn at the summary's width
 };
