@@ -36,6 +36,15 @@ bool IsNoGameFile(std::string_view name) {
     return false;
 }
 
+// A folder of an author's sources ("source files/", "Src/", "Classes/"): what lies under it
+// builds the download's packages and is no file of the game, whatever its ending.
+bool IsSourcesFolder(std::string_view part) {
+    if (EqualsIgnoringCase(part, "Classes") || EqualsIgnoringCase(part, "Src")) return true;
+    for (size_t at = 0; at + 6 <= part.size(); ++at)
+        if (EqualsIgnoringCase(part.substr(at, 6), "source")) return true;
+    return false;
+}
+
 // True for a folder where the game keeps packages of a kind (Maps, Textures...).
 bool IsPackageFolder(std::string_view folder, const PackageClassifier& classifier) {
     if (EqualsIgnoringCase(folder, "System")) return false;
@@ -123,6 +132,11 @@ ArchiveDestination PlaceArchiveMember(std::string_view memberPath,
     std::string trimmed = name;
     while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' ')) trimmed.pop_back();
     const bool package = classifier.FolderForExtension(trimmed) != kNoFolder;
+    for (size_t i = 0; i + 1 < parts.size(); ++i)
+        if (IsSourcesFolder(parts[i]))
+            return left(
+                "it is one of the author's sources, which the game does not load; it "
+                "stays in the archive");
     if (!package && IsNoGameFile(name))
         return left(
             "it is a read-me, picture, script or source, which the game does not load; "

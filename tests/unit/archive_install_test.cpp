@@ -51,7 +51,11 @@ TEST(ArchiveDestination, PlacesEachMemberByItsPathOrItsKind) {
         {"Maps/list", Action::Leave, "holds packages, not files of this kind"},
         {"What's new?.txt", Action::Leave, "read-me, picture, script or source"},
         {"Pack/shot \"1\".jpg", Action::Leave, "read-me, picture, script or source"},
-        {"source files/Classes/X.uc", Action::Leave, "read-me, picture, script or source"},
+        {"source files/Classes/X.uc", Action::Leave, "author's sources"},
+        {"source files/Textures/X.utx", Action::Leave, "author's sources"},
+        {"MapVote/Src/Textures/Vote.utx", Action::Leave, "author's sources"},
+        {"installation files/X.u", Action::Install, "System\\X.u"},
+        {"redirect files/X.u.uz", Action::Uz, "System\\X.u"},
         {"._Icon\r", Action::Leave, "archiver's own metadata"},
         {"../ReadMe.txt", Action::Refuse, "climbs out"},
         {"Maps", Action::Leave, "none of the game's folders"},  // a file named as a folder
