@@ -24,11 +24,22 @@ from make_package import package
 cache, face, song = sys.argv[1:4]
 open(os.path.join(cache, face + ".uxx"), "wb").write(package(face, os.urandom(40000), 1, 69, 0))
 open(os.path.join(cache, song + ".uxx"), "wb").write(package(song, os.urandom(9000), 2, 69, 0))
-open(os.path.join(cache, "5F3A2B1C.tmp"), "wb").write(os.urandom(1234))
+# A player's own note that happens to be named as a download is.
+open(os.path.join(cache, "1A2B.tmp"), "wb").write(b"servers to try again\r\n")
 PY
 printf '[Cache]\r\n%s=CTF-Face.unr\r\n%s=Foreign.umx\r\n' "$face" "$song" >"$ut/Cache/cache.ini"
 cp "$ut/Cache/$face.uxx" "$E2E_DIR/face.unr"
 cp "$ut/Cache/$song.uxx" "$E2E_DIR/song.umx"
+# The download the client left beside its finished package: the .uz it received, hours ago.
+cp "$E2E_CLI" "$C/tarnbrook/tarnbrook.exe"
+mkdir -p "$C/uz"
+cp "$E2E_DIR/song.umx" "$C/uz/Foreign.umx"
+"$WINE" 'C:\tarnbrook\tarnbrook.exe' compress 'C:\uz\Foreign.umx' -o 'C:\uz' --format uz \
+    >"$E2E_DIR/compress.out" 2>&1 || fail "compress: $(tr -d '\r' <"$E2E_DIR/compress.out")"
+mv "$C/uz/Foreign.umx.uz" "$ut/Cache/5F3A2B1C.tmp"
+touch -d '3 hours ago' "$ut/Cache/5F3A2B1C.tmp" "$ut/Cache/1A2B.tmp"
+leftover_kb="$(python3 -c "import os,sys; print('%.0f KB' % (os.path.getsize(sys.argv[1]) / 1024.0))" \
+    "$ut/Cache/5F3A2B1C.tmp")"
 
 kf="$C/Games/SteamLibrary/steamapps/common/KillingFloor"
 mkdir -p "$kf/System" "$kf/Maps" "$kf/Cache" "$C/steam/steamapps"
@@ -61,7 +72,19 @@ press-button Music
 expect-selection 0
 press 1007
 expect-open-dialog 'Unreal Tournament Cache Files (cache.ini)'
+press 141
+dialog-wait-enabled 254
+dialog-expect-text-has 252 '1 leftover download; 1 other .tmp file kept'
+dialog-press 254
+clipboard-to 'C:\\tarnbrook\\check.txt'
+expect-dialog 'Installed Packages' cancel
 DRIVE
+# The leftover rows say what each .tmp is: the .uz names its package; the player's note stays.
+report="$(tr -d '\r' <"$C/tarnbrook/check.txt")"
+grep -qP '^5F3A2B1C\.tmp\t\t[0-9]+\tLeftover download\tA \.uz download of Foreign\.umx: Remove Stale Entries removes it\.$' <<<"$report" ||
+    fail "the leftover's row: $report"
+grep -qP "^1A2B\.tmp\t\t[0-9]+\tOther file, kept\tIts first bytes are no download's, so it is kept\.$" <<<"$report" ||
+    fail "the player's note's row: $report"
 
 echo "-- Move puts the map in Maps and the music in Music; the index loses their lines"
 drive ut99-move <<DRIVE
@@ -76,8 +99,18 @@ cmp -s "$ut/Music/Foreign.umx" "$E2E_DIR/song.umx" || fail "the music is not in 
 expect_index "$ut/Cache/cache.ini"
 [[ -f "$ut/Cache/5F3A2B1C.tmp" ]] || fail "the leftover went without being asked"
 
+echo "-- Remove Stale Entries offers the leftover download by its package, and only it goes"
+drive ut99-stale <<DRIVE
+wait-window 'Tarnbrook - Unreal Tournament'
+menu Tools 'Remove Stale Entries...'
+expect-box 'Remove Stale Entries' "1 download ($leftover_kb) was left in the Cache folder by the game as a .tmp file, the compressed form it received:\n- a .uz download of Foreign.umx\nRemove this file?" yes yes,no
+expect-box 'Remove Stale Entries' "Removed 1 leftover download ($leftover_kb)." ok ok
+expect-no-box
+DRIVE
+[[ ! -e "$ut/Cache/5F3A2B1C.tmp" && -f "$ut/Cache/1A2B.tmp" ]] ||
+    fail "Remove Stale Entries took the wrong .tmp: $(ls "$ut/Cache")"
+
 echo "-- tarnbrook.exe exports .uz for UT99, which decompress to the packages"
-cp "$E2E_CLI" "$C/tarnbrook/tarnbrook.exe"
 printf '[Cache]\r\n%s=CTF-Face.unr\r\n' "$face" >"$ut/Cache/cache.ini"
 cp "$E2E_DIR/face.unr" "$ut/Cache/$face.uxx"
 mkdir -p "$C/Redirect" "$C/Back"
