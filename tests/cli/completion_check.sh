@@ -2,8 +2,8 @@
 # The bash completion against the program, driven as bash drives it (COMP_WORDS, COMP_CWORD,
 # then the function `complete` names, read through compgen): it offers every command, every
 # option of each command's usage and every kind that `tarnbrook --help` names, the formats
-# of --format, files for install and compress, .uz2 and .uz files for decompress, and folders
-# for --game, -o and export's folder. Needs bash-completion.
+# of --format, files for install and compress, .uz2, .uz and leftover .tmp files for
+# decompress, and folders for --game, -o and export's folder. Needs bash-completion.
 #   tests/cli/completion_check.sh TARNBROOK COMPLETION
 set -u
 tarnbrook=$1 completion=$2
@@ -68,10 +68,10 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/Redirect"
-touch "$work/Pack.zip" "$work/DM-Tarn.ut2.uz2" "$work/CTF-Face.unr.uz" "$work/Readme.txt"
+touch "$work/Pack.zip" "$work/DM-Tarn.ut2.uz2" "$work/CTF-Face.unr.uz" "$work/Readme.txt" "$work/003C.tmp"
 cd "$work" || fail "no folder"
-expect_offers "CTF-Face.unr.uz DM-Tarn.ut2.uz2 Pack.zip Readme.txt Redirect" tarnbrook install ''
-expect_offers "CTF-Face.unr.uz DM-Tarn.ut2.uz2 Redirect" tarnbrook decompress ''
+expect_offers "003C.tmp CTF-Face.unr.uz DM-Tarn.ut2.uz2 Pack.zip Readme.txt Redirect" tarnbrook install ''
+expect_offers "003C.tmp CTF-Face.unr.uz DM-Tarn.ut2.uz2 Redirect" tarnbrook decompress ''
 expect_offers "Pack.zip" tarnbrook compress P
 expect_offers "Redirect" tarnbrook --game ''
 expect_offers "Redirect" tarnbrook compress a.u -o ''
