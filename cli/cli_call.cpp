@@ -50,6 +50,10 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"install",
          {CliCommand::Install, "install FILE...",
           "installs downloads (.uz2, packages, mod installers, archives) into the game"}},
+        {"needs",
+         {CliCommand::Needs, "needs NAME|FILE...",
+          "the packages each needs, and where the game finds each: installed, cached or "
+          "missing"}},
     };
     return commands;
 }
@@ -299,10 +303,13 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         case CliCommand::Decompress:
             return ParseFilesInto(call, words, name);
         case CliCommand::Install:
+        case CliCommand::Needs:
             for (const std::string& word : words)
                 if (word.rfind("-", 0) == 0 && word.size() > 1)
                     return Wrong("unknown option " + word, name);
-            if (words.empty()) return Wrong("no file given", name);
+            if (words.empty())
+                return Wrong(
+                    call.command == CliCommand::Needs ? "no package given" : "no file given", name);
             call.files = words;
             return {call, ""};
         case CliCommand::Help:

@@ -18,6 +18,7 @@ enum class CliCommand {
     Compress,
     Decompress,
     Install,
+    Needs,
     Prune
 };
 

@@ -21,12 +21,16 @@
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
 #include "commands/uz2_files.h"
+#include "files/first_bytes.h"
 #include "game/game_locator.h"
 #include "game/linux_game_folders.h"
 #include "game/purge_setting.h"
 #include "packages/download_archive.h"
+#include "packages/needed_package_finder.h"
+#include "packages/package_needs.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
+#include "platform/file_error.h"
 #include "util/ascii_case.h"
 #include "util/count_text.h"
 
@@ -106,6 +110,8 @@ class Session {
                 return Convert();
             case CliCommand::Install:
                 return Install();
+            case CliCommand::Needs:
+                return WithIndex([this] { return Needs(); });
             case CliCommand::Help:
             case CliCommand::Version:
                 break;
@@ -482,6 +488,92 @@ class Session {
                 return folder;
         }
         return std::nullopt;
+    }
+
+    // What each package named needs, and where the game finds each need.
+    int Needs() {
+        const NeededPackageFinder finder(console_.inspector(), state_.gameFolder,
+                                         state_.game.layout, state_.table);
+        bool allRead = true;
+        std::vector<NeedsOfPackage> packages;
+        for (const std::string& argument : call_.files) {
+            std::string path, name = argument;
+            for (const CacheEntry& entry : state_.table.entries())
+                if (path.empty() && EqualsIgnoringCase(entry.fileName, argument) &&
+                    IsUsableInPath(entry.guid))
+                    path = CachedFilePath(state_.gameFolder, state_.game.layout, entry.guid);
+            if (path.empty() && console_.files().FileExists(console_.PathFromUser(argument))) {
+                path = console_.PathFromUser(argument);
+                name = FileNameOf(path);
+            }
+            if (path.empty()) {
+                const size_t dot = argument.rfind('.');
+                const FoundPackage installed =
+                    finder.Find(dot == std::string::npos ? argument : argument.substr(0, dot));
+                if (installed.where == FoundPackage::Where::Installed) path = installed.path;
+            }
+            if (path.empty()) {
+                Error("No package named " + argument +
+                      " is cached or installed, and no such file is there.");
+                allRead = false;
+                continue;
+            }
+            std::string why;
+            const std::optional<PackageNeeds> needs = NeedsOfFile(path, why);
+            if (!needs) {
+                Error(console_.PathForUser(path) + " " + why);
+                allRead = false;
+                continue;
+            }
+            NeedsOfPackage package;
+            package.name = name;
+            for (const std::string& need : needs->names) {
+                FoundPackage found = finder.Find(need);
+                found.path = found.path.empty() ? "" : console_.PathForUser(found.path);
+                package.needs.push_back(std::move(found));
+            }
+            packages.push_back(std::move(package));
+        }
+        if (call_.json) {
+            if (!packages.empty() || allRead) WriteJson(NeedsJson(LoadedGameForJson(), packages));
+        } else {
+            std::string out;
+            for (const NeedsOfPackage& package : packages)
+                for (const FoundPackage& need : package.needs)
+                    out += package.name + "\t" + need.name + "\t" + WhereId(need.where) + "\t" +
+                           need.path + "\t" + need.key + "\n";
+            console_.WriteOut(out);
+        }
+        return allRead ? kCliDone : kCliFailed;
+    }
+
+    // The needs of the package file at `path`; none, with why, for one that is no package or
+    // whose tables are damaged.
+    std::optional<PackageNeeds> NeedsOfFile(const std::string& path, std::string& why) {
+        std::unique_ptr<ReadableFile> file = console_.files().OpenForReading(path);
+        if (!file) {
+            why = "cannot be read.";
+            return std::nullopt;
+        }
+        try {
+            std::string head(kPackageHeaderBytes, '\0');
+            head.resize(ReadFull(*file, head.data(), head.size()));
+            const PackageHeader header = ParsePackageHeader(head);
+            const std::optional<uint64_t> size = file->Size();
+            if (header.kind != PackageHeader::Kind::Package || !size) {
+                why = "is no package.";
+                return std::nullopt;
+            }
+            PackageNeeds needs = ReadPackageNeeds(*file, header, *size);
+            if (needs.damage) {
+                why = "is damaged: " + *needs.damage + ".";
+                return std::nullopt;
+            }
+            return needs;
+        } catch (const FileError&) {
+            why = "could not be read to the end.";
+            return std::nullopt;
+        }
     }
 
     int Install() {

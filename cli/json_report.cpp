@@ -213,3 +213,19 @@ std::string ErrorJson(const std::string& command, const JsonGame* game, const st
     document["error"] = Text(error);
     return Written(document);
 }
+
+std::string NeedsJson(const JsonGame& game, const std::vector<NeedsOfPackage>& packages) {
+    Json document = Document("needs", game);
+    Json list = Json::array();
+    for (const NeedsOfPackage& package : packages) {
+        Json needs = Json::array();
+        for (const FoundPackage& need : package.needs)
+            needs.push_back({{"name", Text(need.name)},
+                             {"found", WhereId(need.where)},
+                             {"path", need.path.empty() ? Json(nullptr) : Json(Text(need.path))},
+                             {"key", need.key.empty() ? Json(nullptr) : Json(Text(need.key))}});
+        list.push_back({{"name", Text(package.name)}, {"needs", std::move(needs)}});
+    }
+    document["packages"] = std::move(list);
+    return Written(document);
+}

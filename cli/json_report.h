@@ -8,6 +8,7 @@
 #include "commands/export_for_redirect.h"
 #include "commands/install_packages.h"
 #include "commands/remove_stale_entries.h"
+#include "packages/needed_package_finder.h"
 #include "packages/package_survey.h"
 
 // The command line's --json documents: one per command on standard output, for scripts, with
@@ -39,6 +40,13 @@ std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, si
 std::string PruneJson(const JsonGame& game, const StaleRemoval& removal);
 std::string ExportJson(const JsonGame& game, const std::string& folder, RedirectFormat format,
                        const ExportSummary& summary);
+// `needs`: each package named, and what it needs with where the game finds each.
+struct NeedsOfPackage {
+    std::string name;
+    std::vector<FoundPackage> needs;
+};
+std::string NeedsJson(const JsonGame& game, const std::vector<NeedsOfPackage>& packages);
+
 // A command that was understood and failed before its own document: what went wrong, as its
 // last message says. `game` is null when none was loaded or found.
 std::string ErrorJson(const std::string& command, const JsonGame* game, const std::string& error);

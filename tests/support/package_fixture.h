@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The bytes of an Unreal package laid out as the game saves one: the header (tag, file
 // version, licensee version, flags, the name, export and import counts and offsets), from
@@ -17,23 +18,32 @@
 // (and its studio's Red Orchestra's) begin with kKillingFloorPackageTag.
 constexpr uint32_t kPackageTag = 0x9E2A83C1;
 constexpr uint32_t kKillingFloorPackageTag = 0x9E2A83C2;
+// `needs` are the packages it imports beside Core, each a top-level import of class Package, as
+// a map imports its texture and sound packages; names from version 64 on carry their length,
+// before it they end at their NUL.
 inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4>& guid,
                                   const std::string& body, uint32_t generations = 1,
-                                  uint16_t licensee = 29, uint32_t tag = kPackageTag) {
+                                  uint16_t licensee = 29, uint32_t tag = kPackageTag,
+                                  const std::vector<std::string>& needs = {}) {
     const auto le32 = [](uint32_t value) {
         std::string bytes;
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
         return bytes;
     };
-    constexpr uint32_t kNames = 3, kImports = 2, kExports = 1;
+    std::vector<std::string> nameList{"None", "Core", "Package"};
+    for (const std::string& need : needs) nameList.push_back(need);
+    const uint32_t kNames = static_cast<uint32_t>(nameList.size());
+    const uint32_t kImports = static_cast<uint32_t>(2 + needs.size()), kExports = 1;
     std::string names;
-    for (const char* name : {"None", "Core", "Package"}) {
-        names += static_cast<char>(std::string(name).size() + 1);
-        names += std::string(name) + '\0' + le32(0x00070010);
+    for (const std::string& name : nameList) {
+        if (version >= 64) names += static_cast<char>(name.size() + 1);
+        names += name + '\0' + le32(0x00070010);
     }
     // Class package, class name (compact indices), package (32 bits), object name (compact).
-    const std::string imports = std::string("\x01\x02", 2) + le32(0) + "\x01" +
-                                std::string("\x01\x02", 2) + le32(0xFFFFFFFF) + "\x02";
+    std::string imports = std::string("\x01\x02", 2) + le32(0) + "\x01" +
+                          std::string("\x01\x02", 2) + le32(0xFFFFFFFF) + "\x02";
+    for (size_t i = 0; i < needs.size(); ++i)
+        imports += std::string("\x01\x02", 2) + le32(0) + static_cast<char>(3 + i);
     // Class, super (compact), package (32 bits), name (compact), flags, serial size 0.
     const std::string exports =
         std::string("\x7F\x00", 2) + le32(0) + "\x02" + le32(0x70004) + std::string(1, '\0');

@@ -241,6 +241,33 @@ TEST(Cli, EveryFailureWithJsonIsOneDocument) {
     EXPECT_EQ(rig.console.out, "");
 }
 
+// needs: one line a need, with where the game finds it; JSON with the fields the README names;
+// a name no package has fails.
+TEST(Cli, NeedsNamesEachNeedAndWhereItIsFound) {
+    CliRig rig;
+    const std::string game = kGame;
+    rig.console.files_.PutFile(
+        game + "Cache\\G1.uxx",
+        PackageFixture(128, {1, 1, 1, 1}, "m", 1, 29, kPackageTag, {"T", "GoneTex"}));
+    EXPECT_EQ(rig.Run({"needs", "DM-A.ut2"}), kCliDone) << rig.console.err;
+    // T.utx is the cached entry G2.
+    EXPECT_EQ(rig.console.out,
+              "DM-A.ut2\tCore\tmissing\t\t\n"
+              "DM-A.ut2\tT\tcached\tC:\\Games\\UT2004\\Cache\\G2.uxx\tG2\n"
+              "DM-A.ut2\tGoneTex\tmissing\t\t\n");
+    rig.console.files_.PutFile(game + "System\\Core.u", PackageBytes(128, {3, 3, 3, 3}));
+    EXPECT_EQ(rig.Run({"--json", "needs", "DM-A.ut2"}), kCliDone);
+    EXPECT_NE(rig.console.out.find("\"command\": \"needs\""), std::string::npos);
+    EXPECT_NE(rig.console.out.find("\"found\": \"installed\""), std::string::npos)
+        << rig.console.out;
+    EXPECT_NE(rig.console.out.find("\"key\": \"G2\""), std::string::npos);
+    EXPECT_NE(rig.console.out.find("\"found\": \"missing\",\n          \"path\": null"),
+              std::string::npos)
+        << rig.console.out;
+    EXPECT_EQ(rig.Run({"needs", "Nothing.u"}), kCliFailed);
+    EXPECT_NE(rig.console.err.find("No package named Nothing.u"), std::string::npos);
+}
+
 TEST(Cli, DeletesOnlyWhenToldOrAnswered) {
     CliRig rig;
     EXPECT_EQ(rig.Run({"delete", "T.utx"}), kCliWrongCall);

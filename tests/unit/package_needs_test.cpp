@@ -1,0 +1,92 @@
+// What a package needs: its top-level Package imports, read from the name and import tables of
+// every engine's layout, found installed, cached or missing as the game finds them; and the
+// command line's needs.
+#include <gtest/gtest.h>
+
+#include "commands/index_loader.h"
+#include "packages/needed_package_finder.h"
+#include "packages/package_needs.h"
+#include "test_support.h"
+#include "tests/model/model_file_inspector.h"
+#include "tests/support/memory_file.h"
+#include "util/ascii_case.h"
+
+namespace {
+
+PackageNeeds NeedsOf(const std::string& bytes) {
+    MemoryFile file(bytes, 777);
+    return ReadPackageNeeds(file, ParsePackageHeader(bytes), bytes.size());
+}
+
+// The first engine's names before version 64 (NUL-ended, no length) and after, the second
+// engine's, and Killing Floor's tag: each gives its imports, each name once whatever its case.
+TEST(PackageNeeds, EveryLayoutGivesItsTopLevelPackageImports) {
+    const std::vector<std::string> imports{"Botpack", "genfluid", "BotPack", "UnrealShare"};
+    const struct {
+        const char* what;
+        uint16_t version, licensee;
+        uint32_t tag;
+    } cases[] = {
+        {"UT99's own textures, version 61", 61, 0, kPackageTag},
+        {"a UT99 map, version 69", 69, 0, kPackageTag},
+        {"a UT2004 map, version 128", 128, 29, kPackageTag},
+        {"a Killing Floor map", 128, 29, kKillingFloorPackageTag},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = PackageFixture(c.version, {1, 2, 3, 4}, std::string(500, 'b'), 1,
+                                                 c.licensee, c.tag, imports);
+        const PackageNeeds needs = NeedsOf(bytes);
+        ASSERT_FALSE(needs.damage) << *needs.damage;
+        EXPECT_EQ(needs.names,
+                  (std::vector<std::string>{"Core", "Botpack", "genfluid", "UnrealShare"}));
+    }
+}
+
+TEST(PackageNeeds, ADamagedTableIsADamagedPackage) {
+    const std::string whole =
+        PackageFixture(69, {1, 2, 3, 4}, std::string(500, 'b'), 1, 0, kPackageTag, {"Botpack"});
+    EXPECT_TRUE(NeedsOf(whole.substr(0, whole.size() - 30)).damage);  // cut short
+    // An import naming a name past the table.
+    const PackageHeader header = ParsePackageHeader(whole);
+    std::string broken = whole;
+    broken[header.imports.offset + 1] = '\x3F';
+    const PackageNeeds needs = NeedsOf(broken);
+    ASSERT_TRUE(needs.damage);
+    EXPECT_NE(needs.damage->find("import table is broken at import 1"), std::string::npos);
+}
+
+// A map's imports found as the game finds them, in any letter case: Botpack installed in System,
+// GenFluid in Textures, a texture package cached, one nowhere.
+TEST(PackageNeeds, TheCommandLineNamesWhereEachNeedIsFound) {
+    Fixture f;
+    const std::string game = "C:\\UnrealTournament\\";
+    f.files.PutFile(game + "System\\UnrealTournament.ini",
+                    "[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\n"
+                    "Paths=../Textures/*.utx\r\nPaths=../Sounds/*.uax\r\n");
+    f.files.PutFile(game + "System\\Botpack.u", PackageFixture(69, {7, 7, 7, 7}, "b", 1, 0));
+    f.files.PutFile(game + "Textures\\GenFluid.utx", PackageFixture(61, {6, 6, 6, 6}, "g", 1, 0));
+    const std::string map = PackageFixture(69, {1, 2, 3, 4}, std::string(900, 'm'), 1, 0,
+                                           kPackageTag, {"Botpack", "genfluid", "CTF-Tex", "Gone"});
+    const std::array<uint32_t, 4> tex{5, 5, 5, 5};
+    f.files.PutFile(game + "Cache\\" + GuidText({1, 2, 3, 4}) + ".uxx", map);
+    f.files.PutFile(game + "Cache\\" + GuidText(tex) + ".uxx", PackageFixture(69, tex, "t", 1, 0));
+    f.files.PutFile(game + "Cache\\cache.ini",
+                    IndexBytes({"[Cache]", GuidText({1, 2, 3, 4}) + "=CTF-Face.unr",
+                                GuidText(tex) + "=CTF-Tex.utx"}));
+    LoadCacheIndex(f.state, f.platform, game + "Cache\\cache.ini");
+    ModelFileInspector inspector{f.files};
+    const NeededPackageFinder finder(inspector, f.state.gameFolder, f.state.game.layout,
+                                     f.state.table);
+    // The path as the import spells it: the file system finds it in any case.
+    EXPECT_EQ(AsciiUppercased(finder.Find("botpack").path),
+              AsciiUppercased(game + "System\\Botpack.u"));
+    EXPECT_EQ(finder.Find("GENFLUID").where, FoundPackage::Where::Installed);
+    const FoundPackage cached = finder.Find("ctf-tex");
+    EXPECT_EQ(cached.where, FoundPackage::Where::Cached);
+    EXPECT_EQ(cached.key, GuidText(tex));
+    EXPECT_EQ(finder.Find("Gone").where, FoundPackage::Where::Missing);
+    EXPECT_EQ(finder.Find("Core").where, FoundPackage::Where::Missing);  // no Core.u here
+}
+
+}  // namespace
