@@ -44,8 +44,9 @@ struct Cache {
         for (int i = 0; i < entries; ++i) {
             const std::string name = GeneratedFileName(i);
             cached.push_back(*files.HostPath(CachedFilePath(kGame, GameLayout(), GeneratedKey(i))));
-            destinations.push_back(
-                *files.HostPath(kGame + std::string(FolderForPackage(name)) + "\\" + name));
+            destinations.push_back(*files.HostPath(
+                kGame + std::string(PackageClassifier::Classic().FolderForPackage(name)) + "\\" +
+                name));
         }
     }
 

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "bench_support.h"
+#include "cache/package_classifier.h"
 #include "commands/install_packages.h"
 #include "packages/umod_archive.h"
 #include "tests/model/model_file_system.h"
@@ -88,7 +89,8 @@ void BM_InstallerFiles(benchmark::State& state) {
         ModelWorkUi ui;
         std::unique_ptr<WorkProgress> progress = ui.ShowProgress(0);
         state.ResumeTiming();
-        const InstallReport report = InstallPackages({"D:\\Pack.umod"}, kGame, *files, *progress);
+        const InstallReport report =
+            InstallPackages({"D:\\Pack.umod"}, kGame, GameLayout(), *files, *progress);
         if (report.rows.size() != count || report.rows.back().outcome != InstallOutcome::Installed)
             state.SkipWithError("the installer did not install");
         state.PauseTiming();

@@ -91,7 +91,8 @@ struct Game {
                 PackageFixture(128, guid, PackageLikeBytes(kBody, static_cast<unsigned>(i)),
                                parsed.generations.value_or(1));
             std::ofstream(cached, std::ios::binary) << package;
-            const std::string_view kind = FolderForPackage(GeneratedFileName(i));
+            const std::string_view kind =
+                PackageClassifier::Classic().FolderForPackage(GeneratedFileName(i));
             if (kind == kNoFolder) continue;
             const std::string installed =
                 root + "/" + std::string(kind) + "/" + GeneratedFileName(i);

@@ -65,7 +65,8 @@ struct Installation {
             files.PutFile(cached, package);
             paths.push_back(*files.HostPath(cached));
             windows.push_back(cached);
-            const std::string_view folder = FolderForPackage(entry.fileName);
+            const std::string_view folder =
+                PackageClassifier::Classic().FolderForPackage(entry.fileName);
             if (folder == kNoFolder) continue;
             const std::string installed = DestinationPath(kGame, folder, entry.fileName);
             if (i % 2 == 0) {

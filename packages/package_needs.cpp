@@ -61,7 +61,8 @@ class TableReader {
   private:
     ReadableFile& file_;
     uint64_t size_;
-    char block_[16 * 1024];
+    // Small: the tables of most packages are some hundred bytes, and a read copies its block.
+    char block_[1024];
     size_t filled_ = 0, used_ = 0;
 };
 
@@ -139,6 +140,8 @@ PackageNeeds ReadPackageNeeds(ReadableFile& file, const PackageHeader& header, u
         const std::string* cls = nameAt(className);
         const std::string* object = nameAt(objectName);
         if (!classPackage || !outer || !cls || !object || !nameAt(classPackage)) {
+            // A table broken part-way names nothing for sure.
+            needs.names.clear();
             needs.damage = "its import table is broken at import " + std::to_string(i + 1);
             return needs;
         }

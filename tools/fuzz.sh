@@ -13,7 +13,7 @@ replay=""
 if [[ "${1:-}" == "--replay" ]]; then replay=1; shift; fi
 total=${1:-60}
 build=${TB_FUZZ_BUILD:-build/fuzz}
-targets=(reader operations uz game_ini)
+targets=(reader operations uz game_ini needs)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARNBROOK_FUZZ=ON >/dev/null

@@ -177,6 +177,24 @@ expect 1 --game "$game/../nowhere" --json list
 json '.command == "list" and .game == null and (.error | type) == "string"' "list --json, no index"
 expect 2 --game "$game" --json compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 [[ ! -s "$work/out.txt" ]] || fail "a wrong call wrote to standard output"
+# needs: a map's imports, one line each, and as JSON; a package named nowhere fails.
+mkdir -p "$work/get"
+python3 - "$work/get/DM-Needs.ut2" "$(dirname "$0")/../e2e/lib" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+from make_package import package
+open(sys.argv[1], "wb").write(package("E5" * 16, b"map" * 100, 1, needs=["Tarn", "GoneTex"]))
+PY
+expect 0 --game "$game" needs "$game/../get/DM-Needs.ut2"
+[[ "$(cut -f1,2 "$work/out.txt")" == "$(printf 'DM-Needs.ut2\tCore\nDM-Needs.ut2\tTarn\nDM-Needs.ut2\tGoneTex')" ]] ||
+    fail "needs printed: $(cat "$work/out.txt")"
+grep -q "^DM-Needs.ut2	GoneTex	missing		$" "$work/out.txt" || fail "needs' missing row"
+expect 0 --game "$game" --json needs "$game/../get/DM-Needs.ut2"
+json '[keys_unsorted[]] == ["format", "command", "game", "packages"] and .command == "needs" and
+      ([.packages[0].needs[] | [keys_unsorted[]]] | unique) == [["name", "found", "path", "key"]] and
+      .packages[0].needs[2] == {"name": "GoneTex", "found": "missing", "path": null, "key": null} and
+      (.packages[0].needs[1].found | test("^(installed|cached)$"))' "needs --json"
+expect 1 --game "$game" needs Nowhere.u
 expect 0 --version
 grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
 echo "PASS cli_checks"

@@ -54,6 +54,12 @@ TEST(PackageNeeds, ADamagedTableIsADamagedPackage) {
     const PackageNeeds needs = NeedsOf(broken);
     ASSERT_TRUE(needs.damage);
     EXPECT_NE(needs.damage->find("import table is broken at import 1"), std::string::npos);
+    // Broken after a need was read: nothing is named for sure.
+    broken = whole;
+    broken[header.imports.offset + 2 * 7 + 1] = '\x3F';
+    const PackageNeeds later = NeedsOf(broken);
+    ASSERT_TRUE(later.damage);
+    EXPECT_TRUE(later.names.empty());
 }
 
 // A map's imports found as the game finds them, in any letter case: Botpack installed in System,

@@ -20,13 +20,20 @@ TAG = 0x9E2A83C1
 KILLING_FLOOR_TAG = 0x9E2A83C2
 
 
-def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128, licensee=29, tag=TAG):
+def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128, licensee=29, tag=TAG,
+            needs=()):
     """A package as the game saves one. Before version 68 (the first engine's 61 to 67) the
     header gives the heritage table's count and offset, and the table, one GUID per
     generation with the package's own last, ends the file. UT2004 writes licensee 29, the
-    first engine's games 0 and Unreal 227 227."""
-    names = b"".join(bytes([len(n) + 1]) + n + b"\0" + struct.pack("<I", 0x70010) for n in NAMES)
+    first engine's games 0 and Unreal 227 227. `needs` are the packages it imports beside Core,
+    each a top-level import of class Package; names from version 64 on carry their length,
+    before it they end at their NUL."""
+    all_names = NAMES + [n.encode() if isinstance(n, str) else n for n in needs]
+    length = (lambda n: bytes([len(n) + 1])) if version >= 64 else (lambda n: b"")
+    names = b"".join(length(n) + n + b"\0" + struct.pack("<I", 0x70010) for n in all_names)
     imports = b"\x01\x02" + struct.pack("<I", 0) + b"\x01" + b"\x01\x02" + struct.pack("<I", 0xFFFFFFFF) + b"\x02"
+    for i in range(len(needs)):
+        imports += b"\x01\x02" + struct.pack("<I", 0) + bytes([3 + i])
     exports = b"\x7f\x00" + struct.pack("<I", 0) + b"\x02" + struct.pack("<I", 0x70004) + b"\0"
     guid = struct.pack("<4I", *(int(guid_hex[i:i + 8], 16) for i in range(0, 32, 8)))
     identity = b""
@@ -43,7 +50,8 @@ def package(guid_hex="00" * 16, body=b"x" * 20, generations=1, version=128, lice
     export_at = import_at + len(imports)
     if version < 68:
         identity = struct.pack("<II", generations, export_at + len(exports))
-    head = struct.pack("<IHHI6I", tag, version, licensee, 1, len(NAMES), name_at, 1, export_at, 2, import_at)
+    head = struct.pack("<IHHI6I", tag, version, licensee, 1, len(all_names), name_at, 1, export_at,
+                       2 + len(needs), import_at)
     return head + identity + names + body + imports + exports + heritage
 
 
