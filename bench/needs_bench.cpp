@@ -73,10 +73,10 @@ void BM_NeedsOfEachPackage(benchmark::State& state) {
             struct stat info {};
             ::fstat(fd, &info);
             FdReadableFile file(fd, info);
-            std::string head(kPackageHeaderBytes, '\0');
+            std::string head(kPackageTableBytes, '\0');
             head.resize(ReadFull(file, head.data(), head.size()));
             needs += ReadPackageNeeds(file, ParsePackageHeader(head),
-                                      static_cast<uint64_t>(info.st_size))
+                                      static_cast<uint64_t>(info.st_size), head)
                          .names.size();
         }
         benchmark::DoNotOptimize(needs);

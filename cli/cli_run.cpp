@@ -556,7 +556,7 @@ class Session {
             return std::nullopt;
         }
         try {
-            std::string head(kPackageHeaderBytes, '\0');
+            std::string head(kPackageTableBytes, '\0');
             head.resize(ReadFull(*file, head.data(), head.size()));
             const PackageHeader header = ParsePackageHeader(head);
             const std::optional<uint64_t> size = file->Size();
@@ -564,7 +564,7 @@ class Session {
                 why = "is no package.";
                 return std::nullopt;
             }
-            PackageNeeds needs = ReadPackageNeeds(*file, header, *size);
+            PackageNeeds needs = ReadPackageNeeds(*file, header, *size, head);
             if (needs.damage) {
                 why = "is damaged: " + *needs.damage + ".";
                 return std::nullopt;

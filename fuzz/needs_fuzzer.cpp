@@ -16,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (header.kind != PackageHeader::Kind::Package) return 0;
     MemoryFile file(bytes, 61);
     const PackageNeeds needs = ReadPackageNeeds(file, header, bytes.size());
+    // With the first bytes read already, as a caller reads them with the header: the same.
+    MemoryFile again(bytes, 61);
+    const std::string first = bytes.substr(0, bytes.size() / 2);
+    again.Seek(first.size());
+    const PackageNeeds primed = ReadPackageNeeds(again, header, bytes.size(), first);
+    Check(primed.names == needs.names && primed.damage == needs.damage);
     if (needs.damage) {
         Check(!needs.damage->empty() && needs.names.empty());
         return 0;

@@ -1,5 +1,7 @@
 #include "packages/package_needs.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -13,19 +15,33 @@ constexpr uint16_t kFirstVersionWithNameLengths = 64;
 // No real name is longer; a longer one is a damaged table.
 constexpr int64_t kLongestName = 1024;
 
-// Bytes of the file from an offset on, a block at a time.
+// Bytes of the file from an offset on, a block at a time; the file's first bytes, read already
+// with its header, are taken from memory, where the name table mostly lies.
 class TableReader {
   public:
-    TableReader(ReadableFile& file, uint64_t fileSize) : file_(file), size_(fileSize) {}
+    TableReader(ReadableFile& file, uint64_t fileSize, std::string_view first)
+        : file_(file), size_(fileSize), first_(first) {}
 
     // False when the offset lies past the end or the file cannot seek there.
     bool At(uint64_t offset) {
-        if (offset > size_ || !file_.Seek(offset)) return false;
+        if (offset > size_) return false;
         filled_ = used_ = 0;
-        return true;
+        if (offset < first_.size()) {
+            inFirst_ = true;
+            firstAt_ = static_cast<size_t>(offset);
+            return true;
+        }
+        inFirst_ = false;
+        return file_.Seek(offset);
     }
     // The next byte; none at the end of the file.
     std::optional<unsigned char> Byte() {
+        if (inFirst_) {
+            if (firstAt_ < first_.size()) return static_cast<unsigned char>(first_[firstAt_++]);
+            // Past what was read with the header: the file goes on from there.
+            inFirst_ = false;
+            if (!file_.Seek(first_.size())) return std::nullopt;
+        }
         if (used_ == filled_) {
             filled_ = ReadFull(file_, block_, sizeof block_);
             used_ = 0;
@@ -61,6 +77,9 @@ class TableReader {
   private:
     ReadableFile& file_;
     uint64_t size_;
+    std::string_view first_;
+    bool inFirst_ = false;
+    size_t firstAt_ = 0;
     // Small: the tables of most packages are some hundred bytes, and a read copies its block.
     char block_[1024];
     size_t filled_ = 0, used_ = 0;
@@ -103,13 +122,15 @@ std::optional<std::string> ReadName(TableReader& in, uint16_t version) {
 
 }  // namespace
 
-PackageNeeds ReadPackageNeeds(ReadableFile& file, const PackageHeader& header, uint64_t fileSize) {
+PackageNeeds ReadPackageNeeds(ReadableFile& file, const PackageHeader& header, uint64_t fileSize,
+                              std::string_view firstBytes) {
     PackageNeeds needs;
     if (const std::optional<std::string> damage = PackageDamage(header, fileSize)) {
         needs.damage = *damage;
         return needs;
     }
-    TableReader in(file, fileSize);
+    TableReader in(file, fileSize,
+                   firstBytes.substr(0, std::min<uint64_t>(firstBytes.size(), fileSize)));
     std::vector<std::string> names;
     names.reserve(header.names.count);
     if (header.names.count > 0 && !in.At(header.names.offset)) {

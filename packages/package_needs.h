@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "packages/package_header.h"
@@ -21,5 +22,9 @@ struct PackageNeeds {
 };
 
 // Reads the name and import tables of the open package of `fileSize` bytes whose header is
-// `header` (a package, as ParsePackageHeader said). Throws FileError as the file's reads do.
-PackageNeeds ReadPackageNeeds(ReadableFile& file, const PackageHeader& header, uint64_t fileSize);
+// `header` (a package, as ParsePackageHeader said). `firstBytes` are the file's first bytes,
+// read already with the header (kPackageTableBytes of them save a read of the name table,
+// which mostly follows the header). Throws FileError as the file's reads do.
+constexpr size_t kPackageTableBytes = 1024;
+PackageNeeds ReadPackageNeeds(ReadableFile& file, const PackageHeader& header, uint64_t fileSize,
+                              std::string_view firstBytes = {});

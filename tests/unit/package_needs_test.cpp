@@ -13,9 +13,21 @@
 
 namespace {
 
+// Read from the file alone, and with its first bytes read already as a caller has them: the
+// same either way.
 PackageNeeds NeedsOf(const std::string& bytes) {
     MemoryFile file(bytes, 777);
-    return ReadPackageNeeds(file, ParsePackageHeader(bytes), bytes.size());
+    const PackageNeeds alone = ReadPackageNeeds(file, ParsePackageHeader(bytes), bytes.size());
+    for (size_t first : {size_t{56}, size_t{100}, kPackageTableBytes}) {
+        MemoryFile again(bytes, 777);
+        const std::string head = bytes.substr(0, first);
+        again.Seek(head.size());
+        const PackageNeeds primed =
+            ReadPackageNeeds(again, ParsePackageHeader(bytes), bytes.size(), head);
+        EXPECT_EQ(primed.names, alone.names) << first;
+        EXPECT_EQ(primed.damage, alone.damage) << first;
+    }
+    return alone;
 }
 
 // The first engine's names before version 64 (NUL-ended, no length) and after, the second
