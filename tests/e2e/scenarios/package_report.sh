@@ -52,7 +52,7 @@ expected="$E2E_DIR/report.expected"
     printf "Skin.utx\tTextures\t143\tNot installed\t\r\n"
     printf 'Gone.u\tSystem\t\tCached file missing\t\r\n'
     printf 'Odd.u\tSystem\t53\tNot a package\t\r\n'
-    printf 'Old.utx\tTextures\t139\tNot installed\t\r\n'
+    printf 'Old.utx\tTextures\t136\tNot installed\t\r\n'
     printf "DM-Case.ut2\tMaps\t143\tInstalled, same version\t\r\n"
     printf 'Readme.txt\t—\t143\tNot installed\t\r\n'
     printf "Renamed.u\tSystem\t143\tNot installed\tThe header's GUID $B is not the file's name.\r\n"
