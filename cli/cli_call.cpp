@@ -50,6 +50,10 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"install",
          {CliCommand::Install, "install FILE...",
           "installs downloads (.uz2, packages, mod installers, archives) into the game"}},
+        {"why",
+         {CliCommand::Why, "why NAME",
+          "every copy of a package name the game can load, the one it loads first, and a "
+          "version mismatch"}},
         {"needs",
          {CliCommand::Needs, "needs NAME|FILE...",
           "the packages each needs, and where the game finds each: installed, cached or "
@@ -302,6 +306,11 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         case CliCommand::Compress:
         case CliCommand::Decompress:
             return ParseFilesInto(call, words, name);
+        case CliCommand::Why:
+            if (words.size() != 1 || (words[0].rfind("-", 0) == 0 && words[0].size() > 1))
+                return Wrong("why takes one package name", name);
+            call.files = words;
+            return {call, ""};
         case CliCommand::Install:
         case CliCommand::Needs:
             for (const std::string& word : words)

@@ -19,6 +19,7 @@ enum class CliCommand {
     Decompress,
     Install,
     Needs,
+    Why,
     Prune
 };
 

@@ -27,6 +27,7 @@
 #include "game/purge_setting.h"
 #include "packages/download_archive.h"
 #include "packages/needed_package_finder.h"
+#include "packages/package_copies.h"
 #include "packages/package_needs.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
@@ -112,6 +113,8 @@ class Session {
                 return Install();
             case CliCommand::Needs:
                 return WithIndex([this] { return Needs(); });
+            case CliCommand::Why:
+                return WithIndex([this] { return Why(); });
             case CliCommand::Help:
             case CliCommand::Version:
                 break;
@@ -488,6 +491,39 @@ class Session {
                 return folder;
         }
         return std::nullopt;
+    }
+
+    // Every copy of a package name the game can load, the one it loads first, and whether an
+    // installed copy's GUID is not a cached version's: the "version mismatch" players meet.
+    int Why() {
+        const std::string& name = call_.files.front();
+        PackageCopies found =
+            CopiesOfPackage(console_.files(), console_.inspector(), state_.gameFolder,
+                            state_.game.layout, state_.table, name);
+        if (found.copies.empty()) {
+            Error("No copy of " + name + " is installed or cached.");
+            return kCliFailed;
+        }
+        for (PackageCopy& copy : found.copies) copy.path = console_.PathForUser(copy.path);
+        if (call_.json) {
+            WriteJson(WhyJson(LoadedGameForJson(), name, found));
+        } else {
+            std::string out;
+            for (const PackageCopy& copy : found.copies)
+                out += std::string(copy.where == PackageCopy::Where::Installed ? "installed"
+                                                                               : "cached") +
+                       "\t" + copy.path + "\t" + copy.key + "\t" + copy.guid.value_or("") + "\t" +
+                       (copy.generations ? std::to_string(*copy.generations) : "") + "\t" +
+                       (copy.size ? std::to_string(*copy.size) : "") + "\t" +
+                       (copy.loadsFirst ? "loads first" : "") + "\n";
+            console_.WriteOut(out);
+        }
+        if (found.mismatch)
+            Error("Version mismatch: an installed copy of " + name +
+                  " has another GUID than a version the cache holds; a server that sends that "
+                  "version meets the installed copy first. Move the one the server needs into "
+                  "place, or remove the other.");
+        return kCliDone;
     }
 
     // What each package named needs, and where the game finds each need.

@@ -229,3 +229,21 @@ std::string NeedsJson(const JsonGame& game, const std::vector<NeedsOfPackage>& p
     document["packages"] = std::move(list);
     return Written(document);
 }
+
+std::string WhyJson(const JsonGame& game, const std::string& name, const PackageCopies& found) {
+    Json document = Document("why", game);
+    document["name"] = Text(name);
+    Json copies = Json::array();
+    for (const PackageCopy& copy : found.copies)
+        copies.push_back(
+            {{"where", copy.where == PackageCopy::Where::Installed ? "installed" : "cached"},
+             {"path", Text(copy.path)},
+             {"key", copy.key.empty() ? Json(nullptr) : Json(Text(copy.key))},
+             {"guid", copy.guid ? Json(*copy.guid) : Json(nullptr)},
+             {"generations", copy.generations ? Json(*copy.generations) : Json(nullptr)},
+             {"size", copy.size ? Json(*copy.size) : Json(nullptr)},
+             {"loads_first", copy.loadsFirst}});
+    document["copies"] = std::move(copies);
+    document["mismatch"] = found.mismatch;
+    return Written(document);
+}

@@ -9,6 +9,7 @@
 #include "commands/install_packages.h"
 #include "commands/remove_stale_entries.h"
 #include "packages/needed_package_finder.h"
+#include "packages/package_copies.h"
 #include "packages/package_survey.h"
 
 // The command line's --json documents: one per command on standard output, for scripts, with
@@ -46,6 +47,9 @@ struct NeedsOfPackage {
     std::vector<FoundPackage> needs;
 };
 std::string NeedsJson(const JsonGame& game, const std::vector<NeedsOfPackage>& packages);
+
+// `why`: every copy of a package name, the one loaded first, and a version mismatch.
+std::string WhyJson(const JsonGame& game, const std::string& name, const PackageCopies& found);
 
 // A command that was understood and failed before its own document: what went wrong, as its
 // last message says. `game` is null when none was loaded or found.

@@ -5,6 +5,7 @@
 #include "cli/cli_call.h"
 #include "cli/cli_run.h"
 #include "cli/console_user_interface.h"
+#include "packages/package_header.h"
 #include "platform/posix/posix_parallel_work.h"
 #include "test_support.h"
 #include "tests/model/model_ansi_code_page.h"
@@ -266,6 +267,36 @@ TEST(Cli, NeedsNamesEachNeedAndWhereItIsFound) {
         << rig.console.out;
     EXPECT_EQ(rig.Run({"needs", "Nothing.u"}), kCliFailed);
     EXPECT_NE(rig.console.err.find("No package named Nothing.u"), std::string::npos);
+}
+
+// why: every copy of a name in the game's order, the installed one loaded first, and the
+// mismatch of a cached version whose GUID the installed copy has not; as text and JSON.
+TEST(Cli, WhyNamesEveryCopyAndAVersionMismatch) {
+    CliRig rig;
+    const std::string game = kGame;
+    const std::array<uint32_t, 4> installed{0xA, 1, 1, 1}, cached{0xB, 2, 2, 2};
+    rig.console.files_.PutFile(game + "Maps\\DM-A.ut2", PackageBytes(128, installed, "i", 3));
+    rig.console.files_.PutFile(game + "Cache\\G1.uxx", PackageBytes(128, cached, "c", 1));
+    EXPECT_EQ(rig.Run({"why", "DM-A.ut2"}), kCliDone) << rig.console.err;
+    const std::string in = GuidText(installed), ca = GuidText(cached);
+    EXPECT_EQ(rig.console.out,
+              "installed\tC:\\Games\\UT2004\\Maps\\DM-A.ut2\t\t" + in + "\t3\t" +
+                  std::to_string(rig.console.files_.FileBytes(game + "Maps\\DM-A.ut2")->size()) +
+                  "\tloads first\n"
+                  "cached\tC:\\Games\\UT2004\\Cache\\G1.uxx\tG1\t" +
+                  ca + "\t1\t" +
+                  std::to_string(rig.console.files_.FileBytes(game + "Cache\\G1.uxx")->size()) +
+                  "\t\n");
+    EXPECT_NE(rig.console.err.find("Version mismatch"), std::string::npos);
+    EXPECT_EQ(rig.Run({"--json", "why", "DM-A"}), kCliDone);
+    EXPECT_NE(rig.console.out.find("\"mismatch\": true"), std::string::npos) << rig.console.out;
+    EXPECT_NE(rig.console.out.find("\"loads_first\": true"), std::string::npos);
+    // The same bytes cached as installed: no mismatch.
+    rig.console.files_.PutFile(game + "Cache\\G1.uxx", PackageBytes(128, installed, "i", 3));
+    EXPECT_EQ(rig.Run({"--json", "why", "DM-A.ut2"}), kCliDone);
+    EXPECT_NE(rig.console.out.find("\"mismatch\": false"), std::string::npos);
+    EXPECT_EQ(rig.Run({"why", "Nowhere.u"}), kCliFailed);
+    EXPECT_EQ(rig.Run({"why"}), kCliWrongCall);
 }
 
 TEST(Cli, DeletesOnlyWhenToldOrAnswered) {

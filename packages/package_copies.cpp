@@ -1,0 +1,73 @@
+#include "packages/package_copies.h"
+
+#include "cache/cache_paths.h"
+#include "files/first_bytes.h"
+#include "packages/package_header.h"
+#include "util/ascii_case.h"
+
+namespace {
+
+// The name less an extension the game knows: "CTF-Face.unr" is CTF-Face, "Mod.v2" stays.
+std::string PackageNameOf(const std::string& name, const PackageClassifier& classifier) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return name;
+    return classifier.FolderForExtension(name) == kNoFolder ? name : name.substr(0, dot);
+}
+
+void ReadIdentity(FileSystem& files, PackageCopy& copy) {
+    FirstBytes first = ReadFirstBytesAndSize(files, copy.path, kPackageHeaderBytes, true);
+    copy.size = first.size;
+    if (!first.bytes) return;
+    PackageHeader header = ParsePackageHeader(*first.bytes);
+    if (header.kind != PackageHeader::Kind::Package) return;
+    // A package of the first engine keeps its GUID in its heritage table.
+    if (first.file) ReadHeritageGuid(*first.file, header, first.bytes->size());
+    if (header.guid) copy.guid = GuidText(*header.guid);
+    copy.generations = header.generations;
+}
+
+}  // namespace
+
+PackageCopies CopiesOfPackage(FileSystem& files, FileInspector& inspector,
+                              const std::string& gameFolder, const GameLayout& layout,
+                              const CacheTable& table, const std::string& name) {
+    PackageCopies result;
+    const std::string package = PackageNameOf(name, layout.classifier);
+    if (!IsUsableAsFileName(package)) return result;
+    for (const PackageKind& kind : layout.classifier.kinds()) {
+        // Only the kind of the name given, when it gives one.
+        if (package != name && !EqualsIgnoringCase(name.substr(package.size() + 1), kind.extension))
+            continue;
+        std::vector<std::string> folders{kind.folder};
+        folders.insert(folders.end(), kind.alsoIn.begin(), kind.alsoIn.end());
+        for (const std::string& folder : folders) {
+            PackageCopy copy;
+            copy.path = DestinationPath(gameFolder, folder, package + "." + kind.extension);
+            if (inspector.KindOf(copy.path) != FileInspector::Kind::File) continue;
+            ReadIdentity(files, copy);
+            result.copies.push_back(std::move(copy));
+        }
+    }
+    for (const CacheEntry& entry : table.entries()) {
+        if (!EqualsIgnoringCase(PackageNameOf(entry.fileName, layout.classifier), package) ||
+            !IsUsableInPath(entry.guid))
+            continue;
+        if (package != name && !EqualsIgnoringCase(entry.fileName, name)) continue;
+        PackageCopy copy;
+        copy.where = PackageCopy::Where::Cached;
+        copy.path = CachedFilePath(gameFolder, layout, entry.guid);
+        copy.key = entry.guid;
+        if (inspector.KindOf(copy.path) != FileInspector::Kind::File) continue;
+        ReadIdentity(files, copy);
+        result.copies.push_back(std::move(copy));
+    }
+    if (!result.copies.empty()) result.copies.front().loadsFirst = true;
+    for (const PackageCopy& installed : result.copies) {
+        if (installed.where != PackageCopy::Where::Installed || !installed.guid) continue;
+        for (const PackageCopy& cached : result.copies)
+            if (cached.where == PackageCopy::Where::Cached && cached.guid &&
+                !EqualsIgnoringCase(*cached.guid, *installed.guid))
+                result.mismatch = true;
+    }
+    return result;
+}

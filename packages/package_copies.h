@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cache/cache_table.h"
+#include "cache/game_layout.h"
+#include "platform/file_inspector.h"
+#include "platform/file_system.h"
+
+// Every copy of a package name the game can load, in the order it looks: each of its Paths=
+// folders for the name's kind, then each cache entry of that name. Offline the game loads the
+// first; a server that sends a cached version whose GUID another installed copy does not share
+// meets that installed copy first, which players see as "version mismatch".
+struct PackageCopy {
+    enum class Where { Installed, Cached };
+    Where where = Where::Installed;
+    std::string path;
+    std::string key;  // the cache entry's, when cached
+    std::optional<std::string> guid;
+    std::optional<uint32_t> generations;
+    std::optional<uint64_t> size;
+    bool loadsFirst = false;
+};
+
+struct PackageCopies {
+    std::vector<PackageCopy> copies;
+    // An installed copy's GUID is not that of a cached version of the same name.
+    bool mismatch = false;
+};
+
+// `name` is a package's file name ("CTF-Face.unr") or its name alone ("CTF-Face").
+PackageCopies CopiesOfPackage(FileSystem& files, FileInspector& inspector,
+                              const std::string& gameFolder, const GameLayout& layout,
+                              const CacheTable& table, const std::string& name);
