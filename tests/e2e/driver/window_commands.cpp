@@ -20,7 +20,18 @@ void WaitWindow(Driver& driver, const Words& words) {
     driver.main = WaitForTopWindow(caption, driver.timeoutMs);
     Expect(driver.main != nullptr,
            "no window '" + caption + "' within " + std::to_string(driver.timeoutMs) + " ms");
+    // The window exists, with its caption, before its initialisation has run (the load of the
+    // index among it); it shows only after. A command sent or posted before then meets a
+    // window half made, so wait until it shows and its own message loop has taken a marker.
+    const DWORD start = GetTickCount();
+    while (IsWindow(driver.main) && !IsWindowVisible(driver.main)) {
+        Expect(GetTickCount() - start < driver.timeoutMs,
+               "the window '" + caption + "' did not show within " +
+                   std::to_string(driver.timeoutMs) + " ms");
+        Sleep(10);
+    }
     SyncOrFail(driver);
+    AwaitPosted(driver);
     if (!driver.process.get()) {
         DWORD pid = 0;
         GetWindowThreadProcessId(driver.main, &pid);
