@@ -195,6 +195,14 @@ json '[keys_unsorted[]] == ["format", "command", "game", "packages"] and .comman
       .packages[0].needs[2] == {"name": "GoneTex", "found": "missing", "path": null, "key": null} and
       (.packages[0].needs[1].found | test("^(installed|cached)$"))' "needs --json"
 expect 1 --game "$game" needs Nowhere.u
+# why: every copy of a name, the one loaded first, and whether an installed one mismatches.
+expect 0 --game "$game" --json why DM-Tarn.ut2
+json '[keys_unsorted[]] == ["format", "command", "game", "name", "copies", "mismatch"] and
+      .command == "why" and .name == "DM-Tarn.ut2" and .copies[0].where == "installed" and
+      ([.copies[] | [keys_unsorted[]]] | unique) == [["where", "path", "key", "guid",
+          "generations", "size", "loads_first"]] and .copies[0].loads_first == true and
+      (.mismatch | type) == "boolean"' "why --json"
+expect 1 --game "$game" why Nowhere.u
 expect 0 --version
 grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
 echo "PASS cli_checks"
