@@ -21,15 +21,9 @@ void WaitWindow(Driver& driver, const Words& words) {
     Expect(driver.main != nullptr,
            "no window '" + caption + "' within " + std::to_string(driver.timeoutMs) + " ms");
     // The window exists, with its caption, before its initialisation has run (the load of the
-    // index among it); it shows only after. A command sent or posted before then meets a
-    // window half made, so wait until it shows and its own message loop has taken a marker.
-    const DWORD start = GetTickCount();
-    while (IsWindow(driver.main) && !IsWindowVisible(driver.main)) {
-        Expect(GetTickCount() - start < driver.timeoutMs,
-               "the window '" + caption + "' did not show within " +
-                   std::to_string(driver.timeoutMs) + " ms");
-        Sleep(10);
-    }
+    // index among it). A command sent or posted before then meets a window half made, so wait
+    // until a message loop has taken a posted marker: the window's own once its initialisation
+    // is done, or that of a box the initialisation shows, which the script then expects.
     SyncOrFail(driver);
     AwaitPosted(driver);
     if (!driver.process.get()) {
