@@ -10,7 +10,6 @@
 #include "commands/failure_boxes.h"
 #include "files/first_bytes.h"
 #include "platform/file_error.h"
-#include "util/ascii_case.h"
 
 namespace {
 
@@ -18,11 +17,6 @@ const std::vector<std::string> kNoFolders;
 
 std::string FailedMove(const CacheEntry& entry) {
     return "Move of " + entry.fileName + " failed.";
-}
-
-// An entry as a line of the index, in capitals: the key of the versions left out.
-std::string LineOf(const CacheEntry& entry) {
-    return AsciiUppercased(entry.guid) + '=' + AsciiUppercased(entry.fileName);
 }
 
 // True when the file at `installed` is the cached file's copy byte for byte, and not the cached
@@ -71,9 +65,9 @@ RemovalTally MoveToFolders(CacheState& state, Platform& platform, const RemovalP
         if (platform.list.GetSel(j) > 0) selected.push_back(state.table.entry(j));
     const std::vector<std::optional<std::string>> leftFor =
         OtherVersionsLeftOut(platform.files, state.gameFolder, state.game.layout, selected);
-    std::unordered_map<std::string, std::string> taken;  // by LineOf, the version moved instead
+    std::unordered_map<std::string, std::string> taken;  // by EntryLineKey, the version moved instead
     for (size_t i = 0; i < selected.size(); ++i)
-        if (leftFor[i]) taken.emplace(LineOf(selected[i]), *leftFor[i]);
+        if (leftFor[i]) taken.emplace(EntryLineKey(selected[i]), *leftFor[i]);
     std::vector<std::pair<CacheEntry, std::string>> leftOut;
 
     RemovalTally tally =
@@ -89,7 +83,7 @@ RemovalTally MoveToFolders(CacheState& state, Platform& platform, const RemovalP
                 failures.Report(FailedMove(entry), "a name that cannot be used");
                 return false;
             }
-            if (const auto other = taken.find(LineOf(entry)); other != taken.end()) {
+            if (const auto other = taken.find(EntryLineKey(entry)); other != taken.end()) {
                 leftOut.emplace_back(entry, other->second);
                 return false;
             }

@@ -63,6 +63,10 @@ class HandledEntries {
 
 }  // namespace
 
+std::string EntryLineKey(const CacheEntry& entry) {
+    return AsciiUppercased(entry.guid) + '=' + AsciiUppercased(entry.fileName);
+}
+
 RemovalTally RunRemoval(CacheState& state, Platform& platform, const std::string& caption,
                         const RemovalPacing& pacing,
                         const std::function<bool(const CacheEntry&)>& handle) {
@@ -90,18 +94,15 @@ RemovalTally RunRemoval(CacheState& state, Platform& platform, const std::string
     // The lines whose files went, by key and name in capitals: a second line of the same goes
     // with the first.
     std::unordered_set<std::string> gone;
-    const auto lineOf = [](const CacheEntry& entry) {
-        return AsciiUppercased(entry.guid) + '=' + AsciiUppercased(entry.fileName);
-    };
     Clock::time_point lastRewrite = Clock::now();
     for (size_t i = 0; i < entries.size(); ++i) {
         if (progress) {
             progress->BeginPackage(entries[i].fileName, static_cast<int>(i));
             if (progress->CancelRequested()) break;
         }
-        if (gone.count(lineOf(entries[i])) || handle(entries[i])) {
+        if (gone.count(EntryLineKey(entries[i])) || handle(entries[i])) {
             handled.Add(rows[i], entries[i]);
-            gone.insert(lineOf(entries[i]));
+            gone.insert(EntryLineKey(entries[i]));
             ++tally.done;
         }
         if (!handled.empty() && Clock::now() - lastRewrite >= pacing.rewriteEvery &&

@@ -33,6 +33,10 @@ struct RemovalTally {
     bool begun = false;
 };
 
+// An entry as its line of the index, in capitals ("GUID-N=NAME"): one key for a line listed
+// twice and for the versions of a name a Move leaves.
+std::string EntryLineKey(const CacheEntry& entry);
+
 // The body of Move and Delete: `handle` is tried on the entry of each selected row, in table
 // order, and says whether its file went. A row listed twice (the same key and name) goes with
 // the first, without a second try at the file that went. The entries whose files went leave list

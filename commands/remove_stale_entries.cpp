@@ -35,7 +35,7 @@ std::vector<int> StaleEntries(const CacheState& state, FileSystem& files) {
 struct Leftover {
     std::string path;
     uint64_t size = 0;
-    std::string what;  // "a .uz download of CTF-Face.unr"
+    std::string what;  // what CacheTmpFile says it holds
 };
 
 std::vector<Leftover> LeftoverDownloads(const CacheState& state, Platform& platform,

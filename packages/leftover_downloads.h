@@ -22,8 +22,8 @@ struct CacheTmpFile {
     std::string path;
     std::optional<uint64_t> size;
     bool download = false;  // a leftover download, which Remove Stale Entries removes
-    // What it holds ("a .uz download of DM-Deck16][.unr"), or, for another file, why it is
-    // kept ("its first bytes are no download's").
+    // What it holds ("a .uz download of" and the package its header names), or, for another
+    // file, why it is kept ("its first bytes are no download's").
     std::string what;
 };
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-// "DM-Deck16][.unr" less its extension.
+// A file name less its extension.
 std::string Stem(const std::string& fileName) {
     const size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);

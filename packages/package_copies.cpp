@@ -7,7 +7,7 @@
 
 namespace {
 
-// The name less an extension the game knows: "CTF-Face.unr" is CTF-Face, "Mod.v2" stays.
+// The name less an extension the loaded game knows; a name of another ending stays whole.
 std::string PackageNameOf(const std::string& name, const PackageClassifier& classifier) {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return name;

@@ -31,7 +31,7 @@ struct PackageCopies {
     bool mismatch = false;
 };
 
-// `name` is a package's file name ("CTF-Face.unr") or its name alone ("CTF-Face").
+// `name` is a package's file name, with its extension, or its name alone for every kind.
 PackageCopies CopiesOfPackage(FileSystem& files, FileInspector& inspector,
                               const std::string& gameFolder, const GameLayout& layout,
                               const CacheTable& table, const std::string& name);
