@@ -240,7 +240,7 @@ class Session {
     }
 
     int Check() {
-        SurveySources sources{console_.files(), console_.inspector()};
+        SurveySources sources{console_.files(), console_.inspector(), true};
         const std::vector<SurveyRow> rows =
             SurveyCache(sources, state_.gameFolder, state_.game.layout, state_.table);
         const std::string purge = PurgeNote(console_.files(), state_.game.ini);

@@ -125,7 +125,11 @@ std::string CheckJson(const JsonGame& game, const std::vector<SurveyRow>& rows,
     Json list = Json::array();
     std::map<std::string, int> counts;
     uint64_t cached = 0;
+    int lacking = 0;
     for (const SurveyRow& row : rows) {
+        Json missing = Json::array();
+        for (const std::string& name : row.missing) missing.push_back(Text(name));
+        if (!row.missing.empty()) ++lacking;
         list.push_back({{"name", Text(row.name)},
                         {"key", row.entry >= 0 ? Json(Text(row.key)) : Json(nullptr)},
                         {"kind", Kind(row.kind)},
@@ -136,13 +140,15 @@ std::string CheckJson(const JsonGame& game, const std::vector<SurveyRow>& rows,
                         {"listed", row.entry >= 0},
                         {"generations", OrNull(row.generations)},
                         {"versions", row.versions},
-                        {"chosen_version", row.chosenVersion}});
+                        {"chosen_version", row.chosenVersion},
+                        {"missing", std::move(missing)}});
         ++counts[StateId(row.state)];
         if (row.size) cached += *row.size;
     }
     document["rows"] = std::move(list);
     document["counts"] = counts;
     document["cached_bytes"] = cached;
+    document["lacking"] = lacking;
     document["summary"] = Text(SummaryLine(rows));
     document["purge_note"] = purgeNote.empty() ? Json(nullptr) : Json(Text(purgeNote));
     return Written(document);

@@ -7,7 +7,7 @@ constexpr char kCaption[] = "Checking Installed Packages";
 }  // namespace
 
 std::optional<std::vector<SurveyRow>> RunSurvey(const CacheState& state, Platform& platform,
-                                                FileInspector& inspector) {
+                                                FileInspector& inspector, bool needs) {
     if (!state.loaded()) {
         platform.ui.ShowMessage(kNothingLoadedMessage, nullptr, BoxStyle::Ok);
         return std::nullopt;
@@ -19,7 +19,7 @@ std::optional<std::vector<SurveyRow>> RunSurvey(const CacheState& state, Platfor
     const std::unique_ptr<WorkProgress> progress =
         platform.ui.ShowProgress(kCaption, table.count());
     if (table.count() > 0) progress->BeginPackage(table.entries()[0].fileName, 0);
-    SurveySources sources{platform.files, inspector};
+    SurveySources sources{platform.files, inspector, needs};
     // After each entry: the next one shown, and the user's Cancel heard.
     bool cancelled = false;
     std::vector<SurveyRow> rows =

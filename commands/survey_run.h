@@ -11,6 +11,7 @@
 
 // Tools > Check Installed Packages and the selections built on it: the survey of the loaded
 // cache behind the progress window of long work, which can cancel after the current entry.
-// None when nothing is loaded (a box says so) or the user cancelled.
+// None when nothing is loaded (a box says so) or the user cancelled. With `needs`, each
+// package's needs and missing packages too, as Check shows them.
 std::optional<std::vector<SurveyRow>> RunSurvey(const CacheState& state, Platform& platform,
-                                                FileInspector& inspector);
+                                                FileInspector& inspector, bool needs = false);

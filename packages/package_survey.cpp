@@ -11,8 +11,10 @@
 #include "cache/package_classifier.h"
 #include "files/first_bytes.h"
 #include "packages/leftover_downloads.h"
+#include "packages/needed_package_finder.h"
 #include "packages/package_difference.h"
 #include "packages/package_header.h"
+#include "packages/package_needs.h"
 #include "platform/file_error.h"
 #include "util/ascii_case.h"
 #include "util/count_text.h"
@@ -248,6 +250,24 @@ SurveyRow SurveyEntry(SurveySources& sources, const std::string& gameFolder,
             return row;
         }
     }
+    if (package && sources.needs && first.file && row.size) {
+        // The tables lie anywhere in the file: the comparison with an installed twin goes on
+        // from after the first bytes, where the file is put back.
+        try {
+            PackageNeeds needs = ReadPackageNeeds(*first.file, header, *row.size, *first.bytes);
+            if (needs.damage) {
+                row.state = PackageState::Damaged;
+                row.note = "The cached package is damaged: " + *needs.damage + ".";
+                return row;
+            }
+            row.needs = std::move(needs.names);
+        } catch (const FileError&) {
+            row.state = PackageState::Unreadable;
+            row.note = "The cached file cannot be read.";
+            return row;
+        }
+        if (!first.file->Seek(first.bytes->size())) first.file.reset();
+    }
     row.generations = header.generations;
     if (package) NoteKeyAgainstHeader(row, entry.guid, header);
     if (!placeable) {
@@ -320,6 +340,7 @@ std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& ga
         if (progress && !progress(i + 1, table.count())) return rows;
     }
     MarkCachedVersions(rows);
+    if (sources.needs) MarkMissingNeeds(sources.inspector, gameFolder, layout, table, rows);
     std::vector<SurveyRow> unlisted = SurveyUnlisted(sources, gameFolder, layout, table);
     rows.insert(rows.end(), std::make_move_iterator(unlisted.begin()),
                 std::make_move_iterator(unlisted.end()));
@@ -378,6 +399,22 @@ bool IsLeftoverDownloadName(std::string_view name) {
     for (char c : name.substr(0, name.size() - kEnding.size()))
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+void MarkMissingNeeds(FileInspector& inspector, const std::string& gameFolder,
+                      const GameLayout& layout, const CacheTable& table,
+                      std::vector<SurveyRow>& rows) {
+    const NeededPackageFinder finder(inspector, gameFolder, layout, table);
+    // Most packages need the same few (the game's own): each name is looked for once.
+    std::unordered_map<std::string, bool> missing;
+    for (SurveyRow& row : rows) {
+        row.missing.clear();
+        for (const std::string& name : row.needs) {
+            auto [it, added] = missing.emplace(AsciiUppercased(name), false);
+            if (added) it->second = finder.Find(name).where == FoundPackage::Where::Missing;
+            if (it->second) row.missing.push_back(name);
+        }
+    }
 }
 
 bool IsRedundantCopy(const SurveyRow& row) {

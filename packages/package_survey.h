@@ -52,11 +52,18 @@ struct SurveyRow {
     // whether this is the one Select Not Installed takes.
     int versions = 1;
     bool chosenVersion = true;
+    // With SurveySources::needs: the packages a cached package imports, and of those the ones
+    // the game finds nowhere (installed, nor cached), in import order.
+    std::vector<std::string> needs;
+    std::vector<std::string> missing;
 };
 
 struct SurveySources {
     FileSystem& files;
     FileInspector& inspector;
+    // Whether each cached package's name and import tables are read too, for what it needs:
+    // Check asks, the selections do not.
+    bool needs = false;
 };
 
 // Where the game finds an installed file of this name: the first of its Paths= folders for the
@@ -83,13 +90,20 @@ void MarkCachedVersions(std::vector<SurveyRow>& rows);
 // True for the name of a download the game left in its Cache folder: hex digits and ".tmp".
 bool IsLeftoverDownloadName(std::string_view name);
 
-// Every entry of the table in table order, then the unlisted files. `progress` hears of each
+// Every entry of the table in table order, then the unlisted files; with `sources.needs` each
+// row's needs and missing packages too. `progress` hears of each
 // entry done (done, total) and stops the survey by answering false; the rows so far are then
 // returned without the unlisted files.
 using SurveyProgress = std::function<bool(int done, int total)>;
 std::vector<SurveyRow> SurveyCache(SurveySources& sources, const std::string& gameFolder,
                                    const GameLayout& layout, const CacheTable& table,
                                    const SurveyProgress& progress = {});
+
+// Fills each row's missing packages: those of its needs that the game finds neither installed
+// nor cached, as NeededPackageFinder looks, each name asked once.
+void MarkMissingNeeds(FileInspector& inspector, const std::string& gameFolder,
+                      const GameLayout& layout, const CacheTable& table,
+                      std::vector<SurveyRow>& rows);
 
 // A row whose entry is a redundant copy: the same package or file is installed.
 bool IsRedundantCopy(const SurveyRow& row);

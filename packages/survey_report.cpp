@@ -42,6 +42,8 @@ const char* ColumnTitle(SurveyColumn column) {
             return "Size";
         case SurveyColumn::State:
             return "State";
+        case SurveyColumn::Missing:
+            return "Missing";
         case SurveyColumn::Note:
             return "Note";
     }
@@ -63,6 +65,12 @@ std::string SizeText(uint64_t bytes) {
 }
 
 namespace {
+
+std::string MissingText(const SurveyRow& row) {
+    std::string text;
+    for (const std::string& name : row.missing) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
 
 std::string KindText(const std::string& kind, const std::string& noKind = kNoKindDash) {
     return kind == kNoFolder ? noKind : kind;
@@ -115,6 +123,8 @@ std::string CellText(const SurveyRow& row, SurveyColumn column) {
             return row.size ? SizeText(*row.size) : std::string();
         case SurveyColumn::State:
             return StateText(row.state);
+        case SurveyColumn::Missing:
+            return MissingText(row);
         case SurveyColumn::Note:
             return row.note;
     }
@@ -129,7 +139,8 @@ std::string ReportText(const std::vector<SurveyRow>& rows, const std::string& no
     for (const SurveyRow& row : rows) {
         text += Cell(row.name) + "\t" + Cell(KindText(row.kind, noKind)) + "\t" +
                 (row.size ? std::to_string(*row.size) : std::string()) + "\t" +
-                StateText(row.state) + "\t" + Cell(row.note) + "\r\n";
+                StateText(row.state) + "\t" + Cell(MissingText(row)) + "\t" + Cell(row.note) +
+                "\r\n";
     }
     return text;
 }
@@ -139,8 +150,10 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     uint64_t total = 0;
     int entries = 0;
     std::set<std::string> several;
+    int lacking = 0;
     for (const SurveyRow& row : rows) {
         ++counts[row.state];
+        if (!row.missing.empty()) ++lacking;
         if (row.size) total += *row.size;
         if (row.entry >= 0) ++entries;
         if (row.versions > 1) several.insert(AsciiUppercased(row.name));
@@ -163,6 +176,10 @@ std::string SummaryLine(const std::vector<SurveyRow>& rows) {
     if (const auto kept = counts.find(PackageState::OtherCacheFile); kept != counts.end())
         line += "; " + CountText(static_cast<uint64_t>(kept->second), "other .tmp file kept",
                                  "other .tmp files kept");
+    if (lacking > 0)
+        line +=
+            "; " + (lacking == 1 ? std::string("1 entry lacks a package it needs")
+                                 : std::to_string(lacking) + " entries lack packages they need");
     if (!several.empty())
         line +=
             "; " + CountText(several.size(), "name", "names") + " cached in more than one version";

@@ -6,11 +6,12 @@
 #include "packages/package_survey.h"
 
 // The report's columns, in the order they show.
-enum class SurveyColumn { Name, Kind, Size, State, Note };
-constexpr int kSurveyColumns = 5;
+enum class SurveyColumn { Name, Kind, Size, State, Missing, Note };
+constexpr int kSurveyColumns = 6;
 const char* ColumnTitle(SurveyColumn column);
 
-// A cell as the report window shows it: sizes as "1.5 MB".
+// A cell as the report window shows it: sizes as "1.5 MB", missing packages by name, between
+// commas.
 std::string CellText(const SurveyRow& row, SurveyColumn column);
 
 // How the window shows no kind: a dash, which no folder is named.

@@ -52,7 +52,7 @@ expect 0 --game "$game" list
 printf '[Core.System]\r\nPurgeCacheDays=30\r\nCachePath=../Cache\r\n' >"$work/UT2004/System/UT2004.ini"
 expect 0 --game "$game" check
 grep -q "has not used for 30 days (PurgeCacheDays" "$work/err.txt" || fail "check's purge note: $(cat "$work/err.txt")"
-head -1 "$work/out.txt" | grep -q "^Name	Kind	Size	State	Note$" || fail "check's header line"
+head -1 "$work/out.txt" | grep -q "^Name	Kind	Size	State	Missing	Note$" || fail "check's header line"
 grep -q "^DM-Tarn.ut2	Maps	300123	Not installed" "$work/out.txt" || fail "check's rows"
 expect 2 --game "$game" move
 grep -q "usage: tarnbrook" "$work/err.txt" || fail "no usage line for a wrong call"
@@ -150,9 +150,12 @@ json '.format == 1 and .command == "list" and .game.name == "Unreal Tournament 2
       [.entries[].kind] == ["Textures", null]' "list --json"
 expect 0 --game "$game" check --json
 json '[keys_unsorted[]] == ["format", "command", "game", "rows", "counts", "cached_bytes",
-                            "summary", "purge_note"] and
+                            "lacking", "summary", "purge_note"] and
       ([.rows[] | [keys_unsorted[]]] | unique) == [["name", "key", "kind", "size", "state",
-          "state_text", "note", "listed", "generations", "versions", "chosen_version"]] and
+          "state_text", "note", "listed", "generations", "versions", "chosen_version",
+          "missing"]] and
+      all(.rows[]; (.missing | type) == "array") and .lacking == ([.rows[] |
+          select(.missing != [])] | length) and
       all(.rows[]; (.state | test("^[a-z_]+$")) and (.size | type) == "number") and
       .rows[0].state == "not_installed" and .rows[0].state_text == "Not installed" and
       .rows[0].size == $size and (.counts | add) == (.rows | length) and

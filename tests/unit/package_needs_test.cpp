@@ -3,9 +3,14 @@
 // command line's needs.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "cli/json_report.h"
 #include "commands/index_loader.h"
 #include "packages/needed_package_finder.h"
 #include "packages/package_needs.h"
+#include "packages/package_survey.h"
+#include "packages/survey_report.h"
 #include "test_support.h"
 #include "tests/model/model_file_inspector.h"
 #include "tests/support/memory_file.h"
@@ -105,6 +110,97 @@ TEST(PackageNeeds, TheCommandLineNamesWhereEachNeedIsFound) {
     EXPECT_EQ(cached.key, GuidText(tex));
     EXPECT_EQ(finder.Find("Gone").where, FoundPackage::Where::Missing);
     EXPECT_EQ(finder.Find("Core").where, FoundPackage::Where::Missing);  // no Core.u here
+}
+
+// A UT99 client as players have one: Core and Botpack installed in System, GenFluid in
+// Textures, and in the cache a CTF map that needs them, a texture package cached beside it and
+// one found nowhere; a second map needs that texture package too, a third is installed byte
+// for byte; a sound package nobody needs.
+class NeedsCache : public ::testing::Test, protected Fixture {
+  protected:
+    const std::string game = "C:\\UnrealTournament\\";
+    ModelFileInspector inspector{files};
+    static constexpr std::array<uint32_t, 4> kFace{1, 2, 3, 4}, kTex{5, 5, 5, 5}, kTwin{8, 8, 8, 8},
+        kSame{9, 9, 9, 9}, kSound{3, 3, 3, 3};
+    std::string same;
+
+    NeedsCache() {
+        files.PutFile(game + "System\\UnrealTournament.ini",
+                      "[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\n"
+                      "Paths=../Textures/*.utx\r\nPaths=../Sounds/*.uax\r\n");
+        files.PutFile(game + "System\\Core.u", PackageFixture(69, {6, 1, 6, 1}, "c", 1, 0));
+        files.PutFile(game + "System\\Botpack.u", PackageFixture(69, {7, 7, 7, 7}, "b", 1, 0));
+        files.PutFile(game + "Textures\\GenFluid.utx", PackageFixture(61, {6, 6, 6, 6}, "g", 1, 0));
+        Cache(kFace, PackageFixture(69, kFace, std::string(900, 'm'), 1, 0, kPackageTag,
+                                    {"Botpack", "genfluid", "CTF-Tex", "Gone"}));
+        Cache(kTex, PackageFixture(69, kTex, "t", 1, 0));
+        Cache(kTwin,
+              PackageFixture(69, kTwin, std::string(700, 'w'), 1, 0, kPackageTag, {"ctf-tex"}));
+        same = PackageFixture(69, kSame, std::string(600, 's'), 1, 0, kPackageTag, {"Botpack"});
+        Cache(kSame, same);
+        files.PutFile(game + "Maps\\DM-Same.unr", same);
+        Cache(kSound, PackageFixture(69, kSound, "s", 1, 0));
+        files.PutFile(
+            game + "Cache\\cache.ini",
+            IndexBytes({"[Cache]", GuidText(kFace) + "=CTF-Face.unr",
+                        GuidText(kTex) + "=CTF-Tex.utx", GuidText(kTwin) + "=DM-Twin.unr",
+                        GuidText(kSame) + "=DM-Same.unr", GuidText(kSound) + "=Lonely.uax"}));
+        LoadCacheIndex(state, platform, game + "Cache\\cache.ini");
+    }
+    void Cache(const std::array<uint32_t, 4>& guid, const std::string& bytes) {
+        files.PutFile(game + "Cache\\" + GuidText(guid) + ".uxx", bytes);
+    }
+    std::vector<SurveyRow> Check() {
+        SurveySources sources{files, inspector, true};
+        return SurveyCache(sources, state.gameFolder, state.game.layout, state.table);
+    }
+};
+
+// Check reads each package's needs beside its state: the map lacks the one found nowhere, in
+// the column, the text, the JSON and the summary; the installed twin is still told byte for
+// byte after its tables were read.
+TEST_F(NeedsCache, CheckNamesWhatEachEntryLacks) {
+    const std::vector<SurveyRow> rows = Check();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].needs,
+              (std::vector<std::string>{"Core", "Botpack", "genfluid", "CTF-Tex", "Gone"}));
+    EXPECT_EQ(rows[0].missing, (std::vector<std::string>{"Gone"}));
+    EXPECT_TRUE(rows[1].missing.empty());
+    EXPECT_TRUE(rows[2].missing.empty());
+    EXPECT_EQ(rows[3].state, PackageState::SameInstalled);
+    EXPECT_EQ(CellText(rows[0], SurveyColumn::Missing), "Gone");
+    EXPECT_NE(ReportText(rows).find("\tNot installed\tGone\t"), std::string::npos);
+    EXPECT_NE(SummaryLine(rows).find("; 1 entry lacks a package it needs;"), std::string::npos)
+        << SummaryLine(rows);
+    const nlohmann::json json = nlohmann::json::parse(CheckJson(JsonGame{}, rows, ""));
+    EXPECT_EQ(json["rows"][0]["missing"], nlohmann::json::array({"Gone"}));
+    EXPECT_EQ(json["rows"][1]["missing"], nlohmann::json::array());
+    EXPECT_EQ(json["lacking"], 1);
+
+    // Without the texture package cached, both maps lack it; a selection's survey reads no
+    // tables.
+    FileFailure why;
+    files.RemoveFile(game + "Cache\\" + GuidText(kTex) + ".uxx", why);
+    const std::vector<SurveyRow> again = Check();
+    EXPECT_EQ(again[0].missing, (std::vector<std::string>{"CTF-Tex", "Gone"}));
+    EXPECT_EQ(again[2].missing, (std::vector<std::string>{"ctf-tex"}));
+    EXPECT_NE(SummaryLine(again).find("; 2 entries lack packages they need;"), std::string::npos);
+    SurveySources plain{files, inspector};
+    EXPECT_TRUE(
+        SurveyCache(plain, state.gameFolder, state.game.layout, state.table)[0].needs.empty());
+}
+
+// A cached package whose import table is broken is damaged, with the table's reason.
+TEST_F(NeedsCache, CheckTellsADamagedImportTable) {
+    std::string broken =
+        PackageFixture(69, kTwin, std::string(700, 'w'), 1, 0, kPackageTag, {"ctf-tex"});
+    broken[ParsePackageHeader(broken).imports.offset + 1] = '\x3F';
+    Cache(kTwin, broken);
+    const std::vector<SurveyRow> rows = Check();
+    EXPECT_EQ(rows[2].state, PackageState::Damaged);
+    EXPECT_NE(rows[2].note.find("The cached package is damaged: its import table is broken"),
+              std::string::npos)
+        << rows[2].note;
 }
 
 }  // namespace

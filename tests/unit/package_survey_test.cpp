@@ -496,16 +496,16 @@ TEST_F(SurveyTest, TheReportAsTextSummaryAndSortedColumns) {
     const std::string bigSize = std::to_string(Package(128, kA).size() + 2000);
 
     EXPECT_EQ(ReportText(rows),
-              "Name\tKind\tSize\tState\tNote\r\n"
+              "Name\tKind\tSize\tState\tMissing\tNote\r\n"
               "DM-Same.ut2\tMaps\t" +
                   bigSize +
-                  "\tInstalled, same version\t\r\n"
+                  "\tInstalled, same version\t\t\r\n"
                   "Tex Tab.utx\tTextures\t" +
                   std::to_string(Package(128, kB).size()) +
-                  "\tNot installed\tThe header's GUID DEADBEEF000000010000000200000003 is "
+                  "\tNot installed\t\tThe header's GUID DEADBEEF000000010000000200000003 is "
                   "not the file's name.\r\n"
-                  "Gone.u\tSystem\t\tCached file missing\t\r\n"
-                  "STRAY.uxx\t\t8\tNot listed in cache.ini\t\r\n");
+                  "Gone.u\tSystem\t\tCached file missing\t\t\r\n"
+                  "STRAY.uxx\t\t8\tNot listed in cache.ini\t\t\r\n");
     EXPECT_EQ(SummaryLine(rows),
               "3 entries: 1 already installed (same version); 1 not installed; 1 cached file "
               "missing; 1 cached file not listed; 2 KB in the cache.");

@@ -549,7 +549,7 @@ void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {
 }
 
 void CCacheDialog::OnCheckInstalledPackages() {
-    std::optional<std::vector<SurveyRow>> rows = RunSurvey(state_, platform_, inspector_);
+    std::optional<std::vector<SurveyRow>> rows = RunSurvey(state_, platform_, inspector_, true);
     if (!rows) return;
     PackageReportDialog report(std::move(*rows), PurgeNote(files_, state_.game.ini));
     report.DoModal();

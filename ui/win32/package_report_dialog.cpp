@@ -7,7 +7,7 @@
 namespace {
 
 // Column widths in pixels, for the template's 440-unit width at the dialog font.
-constexpr int kColumnWidths[kSurveyColumns] = {170, 80, 70, 150, 300};
+constexpr int kColumnWidths[kSurveyColumns] = {170, 80, 70, 150, 120, 300};
 
 std::vector<ReportListDialog::Column> SurveyColumns() {
     std::vector<ReportListDialog::Column> columns;

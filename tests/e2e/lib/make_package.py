@@ -11,7 +11,7 @@ download cut short (its export table lies past the end); a smaller body with the
 a server's stripped copy.
 
 As a program: make_package.py PATH VERSION [GUID-HEX] [GENERATIONS] [BODY-BYTES] [LICENSEE]
-[TAG-HEX]. Killing Floor's packages (and Red Orchestra's) begin with KILLING_FLOOR_TAG."""
+[TAG-HEX] [NEEDS], NEEDS the packages it imports beside Core, between commas. Killing Floor's packages (and Red Orchestra's) begin with KILLING_FLOOR_TAG."""
 import struct
 import sys
 
@@ -62,5 +62,6 @@ if __name__ == "__main__":
     body = b"x" * (int(sys.argv[5]) if len(sys.argv) > 5 else 20)
     licensee = int(sys.argv[6]) if len(sys.argv) > 6 else 29
     tag = int(sys.argv[7], 16) if len(sys.argv) > 7 else TAG
+    needs = sys.argv[8].split(",") if len(sys.argv) > 8 and sys.argv[8] else []
     with open(path, "wb") as out:
-        out.write(package(guid, body, generations, version, licensee, tag))
+        out.write(package(guid, body, generations, version, licensee, tag, needs=needs))

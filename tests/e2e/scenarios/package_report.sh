@@ -13,9 +13,12 @@ G=11111111222222223333333344444444
 R=44444444333333332222222211111111
 K=6B29FC40CA471067B31D00DD010662DA
 make_game Maps System Textures
+# What every package needs is installed, as in a real game; one map needs a texture package
+# found nowhere.
+pkg "$GAME/System/Core.u" 128 C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0
 pkg "$GAME/Cache/$A-1.uxx" 128 $A
 pkg "$GAME/Maps/DM-Same.ut2" 128 $A
-pkg "$GAME/Cache/$B-1.uxx" 128 $B
+pkg "$GAME/Cache/$B-1.uxx" 128 $B 1 20 29 9E2A83C1 Tarn-Tex
 pkg "$GAME/Maps/DM-Other.ut2" 128 $G
 pkg "$GAME/Cache/$G-1.uxx" 128 $G
 pkg "$GAME/Maps/dm-case.UT2" 128 $G
@@ -38,7 +41,7 @@ wait-window
 expect-count 10
 press 141
 dialog-wait-enabled 254
-dialog-expect-text-has 252 '10 entries: 2 already installed (same version); 1 installed with the same GUID but other bytes; 1 other version installed; 4 not installed; 1 cached file missing; 1 not a package; 1 cached file not listed'
+dialog-expect-text-has 252 '10 entries: 2 already installed (same version); 1 installed with the same GUID but other bytes; 1 other version installed; 4 not installed; 1 cached file missing; 1 not a package; 1 cached file not listed; 1 entry lacks a package it needs'
 dialog-press 254
 clipboard-to 'C:\\tarnbrook\\report.txt'
 expect-dialog 'Installed Packages' cancel
@@ -46,18 +49,18 @@ DRIVE
 cp "$C/tarnbrook/report.txt" "$clip"
 expected="$E2E_DIR/report.expected"
 {
-    printf 'Name\tKind\tSize\tState\tNote\r\n'
-    printf 'DM-Same.ut2\tMaps\t143\tInstalled, same version\t\r\n'
-    printf "DM-Other.ut2\tMaps\t143\tAnother version installed\tThe installed package's GUID is $G.\r\n"
-    printf "Skin.utx\tTextures\t143\tNot installed\t\r\n"
-    printf 'Gone.u\tSystem\t\tCached file missing\t\r\n'
-    printf 'Odd.u\tSystem\t53\tNot a package\t\r\n'
-    printf 'Old.utx\tTextures\t136\tNot installed\t\r\n'
-    printf "DM-Case.ut2\tMaps\t143\tInstalled, same version\t\r\n"
-    printf 'Readme.txt\t—\t143\tNot installed\t\r\n'
-    printf "Renamed.u\tSystem\t143\tNot installed\tThe header's GUID $B is not the file's name.\r\n"
-    printf "DM-Cut.ut2\tMaps\t1131\tInstalled, same GUID, other file\tThe installed copy is damaged: its import table reaches past its end: it needs at least 1119 bytes, the file has 100 bytes.\r\n"
-    printf 'STRAY.uxx\t\t1\tNot listed in cache.ini\t\r\n'
+    printf 'Name\tKind\tSize\tState\tMissing\tNote\r\n'
+    printf 'DM-Same.ut2\tMaps\t143\tInstalled, same version\t\t\r\n'
+    printf "DM-Other.ut2\tMaps\t164\tAnother version installed\tTarn-Tex\tThe installed package's GUID is $G.\r\n"
+    printf "Skin.utx\tTextures\t143\tNot installed\t\t\r\n"
+    printf 'Gone.u\tSystem\t\tCached file missing\t\t\r\n'
+    printf 'Odd.u\tSystem\t53\tNot a package\t\t\r\n'
+    printf 'Old.utx\tTextures\t136\tNot installed\t\t\r\n'
+    printf "DM-Case.ut2\tMaps\t143\tInstalled, same version\t\t\r\n"
+    printf 'Readme.txt\t—\t143\tNot installed\t\t\r\n'
+    printf "Renamed.u\tSystem\t143\tNot installed\t\tThe header's GUID $B is not the file's name.\r\n"
+    printf "DM-Cut.ut2\tMaps\t1131\tInstalled, same GUID, other file\t\tThe installed copy is damaged: its import table reaches past its end: it needs at least 1119 bytes, the file has 100 bytes.\r\n"
+    printf 'STRAY.uxx\t\t1\tNot listed in cache.ini\t\t\r\n'
 } >"$expected"
 diff "$expected" "$clip" || fail "the copied report differs"
 
