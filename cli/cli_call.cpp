@@ -16,7 +16,8 @@ namespace {
 constexpr char kSelection[] =
     "SELECTION is --all, --kind KIND (repeatable), --redundant (the cached copies installed byte\n"
     "for byte, as Tools > Select Already Installed), --not-installed (what move can install, as\n"
-    "Tools > Select Not Installed) or real file names";
+    "Tools > Select Not Installed) or real file names; --with-needs adds the cached packages\n"
+    "they need, and what those need, as Tools > Select What These Need";
 
 struct CommandInfo {
     CliCommand command;
@@ -30,16 +31,16 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"check",
          {CliCommand::Check, "check", "the report of what is installed, as tab-separated text"}},
         {"move",
-         {CliCommand::Move, "move [--make-folders] SELECTION",
+         {CliCommand::Move, "move [--make-folders] [--with-needs] SELECTION",
           "moves cached packages into the game's folders"}},
         {"delete",
-         {CliCommand::Delete, "delete [--yes] SELECTION",
+         {CliCommand::Delete, "delete [--yes] [--even-if-needed] [--with-needs] SELECTION",
           "deletes cached packages from the cache"}},
         {"prune",
          {CliCommand::Prune, "prune [--yes]",
           "removes the entries whose cached file is gone from cache.ini"}},
         {"export",
-         {CliCommand::Export, "export DIR SELECTION",
+         {CliCommand::Export, "export DIR [--with-needs] SELECTION",
           "writes the game's redirect files (.uz2, or .uz for the first engine's games)"}},
         {"compress",
          {CliCommand::Compress, "compress FILE... -o DIR [--format uz2|uz]",
@@ -191,6 +192,11 @@ CliParse ParseSelection(CliCall call, const std::vector<std::string>& words,
             call.yes = true;
         } else if (!afterOptions && word == "--make-folders" && call.command == CliCommand::Move) {
             call.makeFolders = true;
+        } else if (!afterOptions && word == "--even-if-needed" &&
+                   call.command == CliCommand::Delete) {
+            call.evenIfNeeded = true;
+        } else if (!afterOptions && word == "--with-needs") {
+            call.withNeeds = true;
         } else if (!afterOptions && word.rfind("--", 0) == 0) {
             return Wrong("unknown option " + word, name);
         } else {

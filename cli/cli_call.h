@@ -42,6 +42,8 @@ struct CliCall {
     bool yes = false;                      // delete or prune without asking
     bool json = false;                     // --json: one JSON document on standard output
     bool makeFolders = false;              // move: make a missing folder of the game
+    bool evenIfNeeded = false;             // delete: also what a kept package needs
+    bool withNeeds = false;                // move, delete, export: what the selected need too
     std::optional<RedirectFormat> format;  // compress --format uz|uz2; else the game's
     std::string helpFor;                   // Help: "tarnbrook move --help" names move
 };

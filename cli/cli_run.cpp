@@ -28,6 +28,7 @@
 #include "packages/download_archive.h"
 #include "packages/needed_package_finder.h"
 #include "packages/package_copies.h"
+#include "packages/package_dependencies.h"
 #include "packages/package_needs.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
@@ -256,9 +257,22 @@ class Session {
         return kCliDone;
     }
 
-    // Selects the entries of the call in the list; false, with a message, for a name no entry
-    // has.
+    // Selects the entries of the call in the list, and with --with-needs the cached packages
+    // they need; false, with a message, for a name no entry has.
     bool Select() {
+        if (!SelectGiven()) return false;
+        if (call_.withNeeds) {
+            std::vector<int> chosen;
+            for (int i = 0; i < state_.table.count(); ++i)
+                if (list_.GetSel(i) > 0) chosen.push_back(i);
+            const GameFiles game{console_.files(), console_.inspector(), state_.gameFolder,
+                                 state_.game.layout, state_.table};
+            for (int i : CachedNeedsOf(game, chosen)) list_.SetSel(true, i);
+        }
+        return true;
+    }
+
+    bool SelectGiven() {
         const CacheTable& table = state_.table;
         const CliSelection& selection = call_.selection;
         if (selection.all) {
@@ -328,16 +342,28 @@ class Session {
         RemovalPacing pacing;
         pacing.progressFrom = 0;
         pacing.rewriteWhenNothingSelected = false;
-        const RemovalTally tally = deleting ? DeleteFromCache(state_, platform_, pacing)
+        const NeededGuard guard{console_.inspector(), call_.evenIfNeeded
+                                                          ? NeededGuard::Answer::Delete
+                                                          : NeededGuard::Answer::Keep};
+        const RemovalTally tally = deleting ? DeleteFromCache(state_, platform_, pacing, &guard)
                                             : MoveToFolders(state_, platform_, pacing);
+        if (!tally.keptAsNeeded.empty()) {
+            std::string lines = tally.keptAsNeededText;
+            std::replace(lines.begin(), lines.end(), '\n', ';');
+            lines.pop_back();
+            Error("Kept in the cache, as packages that stay need " +
+                  std::string(tally.keptAsNeeded.size() == 1 ? "it" : "them") + ": " + lines +
+                  ". Give --even-if-needed to delete " +
+                  (tally.keptAsNeeded.size() == 1 ? "it" : "them") + " too.");
+        }
         // Done counts the files that went, never a line that another writer dropped meanwhile.
         const bool rewritten = state_.unwrittenRemovals.empty();
         const size_t failed = selected.size() - tally.done - tally.leftOut;
         // A question answered no did nothing, which the answer said.
         if (!declined_) Error(RemovalSummary(deleting, tally, selected.size(), rewritten));
         if (call_.json)
-            WriteJson(
-                RemovalJson(LoadedGameForJson(), deleting, selected.size(), tally.done, rewritten));
+            WriteJson(RemovalJson(LoadedGameForJson(), deleting, selected.size(), tally.done,
+                                  rewritten, tally.keptAsNeeded));
         return failed > 0 || ui_.errors() > 0 || !rewritten ? kCliFailed : kCliDone;
     }
 
@@ -555,7 +581,7 @@ class Session {
                 continue;
             }
             std::string why;
-            const std::optional<PackageNeeds> needs = NeedsOfFile(path, why);
+            const std::optional<PackageNeeds> needs = NeedsOfFile(console_.files(), path, why);
             if (!needs) {
                 Error(console_.PathForUser(path) + " " + why);
                 allRead = false;
@@ -581,35 +607,6 @@ class Session {
             console_.WriteOut(out);
         }
         return allRead ? kCliDone : kCliFailed;
-    }
-
-    // The needs of the package file at `path`; none, with why, for one that is no package or
-    // whose tables are damaged.
-    std::optional<PackageNeeds> NeedsOfFile(const std::string& path, std::string& why) {
-        std::unique_ptr<ReadableFile> file = console_.files().OpenForReading(path);
-        if (!file) {
-            why = "cannot be read.";
-            return std::nullopt;
-        }
-        try {
-            std::string head(kPackageTableBytes, '\0');
-            head.resize(ReadFull(*file, head.data(), head.size()));
-            const PackageHeader header = ParsePackageHeader(head);
-            const std::optional<uint64_t> size = file->Size();
-            if (header.kind != PackageHeader::Kind::Package || !size) {
-                why = "is no package.";
-                return std::nullopt;
-            }
-            PackageNeeds needs = ReadPackageNeeds(*file, header, *size, head);
-            if (needs.damage) {
-                why = "is damaged: " + *needs.damage + ".";
-                return std::nullopt;
-            }
-            return needs;
-        } catch (const FileError&) {
-            why = "could not be read to the end.";
-            return std::nullopt;
-        }
     }
 
     int Install() {

@@ -77,6 +77,8 @@ std::string OneLine(const std::string& text) {
 int ConsoleUserInterface::ShowMessage(const std::string& text, const char*, BoxStyle style) {
     if (style == BoxStyle::OkCancel || style == BoxStyle::YesNo)
         return answer_(text) ? kIdOk : kIdCancel;
+    // The command line answers its questions with its options, never with this box.
+    if (style == BoxStyle::YesNoCancel) return answer_(text) ? kIdOk : kIdNo;
     if (style == BoxStyle::Error) {
         ++errors_;
         lastComplaint_ = OneLine(text);

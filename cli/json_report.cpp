@@ -173,11 +173,16 @@ std::string InstallJson(const JsonGame& game, const InstallReport& report) {
 }
 
 std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, size_t done,
-                        bool rewritten) {
+                        bool rewritten, const std::vector<std::string>& keptAsNeeded) {
     Json document = Document(deleting ? "delete" : "move", game);
     document["selected"] = selected;
     document["done"] = done;
     document["index_rewritten"] = rewritten;
+    if (deleting) {
+        Json kept = Json::array();
+        for (const std::string& name : keptAsNeeded) kept.push_back(Text(name));
+        document["kept_as_needed"] = std::move(kept);
+    }
     return Written(document);
 }
 

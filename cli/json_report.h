@@ -37,7 +37,7 @@ std::string InstallJson(const JsonGame& game, const InstallReport& report);
 // Move's (or Delete's): how many entries were selected, how many left the cache, and whether
 // the index's rewrite landed.
 std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, size_t done,
-                        bool rewritten);
+                        bool rewritten, const std::vector<std::string>& keptAsNeeded = {});
 std::string PruneJson(const JsonGame& game, const StaleRemoval& removal);
 std::string ExportJson(const JsonGame& game, const std::string& folder, RedirectFormat format,
                        const ExportSummary& summary);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cache/cache_entry.h"
 #include "commands/cache_state.h"
@@ -30,6 +31,10 @@ struct RemovalTally {
     size_t done = 0;
     // Move only: the other versions of a name left in the cache, the one taken beside them.
     size_t leftOut = 0;
+    // Delete only: the packages kept because packages that stay need them, by file name, and
+    // who needs each, a line each.
+    std::vector<std::string> keptAsNeeded;
+    std::string keptAsNeededText;
     bool begun = false;
 };
 

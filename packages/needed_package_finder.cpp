@@ -59,6 +59,7 @@ FoundPackage NeededPackageFinder::Find(const std::string& name) const {
                 found.where = FoundPackage::Where::Cached;
                 found.path = path;
                 found.key = entry.guid;
+                found.entry = it->second;
             }
         }
     }

@@ -17,6 +17,7 @@ struct FoundPackage {
     Where where = Where::Missing;
     std::string path;  // the installed file, or the cached one
     std::string key;   // the cache entry's key, when cached
+    int entry = -1;    // the cache entry's index in the table, when cached
 };
 
 const char* WhereId(FoundPackage::Where where);  // "installed", "cached", "missing"

@@ -1,11 +1,13 @@
 #include "packages/package_needs.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "files/first_bytes.h"
+#include "platform/file_error.h"
 #include "util/ascii_case.h"
 #include "util/utf.h"
 
@@ -170,4 +172,32 @@ PackageNeeds ReadPackageNeeds(ReadableFile& file, const PackageHeader& header, u
         if (seen.insert(AsciiUppercased(*object)).second) needs.names.push_back(*object);
     }
     return needs;
+}
+
+std::optional<PackageNeeds> NeedsOfFile(FileSystem& files, const std::string& path,
+                                        std::string& why) {
+    std::unique_ptr<ReadableFile> file = files.OpenForReading(path);
+    if (!file) {
+        why = "cannot be read.";
+        return std::nullopt;
+    }
+    try {
+        std::string head(kPackageTableBytes, '\0');
+        head.resize(ReadFull(*file, head.data(), head.size()));
+        const PackageHeader header = ParsePackageHeader(head);
+        const std::optional<uint64_t> size = file->Size();
+        if (header.kind != PackageHeader::Kind::Package || !size) {
+            why = "is no package.";
+            return std::nullopt;
+        }
+        PackageNeeds needs = ReadPackageNeeds(*file, header, *size, head);
+        if (needs.damage) {
+            why = "is damaged: " + *needs.damage + ".";
+            return std::nullopt;
+        }
+        return needs;
+    } catch (const FileError&) {
+        why = "could not be read to the end.";
+        return std::nullopt;
+    }
 }

@@ -28,3 +28,8 @@ struct PackageNeeds {
 constexpr size_t kPackageTableBytes = 1024;
 PackageNeeds ReadPackageNeeds(ReadableFile& file, const PackageHeader& header, uint64_t fileSize,
                               std::string_view firstBytes = {});
+
+// The needs of the package file at `path`; none, with why ("is no package.", "is damaged: …."),
+// for one that cannot be read, is no package or whose tables are damaged.
+std::optional<PackageNeeds> NeedsOfFile(FileSystem& files, const std::string& path,
+                                        std::string& why);

@@ -8,14 +8,16 @@
 
 // What the logic asks of the main window: boxes, the wait cursor, the label.
 enum class BoxStyle {
-    Ok,        // MB_OK: one OK button, no icon
-    OkCancel,  // MB_OKCANCEL: OK (default) and Cancel, no icon
-    Error,     // a failure report: OK with the stop icon
-    YesNo,     // MB_YESNO with the question icon: Yes answers kIdOk, No kIdCancel
+    Ok,           // MB_OK: one OK button, no icon
+    OkCancel,     // MB_OKCANCEL: OK (default) and Cancel, no icon
+    Error,        // a failure report: OK with the stop icon
+    YesNo,        // MB_YESNO with the question icon: Yes answers kIdOk, No kIdCancel
+    YesNoCancel,  // MB_YESNOCANCEL with the warning icon: Yes kIdOk, No kIdNo, Cancel kIdCancel
 };
 
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
+constexpr int kIdNo = 7;
 
 class UserInterface {
   public:

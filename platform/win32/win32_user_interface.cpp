@@ -22,6 +22,8 @@ UINT BoxType(BoxStyle style) {
             return MB_OK | MB_ICONHAND;
         case BoxStyle::YesNo:
             return MB_YESNO | MB_ICONQUESTION;
+        case BoxStyle::YesNoCancel:
+            return MB_YESNOCANCEL | MB_ICONWARNING;
         case BoxStyle::Ok:
             break;
     }
@@ -35,6 +37,7 @@ int Win32UserInterface::ShowMessage(const std::string& text, const char* caption
     const int answer =
         MessageBoxW(window_.hwnd(), WideOf(WithLongWordsBroken(text, kLongestWord)).c_str(),
                     WideOf(title).c_str(), BoxType(style));
+    if (answer == IDNO && style == BoxStyle::YesNoCancel) return kIdNo;
     return answer == IDOK || answer == IDYES ? kIdOk : kIdCancel;
 }
 

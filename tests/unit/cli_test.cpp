@@ -2,6 +2,8 @@
 // test model through a console that records what it wrote.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "cli/cli_call.h"
 #include "cli/cli_run.h"
 #include "cli/console_user_interface.h"
@@ -57,6 +59,9 @@ TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
         {{"export", "/srv/redirect", "--redundant"}, "ok"},
         {{"move", "--not-installed", "--all"}, "one of"},
         {{"move", "--redundant", "--not-installed"}, "one of"},
+        {{"delete", "--yes", "--even-if-needed", "--with-needs", "T.utx"}, "ok"},
+        {{"export", "/srv/redirect", "--with-needs", "--kind", "Maps"}, "ok"},
+        {{"move", "--even-if-needed", "--all"}, "unknown option"},
     };
     for (const auto& c : cases) {
         const CliParse parse = ParseCliArguments(c.arguments);
@@ -492,6 +497,55 @@ TEST(Cli, SaysWhenNoGameIsFound) {
     console.err.clear();
     EXPECT_EQ(RunCli({"--version"}, console), kCliDone);
     EXPECT_EQ(console.out.rfind("tarnbrook ", 0), 0u);
+}
+
+// A map and what it needs, as UT2004 players cache them: DM-A needs the texture package T,
+// cached only; an installed map needs the cached sound package S. delete keeps what a kept
+// package needs, names who needs it and fails, and deletes it with --even-if-needed; a map
+// deleted with --with-needs takes its textures along; move --with-needs moves them beside it.
+TEST(Cli, DeleteKeepsWhatAKeptPackageNeedsAndWithNeedsTakesItAlong) {
+    const auto rig = [] {
+        auto r = std::make_unique<CliRig>();
+        ModelFileSystem& files = r->console.files_;
+        const std::string game = kGame;
+        files.PutFile(kIndex, IndexBytes({"[Cache]", "G1=DM-A.ut2", "G2=T.utx", "G3=S.uax"}));
+        files.PutFile(game + "System\\Core.u", PackageBytes(128, {3, 3, 3, 3}));
+        files.PutFile(game + "Cache\\G1.uxx",
+                      PackageFixture(128, {1, 1, 1, 1}, "m", 1, 29, kPackageTag, {"t"}));
+        files.PutFile(game + "Cache\\G2.uxx", PackageBytes(128, {2, 2, 2, 2}));
+        files.PutFile(game + "Cache\\G3.uxx", PackageBytes(128, {4, 4, 4, 4}));
+        files.PutFile(game + "Maps\\DM-Home.ut2",
+                      PackageFixture(128, {5, 5, 5, 5}, "h", 1, 29, kPackageTag, {"S"}));
+        return r;
+    };
+    {
+        auto r = rig();
+        EXPECT_EQ(r->Run({"delete", "--yes", "T.utx", "S.uax"}), kCliFailed);
+        EXPECT_NE(r->console.err.find("T.utx, which DM-A.ut2 needs"), std::string::npos)
+            << r->console.err;
+        EXPECT_NE(r->console.err.find("S.uax, which DM-Home.ut2 needs"), std::string::npos);
+        EXPECT_NE(r->console.err.find("--even-if-needed"), std::string::npos);
+        EXPECT_TRUE(r->console.files_.FileBytes(std::string(kGame) + "Cache\\G2.uxx"));
+        EXPECT_EQ(r->Run({"--json", "delete", "--yes", "T.utx"}), kCliFailed);
+        EXPECT_NE(r->console.out.find("\"kept_as_needed\": [\n    \"T.utx\""), std::string::npos)
+            << r->console.out;
+        EXPECT_EQ(r->Run({"delete", "--yes", "--even-if-needed", "T.utx"}), kCliDone)
+            << r->console.err;
+        EXPECT_FALSE(r->console.files_.FileBytes(std::string(kGame) + "Cache\\G2.uxx"));
+    }
+    {
+        auto r = rig();
+        EXPECT_EQ(r->Run({"delete", "--yes", "--with-needs", "DM-A.ut2"}), kCliDone)
+            << r->console.err;
+        EXPECT_EQ(r->Index(), IndexBytes({"[Cache]", "G3=S.uax"}));
+    }
+    {
+        auto r = rig();
+        EXPECT_EQ(r->Run({"move", "--with-needs", "DM-A.ut2"}), kCliDone) << r->console.err;
+        EXPECT_TRUE(r->console.files_.FileBytes(std::string(kGame) + "Textures\\T.utx"));
+        EXPECT_TRUE(r->console.files_.FileBytes(std::string(kGame) + "Maps\\DM-A.ut2"));
+        EXPECT_EQ(r->Index(), IndexBytes({"[Cache]", "G3=S.uax"}));
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/json_report.h"
+#include "commands/delete_from_cache.h"
 #include "commands/index_loader.h"
+#include "commands/needs_selection.h"
+#include "commands/selection_commands.h"
 #include "packages/needed_package_finder.h"
 #include "packages/package_needs.h"
 #include "packages/package_survey.h"
@@ -113,18 +116,18 @@ TEST(PackageNeeds, TheCommandLineNamesWhereEachNeedIsFound) {
 }
 
 // A UT99 client as players have one: Core and Botpack installed in System, GenFluid in
-// Textures, and in the cache a CTF map that needs them, a texture package cached beside it and
-// one found nowhere; a second map needs that texture package too, a third is installed byte
-// for byte; a sound package nobody needs.
-class NeedsCache : public ::testing::Test, protected Fixture {
-  protected:
+// Textures, and in the cache a CTF map that needs them, a texture package cached beside it
+// (which needs another cached one) and one found nowhere; a second map needs that texture
+// package too, a third is installed byte for byte; a cached sound package that only an
+// installed map needs.
+struct NeedsClient : Fixture {
     const std::string game = "C:\\UnrealTournament\\";
     ModelFileInspector inspector{files};
     static constexpr std::array<uint32_t, 4> kFace{1, 2, 3, 4}, kTex{5, 5, 5, 5}, kTwin{8, 8, 8, 8},
-        kSame{9, 9, 9, 9}, kSound{3, 3, 3, 3};
+        kSame{9, 9, 9, 9}, kSound{3, 3, 3, 3}, kBase{2, 2, 2, 2};
     std::string same;
 
-    NeedsCache() {
+    NeedsClient() {
         files.PutFile(game + "System\\UnrealTournament.ini",
                       "[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\n"
                       "Paths=../Textures/*.utx\r\nPaths=../Sounds/*.uax\r\n");
@@ -133,7 +136,10 @@ class NeedsCache : public ::testing::Test, protected Fixture {
         files.PutFile(game + "Textures\\GenFluid.utx", PackageFixture(61, {6, 6, 6, 6}, "g", 1, 0));
         Cache(kFace, PackageFixture(69, kFace, std::string(900, 'm'), 1, 0, kPackageTag,
                                     {"Botpack", "genfluid", "CTF-Tex", "Gone"}));
-        Cache(kTex, PackageFixture(69, kTex, "t", 1, 0));
+        Cache(kTex, PackageFixture(69, kTex, "t", 1, 0, kPackageTag, {"TexBase"}));
+        Cache(kBase, PackageFixture(69, kBase, "tb", 1, 0));
+        files.PutFile(game + "Maps\\DM-Kept.unr",
+                      PackageFixture(68, {4, 4, 4, 4}, "k", 1, 0, kPackageTag, {"Lonely"}));
         Cache(kTwin,
               PackageFixture(69, kTwin, std::string(700, 'w'), 1, 0, kPackageTag, {"ctf-tex"}));
         same = PackageFixture(69, kSame, std::string(600, 's'), 1, 0, kPackageTag, {"Botpack"});
@@ -144,7 +150,8 @@ class NeedsCache : public ::testing::Test, protected Fixture {
             game + "Cache\\cache.ini",
             IndexBytes({"[Cache]", GuidText(kFace) + "=CTF-Face.unr",
                         GuidText(kTex) + "=CTF-Tex.utx", GuidText(kTwin) + "=DM-Twin.unr",
-                        GuidText(kSame) + "=DM-Same.unr", GuidText(kSound) + "=Lonely.uax"}));
+                        GuidText(kSame) + "=DM-Same.unr", GuidText(kSound) + "=Lonely.uax",
+                        GuidText(kBase) + "=TexBase.utx"}));
         LoadCacheIndex(state, platform, game + "Cache\\cache.ini");
     }
     void Cache(const std::array<uint32_t, 4>& guid, const std::string& bytes) {
@@ -156,12 +163,14 @@ class NeedsCache : public ::testing::Test, protected Fixture {
     }
 };
 
+class NeedsCache : public ::testing::Test, protected NeedsClient {};
+
 // Check reads each package's needs beside its state: the map lacks the one found nowhere, in
 // the column, the text, the JSON and the summary; the installed twin is still told byte for
 // byte after its tables were read.
 TEST_F(NeedsCache, CheckNamesWhatEachEntryLacks) {
     const std::vector<SurveyRow> rows = Check();
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0].needs,
               (std::vector<std::string>{"Core", "Botpack", "genfluid", "CTF-Tex", "Gone"}));
     EXPECT_EQ(rows[0].missing, (std::vector<std::string>{"Gone"}));
@@ -201,6 +210,110 @@ TEST_F(NeedsCache, CheckTellsADamagedImportTable) {
     EXPECT_NE(rows[2].note.find("The cached package is damaged: its import table is broken"),
               std::string::npos)
         << rows[2].note;
+}
+
+// Rows by file name, for the selections below.
+std::vector<int> Rows(const CacheTable& table, const std::vector<std::string>& names) {
+    std::vector<int> rows;
+    for (int i = 0; i < table.count(); ++i)
+        if (std::find(names.begin(), names.end(), table.entry(i).fileName) != names.end())
+            rows.push_back(i);
+    return rows;
+}
+
+// Tools > Select What These Need adds what the selected packages need from the cache, and what
+// that needs in turn; never an installed need, and says so when there is nothing to add.
+TEST_F(NeedsCache, SelectWhatTheseNeedTakesTheCachedNeedsAlong) {
+    for (int i : Rows(state.table, {"CTF-Face.unr"})) list.SetSel(true, i);
+    EXPECT_EQ(SelectWhatTheseNeed(state, platform, inspector), 2);
+    EXPECT_EQ(list.selectedRows(),
+              Rows(state.table, {"CTF-Face.unr", "CTF-Tex.utx", "TexBase.utx"}));
+    EXPECT_TRUE(ui.boxes().empty());
+
+    SelectNone(state.table, list);
+    for (int i : Rows(state.table, {"DM-Same.unr"})) list.SetSel(true, i);  // needs Botpack alone
+    EXPECT_EQ(SelectWhatTheseNeed(state, platform, inspector), 0);
+    EXPECT_NE(ui.boxes().back().text.find("need no other cached package"), std::string::npos);
+    SelectNone(state.table, list);
+    EXPECT_EQ(SelectWhatTheseNeed(state, platform, inspector), 0);
+    EXPECT_NE(ui.boxes().back().text.find("Select the packages"), std::string::npos);
+}
+
+// Delete From Cache asks before it deletes what a package that stays needs, naming who needs
+// what: No keeps those and deletes the rest, Yes deletes them too, Cancel deletes nothing; the
+// command line's answers need no box. What is deleted together with everything that needs it,
+// or stands installed besides, goes without a question.
+TEST_F(NeedsCache, DeleteAsksBeforeItBreaksAKeptPackage) {
+    const struct {
+        const char* what;
+        std::vector<std::string> selected;
+        std::optional<int> answer;  // of the box; none for no box
+        NeededGuard::Answer guard;
+        std::vector<std::string> left;  // the selected that stay
+        const char* named;              // in the box
+    } cases[] = {
+        {"a texture two maps need, kept",
+         {"CTF-Tex.utx"},
+         kIdNo,
+         NeededGuard::Answer::Ask,
+         {"CTF-Tex.utx"},
+         "CTF-Tex.utx, which CTF-Face.unr and DM-Twin.unr need"},
+        {"what a kept texture needs, kept too",
+         {"CTF-Tex.utx", "TexBase.utx", "DM-Twin.unr"},
+         kIdNo,
+         NeededGuard::Answer::Ask,
+         {"CTF-Tex.utx", "TexBase.utx"},
+         "TexBase.utx, which CTF-Tex.utx needs"},
+        {"deleted anyway", {"CTF-Tex.utx"}, kIdOk, NeededGuard::Answer::Ask, {}, "CTF-Tex.utx"},
+        {"cancelled",
+         {"CTF-Tex.utx", "Lonely.uax"},
+         kIdCancel,
+         NeededGuard::Answer::Ask,
+         {"CTF-Tex.utx", "Lonely.uax"},
+         "Lonely.uax, which DM-Kept.unr needs"},
+        {"every map that needs it goes too",
+         {"CTF-Face.unr", "DM-Twin.unr", "CTF-Tex.utx", "TexBase.utx"},
+         std::nullopt,
+         NeededGuard::Answer::Ask,
+         {},
+         ""},
+        {"installed besides", {"DM-Same.unr"}, std::nullopt, NeededGuard::Answer::Ask, {}, ""},
+        {"the command line keeps it",
+         {"Lonely.uax"},
+         std::nullopt,
+         NeededGuard::Answer::Keep,
+         {"Lonely.uax"},
+         ""},
+        {"--even-if-needed", {"Lonely.uax"}, std::nullopt, NeededGuard::Answer::Delete, {}, ""},
+    };
+    const CacheTable all = state.table;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NeedsClient fresh;
+        for (int i : Rows(fresh.state.table, c.selected)) fresh.list.SetSel(true, i);
+        if (c.answer) fresh.ui.QueueAnswer(kIdOk), fresh.ui.QueueAnswer(*c.answer);
+        const NeededGuard guard{fresh.inspector, c.guard};
+        const RemovalTally tally =
+            DeleteFromCache(fresh.state, fresh.platform, RemovalPacing{}, &guard);
+        // The question "Really?" first, then the one about what is needed.
+        ASSERT_EQ(fresh.ui.boxes().size(), c.answer ? 2u : 1u);
+        if (c.answer) {
+            EXPECT_NE(fresh.ui.boxes()[1].text.find(c.named), std::string::npos)
+                << fresh.ui.boxes()[1].text;
+        }
+        for (const CacheEntry& entry : all.entries()) {
+            const bool selected =
+                std::find(c.selected.begin(), c.selected.end(), entry.fileName) != c.selected.end();
+            const bool left =
+                std::find(c.left.begin(), c.left.end(), entry.fileName) != c.left.end();
+            const bool there =
+                fresh.files.FileBytes(game + "Cache\\" + entry.guid + ".uxx").has_value();
+            EXPECT_EQ(there, !selected || left) << entry.fileName;
+        }
+        if (c.answer == kIdNo || c.guard == NeededGuard::Answer::Keep) {
+            EXPECT_EQ(tally.keptAsNeeded, c.left);
+        }
+    }
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ struct Command {
     RemovalTally (*run)(CacheState&, Platform&, const RemovalPacing&);
     const char* caption;
 };
+RemovalTally Delete(CacheState& state, Platform& platform, const RemovalPacing& pacing) {
+    return DeleteFromCache(state, platform, pacing);
+}
 const Command kCommands[] = {{"Move", MoveToFolders, "Moving To Folders"},
-                             {"Delete", DeleteFromCache, "Deleting From Cache"}};
+                             {"Delete", Delete, "Deleting From Cache"}};
 
 // Entries G0..G(n-1), maps, each with its cached file; all selected.
 struct Rig : Fixture {

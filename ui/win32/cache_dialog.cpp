@@ -11,6 +11,7 @@
 #include "commands/index_loader.h"
 #include "commands/install_packages.h"
 #include "commands/move_to_folders.h"
+#include "commands/needs_selection.h"
 #include "commands/package_selection.h"
 #include "commands/remove_stale_entries.h"
 #include "commands/selection_commands.h"
@@ -145,6 +146,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, ID_TOOLS_CHECK_INSTALLED, 0, &CCacheDialog::OnCheckInstalledPackages},
     {WM_COMMAND, ID_TOOLS_SELECT_INSTALLED, 0, &CCacheDialog::OnSelectAlreadyInstalled},
     {WM_COMMAND, ID_TOOLS_SELECT_NOT_INSTALLED, 0, &CCacheDialog::OnSelectNotInstalled},
+    {WM_COMMAND, ID_TOOLS_SELECT_NEEDS, 0, &CCacheDialog::OnSelectWhatTheseNeed},
     {WM_COMMAND, ID_TOOLS_REMOVE_STALE, 0, &CCacheDialog::OnRemoveStaleEntries},
     {WM_COMMAND, ID_FILE_EXPORT_REDIRECT, 0, &CCacheDialog::OnExportForRedirect},
     {WM_COMMAND, ID_FILE_INSTALL_PACKAGES, 0, &CCacheDialog::OnInstallPackages},
@@ -330,7 +332,8 @@ void CCacheDialog::OnMoveToFolders() {
 }
 
 void CCacheDialog::OnDeleteFromCache() {
-    DeleteFromCache(state_, platform_);
+    const NeededGuard guard{inspector_, NeededGuard::Answer::Ask};
+    DeleteFromCache(state_, platform_, RemovalPacing{}, &guard);
 }
 
 void CCacheDialog::OnSelectAll() {
@@ -561,6 +564,10 @@ void CCacheDialog::OnSelectAlreadyInstalled() {
 
 void CCacheDialog::OnSelectNotInstalled() {
     SelectBySurvey(CanBeInstalled);
+}
+
+void CCacheDialog::OnSelectWhatTheseNeed() {
+    SelectWhatTheseNeed(state_, platform_, inspector_);
 }
 
 void CCacheDialog::OnRemoveStaleEntries() {

@@ -77,6 +77,7 @@ class CCacheDialog : public Dialog {
     void OnCheckInstalledPackages();
     void OnSelectAlreadyInstalled();
     void OnSelectNotInstalled();
+    void OnSelectWhatTheseNeed();
     void OnRemoveStaleEntries();
     void OnExportForRedirect();
     void OnInstallPackages();
