@@ -544,11 +544,7 @@ class Session {
                        (copy.loadsFirst ? "loads first" : "") + "\n";
             console_.WriteOut(out);
         }
-        if (found.mismatch)
-            Error("Version mismatch: an installed copy of " + name +
-                  " has another GUID than a version the cache holds; a server that sends that "
-                  "version meets the installed copy first. Move the one the server needs into "
-                  "place, or remove the other.");
+        if (found.mismatch) Error(MismatchText(name));
         return kCliDone;
     }
 

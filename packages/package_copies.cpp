@@ -3,6 +3,7 @@
 #include "cache/cache_paths.h"
 #include "files/first_bytes.h"
 #include "packages/package_header.h"
+#include "packages/survey_report.h"
 #include "util/ascii_case.h"
 
 namespace {
@@ -70,4 +71,33 @@ PackageCopies CopiesOfPackage(FileSystem& files, FileInspector& inspector,
                 result.mismatch = true;
     }
     return result;
+}
+
+std::string MismatchText(const std::string& name) {
+    return "Version mismatch: an installed copy of " + name +
+           " has another GUID than a version the cache holds; a server that sends that version "
+           "meets the installed copy first. Move the one the server needs into place, or remove "
+           "the other.";
+}
+
+std::string CopiesText(const std::string& name, const PackageCopies& found) {
+    if (found.copies.empty()) return "No copy of " + name + " is installed or cached.";
+    std::string text = "Where the game finds " + name + ", in the order it looks:\n";
+    int n = 0;
+    for (const PackageCopy& copy : found.copies) {
+        text += "\n" + std::to_string(++n) + ". " +
+                (copy.where == PackageCopy::Where::Installed ? "Installed: " : "Cached: ") +
+                copy.path;
+        if (!copy.key.empty()) text += " (entry " + copy.key + ")";
+        std::string facts;
+        if (copy.guid) facts += "GUID " + *copy.guid;
+        if (copy.generations)
+            facts += (facts.empty() ? "" : ", ") + std::to_string(*copy.generations) +
+                     (*copy.generations == 1 ? " generation" : " generations");
+        if (copy.size) facts += (facts.empty() ? "" : ", ") + SizeText(*copy.size);
+        if (!facts.empty()) text += "; " + facts;
+        if (copy.loadsFirst) text += ". The game loads this one first offline.";
+    }
+    if (found.mismatch) text += "\n\n" + MismatchText(name);
+    return text;
 }

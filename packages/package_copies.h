@@ -35,3 +35,10 @@ struct PackageCopies {
 PackageCopies CopiesOfPackage(FileSystem& files, FileInspector& inspector,
                               const std::string& gameFolder, const GameLayout& layout,
                               const CacheTable& table, const std::string& name);
+
+// What players are told of a mismatch: which copy meets a server first, and what to do.
+std::string MismatchText(const std::string& name);
+
+// The copies as the report window shows them: one numbered line each, in the order the game
+// looks, with its GUID, generations and size and the one it loads first, then the mismatch.
+std::string CopiesText(const std::string& name, const PackageCopies& found);

@@ -11,6 +11,7 @@
 #include "commands/needs_selection.h"
 #include "commands/selection_commands.h"
 #include "packages/needed_package_finder.h"
+#include "packages/package_copies.h"
 #include "packages/package_needs.h"
 #include "packages/package_survey.h"
 #include "packages/survey_report.h"
@@ -314,6 +315,24 @@ TEST_F(NeedsCache, DeleteAsksBeforeItBreaksAKeptPackage) {
             EXPECT_EQ(tally.keptAsNeeded, c.left);
         }
     }
+}
+
+// The report window's text of why: each copy in the game's order with its facts, the one
+// loaded first, and the mismatch with what to do.
+TEST(PackageCopiesText, NamesEveryCopyInOrderAndTheMismatch) {
+    PackageCopies found;
+    found.copies.push_back({PackageCopy::Where::Installed, "C:\\UT\\Textures\\Tex.utx", "", "AAAA",
+                            2u, uint64_t{2048}, true});
+    found.copies.push_back(
+        {PackageCopy::Where::Cached, "C:\\UT\\Cache\\BBBB.uxx", "BBBB", "BBBB", 1u, {}, false});
+    found.mismatch = true;
+    EXPECT_EQ(CopiesText("Tex.utx", found),
+              "Where the game finds Tex.utx, in the order it looks:\n"
+              "\n1. Installed: C:\\UT\\Textures\\Tex.utx; GUID AAAA, 2 generations, 2 KB. The game "
+              "loads this one first offline.\n"
+              "2. Cached: C:\\UT\\Cache\\BBBB.uxx (entry BBBB); GUID BBBB, 1 generation\n\n" +
+                  MismatchText("Tex.utx"));
+    EXPECT_EQ(CopiesText("Gone.u", PackageCopies{}), "No copy of Gone.u is installed or cached.");
 }
 
 }  // namespace

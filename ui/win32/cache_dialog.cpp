@@ -20,6 +20,7 @@
 #include "game/game_table.h"
 #include "game/purge_setting.h"
 #include "packages/archive_destination.h"
+#include "packages/package_copies.h"
 #include "platform/win32/dropped_files.h"
 #include "platform/win32/open_file_dialog.h"
 #include "platform/win32/paint_context.h"
@@ -554,7 +555,15 @@ void CCacheDialog::OnStartupReport(WPARAM, LPARAM) {
 void CCacheDialog::OnCheckInstalledPackages() {
     std::optional<std::vector<SurveyRow>> rows = RunSurvey(state_, platform_, inspector_, true);
     if (!rows) return;
-    PackageReportDialog report(std::move(*rows), PurgeNote(files_, state_.game.ini));
+    // Asked of the index loaded when the report opened: the report shows that one's rows.
+    const CacheTable table = state_.table;
+    const std::string gameFolder = state_.gameFolder;
+    const GameLayout layout = state_.game.layout;
+    PackageReportDialog report(
+        std::move(*rows), PurgeNote(files_, state_.game.ini), [&](const std::string& name) {
+            return CopiesText(name,
+                              CopiesOfPackage(files_, inspector_, gameFolder, layout, table, name));
+        });
     report.DoModal();
 }
 

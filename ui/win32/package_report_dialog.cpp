@@ -20,12 +20,18 @@ std::vector<ReportListDialog::Column> SurveyColumns() {
 
 }  // namespace
 
-PackageReportDialog::PackageReportDialog(std::vector<SurveyRow> rows, std::string note)
-    : ReportListDialog(SurveyColumns()), rows_(std::move(rows)), note_(std::move(note)) {}
+PackageReportDialog::PackageReportDialog(
+    std::vector<SurveyRow> rows, std::string note,
+    std::function<std::string(const std::string& name)> copiesOf)
+    : ReportListDialog(SurveyColumns()),
+      rows_(std::move(rows)),
+      note_(std::move(note)),
+      copiesOf_(std::move(copiesOf)) {}
 
 BOOL PackageReportDialog::OnInitDialog() {
     ReportListDialog::OnInitDialog();
-    SetSummary(SummaryLine(rows_) + (note_.empty() ? "" : " " + note_));
+    SetSummary(SummaryLine(rows_) + (note_.empty() ? "" : " " + note_) +
+               " Double-click a row for every copy of its name the game can load.");
     ShowRows();
     return TRUE;
 }
@@ -40,4 +46,11 @@ void PackageReportDialog::SortOn(int column, bool ascending) {
 
 std::string PackageReportDialog::CopyText() const {
     return ReportText(rows_);
+}
+
+void PackageReportDialog::OnRowActivated(size_t row) {
+    if (!copiesOf_) return;
+    const std::string& name = rows_[row].name;
+    MessageBoxW(hwnd(), WideOf(copiesOf_(name)).c_str(), WideOf("Copies of " + name).c_str(),
+                MB_OK | MB_ICONINFORMATION);
 }

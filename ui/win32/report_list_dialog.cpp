@@ -218,6 +218,10 @@ void ReportListDialog::OnNotify(WPARAM, LPARAM lParam) {
         const size_t length = cell_.size() < room ? cell_.size() : room;
         std::memcpy(tip->pszText, cell_.data(), length * sizeof(wchar_t));
         tip->pszText[length] = L'\0';
+    } else if (header->code == LVN_ITEMACTIVATE) {
+        const int row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+        if (row >= 0 && static_cast<size_t>(row) < RowCount())
+            OnRowActivated(static_cast<size_t>(row));
     } else if (header->code == LVN_COLUMNCLICK) {
         const int column = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
         sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;

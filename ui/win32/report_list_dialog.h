@@ -28,6 +28,8 @@ class ReportListDialog : public Dialog {
     // Sorts the rows on a column, keeping the order of equal ones.
     virtual void SortOn(int column, bool ascending) = 0;
     virtual std::string CopyText() const = 0;
+    // A row double-clicked, or Enter on it; most reports have nothing more to say.
+    virtual void OnRowActivated(size_t row) { (void)row; }
 
     // The rows are ready: the list shows them, each column fits its cells, Copy is enabled.
     void ShowRows();
