@@ -23,7 +23,7 @@ UINT BoxType(BoxStyle style) {
         case BoxStyle::YesNo:
             return MB_YESNO | MB_ICONQUESTION;
         case BoxStyle::YesNoCancel:
-            return MB_YESNOCANCEL | MB_ICONWARNING;
+            return MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2;  // No: the safe answer
         case BoxStyle::Ok:
             break;
     }

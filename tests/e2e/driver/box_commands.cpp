@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "driver.h"
+// After windows.h, which driver.h brings.
+#include <commctrl.h>
 #include "remote_window.h"
 #include "script_line.h"
 
@@ -241,6 +243,50 @@ void WaitNoBox(Driver& driver, const Words&) {
     AwaitPosted(driver);
 }
 
+// dialog-double-click ID ROW: a double click on row ROW of the open dialog's list view ID, where
+// the list draws it: its rectangle asked of the list in the program's own memory.
+void DialogDoubleClick(Driver& driver, const Words& words) {
+    NeedWords(words, 3, "dialog-double-click ID ROW");
+    HWND dialog = WaitForBox(driver);
+    HWND list = GetDlgItem(dialog, ToInt(words[1]));
+    Expect(list != nullptr, "the dialog has no control " + words[1]);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    ScopedHandle process(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    Expect(process.get() != nullptr, "cannot open the program's process");
+    RECT rect{LVIR_BOUNDS, 0, 0, 0};
+    void* remote = VirtualAllocEx(process.get(), nullptr, sizeof rect, MEM_COMMIT | MEM_RESERVE,
+                                  PAGE_READWRITE);
+    Expect(remote != nullptr, "cannot place a rectangle in the program");
+    Expect(WriteProcessMemory(process.get(), remote, &rect, sizeof rect, nullptr) != 0,
+           "cannot write into the program");
+    const LRESULT got = SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(ToInt(words[2])),
+                                     reinterpret_cast<LPARAM>(remote));
+    const bool read = ReadProcessMemory(process.get(), remote, &rect, sizeof rect, nullptr) != 0;
+    VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    Expect(got && read, "the list has no row " + words[2]);
+    const int x = rect.left + 10, y = (rect.top + rect.bottom) / 2;
+    Say("double click at " + std::to_string(x) + "," + std::to_string(y));
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// expect-box-over-dialog CAPTION TEXT ok|cancel|leave: a message box over the open dialog (not
+// the main window), whose text holds TEXT, answered, or left up for a screenshot.
+void ExpectBoxOverDialog(Driver& driver, const Words& words) {
+    NeedWords(words, 4, "expect-box-over-dialog CAPTION TEXT ok|cancel");
+    HWND dialog = WaitForBox(driver);
+    HWND box = WaitForOwnedDialog(dialog, nullptr, driver.timeoutMs);
+    Expect(box != nullptr, "no box over the dialog appeared");
+    HWND text = GetDlgItem(box, kMessageText);
+    Say(Describe(box));
+    Expect(WindowText(box) == words[1], "box caption is not '" + Printable(words[1]) + "'");
+    Expect(text && WindowText(text).find(words[2]) != std::string::npos,
+           "box text lacks '" + Printable(words[2]) + "'");
+    if (words[3] != "leave") Answer(driver, box, words[3]);
+}
+
 // clipboard-to PATH: the clipboard's text, in UTF-8, into a file.
 void ClipboardTo(Driver& driver, const Words& words) {
     NeedWords(words, 2, "clipboard-to PATH");
@@ -276,6 +322,8 @@ void ClipboardTo(Driver& driver, const Words& words) {
 void AddBoxCommands(CommandTable& table) {
     table["dialog-wait-enabled"] = DialogWaitEnabled;
     table["dialog-press"] = DialogPress;
+    table["dialog-double-click"] = DialogDoubleClick;
+    table["expect-box-over-dialog"] = ExpectBoxOverDialog;
     table["dialog-expect-text-has"] = DialogExpectTextHas;
     table["wait-no-box"] = WaitNoBox;
     table["clipboard-to"] = ClipboardTo;
