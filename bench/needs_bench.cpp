@@ -1,7 +1,8 @@
 // What reading what each package needs costs over a cache of 20,000 packages: the name and import
-// tables of each, against a bare loop that opens each file and reads its header, which any look
-// at a package pays. Packages as the game saves them: names after the header, the objects'
-// data, then the import and export tables; a dozen imports each.
+// tables of each, against a bare loop that opens each file as the program does and reads its
+// header, which any look at a package pays. Packages as the game saves them: names after the
+// header, the objects' data, then the import and export tables; a dozen packages needed and 400
+// more names and group imports each, as real maps have.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kPackages = 20000;
 constexpr size_t kBody = 6000;
+// A map's tables: some hundreds of names, and the groups of the packages it uses imported.
+constexpr uint32_t kGroups = 400;
 
 struct Cache {
     std::string folder;
@@ -35,8 +38,8 @@ struct Cache {
                                              "AmbAncient", "DoorsMod", "Skybox",      "XFX"};
         for (int i = 0; i < kPackages; ++i) {
             const std::array<uint32_t, 4> guid{static_cast<uint32_t>(i), 7, 8, 9};
-            const std::string bytes =
-                PackageFixture(69, guid, PackageLikeBytes(kBody, i), 1, 0, kPackageTag, needs);
+            const std::string bytes = PackageFixture(69, guid, PackageLikeBytes(kBody, i), 1, 0,
+                                                     kPackageTag, needs, kGroups);
             const std::string path = folder + "/" + std::to_string(i) + ".uxx";
             std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
             paths.push_back(path);
@@ -50,15 +53,23 @@ const Cache& TheCache() {
     return cache;
 }
 
+// A file opened as the Linux service opens one for reading: the descriptor and its size from
+// one fstat, which every reader of a package pays.
+FdReadableFile OpenAsTheProgramDoes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    ::fstat(fd, &info);
+    return FdReadableFile(fd, info);
+}
+
 void BM_BareHeaderOpens(benchmark::State& state) {
     const Cache& cache = TheCache();
     char head[kPackageHeaderBytes];
     for (auto _ : state) {
         size_t bytes = 0;
         for (const std::string& path : cache.paths) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            bytes += static_cast<size_t>(::read(fd, head, sizeof head));
-            ::close(fd);
+            FdReadableFile file = OpenAsTheProgramDoes(path);
+            bytes += ReadFull(file, head, sizeof head);
         }
         benchmark::DoNotOptimize(bytes);
     }
@@ -66,18 +77,15 @@ void BM_BareHeaderOpens(benchmark::State& state) {
 
 void BM_NeedsOfEachPackage(benchmark::State& state) {
     const Cache& cache = TheCache();
+    std::string head;
     for (auto _ : state) {
         size_t needs = 0;
         for (const std::string& path : cache.paths) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat info {};
-            ::fstat(fd, &info);
-            FdReadableFile file(fd, info);
-            std::string head(kPackageTableBytes, '\0');
+            FdReadableFile file = OpenAsTheProgramDoes(path);
+            head.resize(kPackageTableBytes);
             head.resize(ReadFull(file, head.data(), head.size()));
-            needs += ReadPackageNeeds(file, ParsePackageHeader(head),
-                                      static_cast<uint64_t>(info.st_size), head)
-                         .names.size();
+            needs +=
+                ReadPackageNeeds(file, ParsePackageHeader(head), *file.Size(), head).names.size();
         }
         benchmark::DoNotOptimize(needs);
     }
@@ -87,3 +95,7 @@ void BM_NeedsOfEachPackage(benchmark::State& state) {
 
 BENCHMARK(BM_BareHeaderOpens)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NeedsOfEachPackage)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+static RegisterComparison needsOverHeaders(
+    "the name and import tables of 20,000 packages, against opening each and reading its header",
+    "BM_NeedsOfEachPackage", "BM_BareHeaderOpens", 1.5);

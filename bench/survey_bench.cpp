@@ -154,8 +154,24 @@ void BM_SurveyCache(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEntries);
 }
 
+// Check's survey: the same, with each package's name and import tables read for what it needs,
+// and each need looked for.
+void BM_SurveyCacheWithNeeds(benchmark::State& state) {
+    Installation& setup = Setup();
+    SurveySources sources{setup.files, setup.inspector, true};
+    for (auto _ : state) {
+        const std::vector<SurveyRow> rows =
+            SurveyCache(sources, kGame, GameLayout(), setup.state.table);
+        if (rows.size() != static_cast<size_t>(kEntries))
+            state.SkipWithError("the survey lost rows");
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kEntries);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SurveyCacheWithNeeds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHeaderReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHeaderAndEqualPairReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlatformHeaderReads)->Unit(benchmark::kMillisecond);
@@ -172,3 +188,6 @@ static RegisterComparison surveyOverHeaders(
 static RegisterComparison surveyOverPlatform(
     "package report, against the same reads through the host file system", "BM_SurveyCache",
     "BM_PlatformHeaderReads", 1.5);
+static RegisterComparison surveyWithNeeds(
+    "Check's survey of 20,000 entries with what each package needs, against the survey alone",
+    "BM_SurveyCacheWithNeeds", "BM_SurveyCache", 0);

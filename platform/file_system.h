@@ -20,6 +20,13 @@ class ReadableFile {
         (void)offset;
         return false;
     }
+    // Up to `capacity` bytes from `offset` on, as Read gives them, in one call to the system
+    // where it can; none when the file cannot seek there. Where the next Read starts is then
+    // unspecified. Throws FileError as Read does.
+    virtual std::optional<size_t> ReadAt(uint64_t offset, char* buffer, size_t capacity) {
+        if (!Seek(offset)) return std::nullopt;
+        return Read(buffer, capacity);
+    }
     // The file itself, as its volume knows it: two open files of one identity are one file
     // (a symbolic link to it, a hard link). None when it cannot be told.
     struct Identity {

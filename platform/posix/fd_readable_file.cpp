@@ -31,3 +31,12 @@ std::optional<uint64_t> FdReadableFile::Size() {
 bool FdReadableFile::Seek(uint64_t offset) {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != static_cast<off_t>(-1);
 }
+
+std::optional<size_t> FdReadableFile::ReadAt(uint64_t offset, char* buffer, size_t capacity) {
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buffer, capacity, static_cast<off_t>(offset));
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno == EINVAL || errno == ESPIPE) return std::nullopt;
+        if (errno != EINTR) throw FileError(FileError::Cause::Generic);
+    }
+}

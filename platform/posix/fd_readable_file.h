@@ -16,6 +16,7 @@ class FdReadableFile : public ReadableFile {
     size_t Read(char* buffer, size_t capacity) override;
     std::optional<uint64_t> Size() override;
     bool Seek(uint64_t offset) override;
+    std::optional<size_t> ReadAt(uint64_t offset, char* buffer, size_t capacity) override;
     std::optional<Identity> FileIdentity() override { return identity_; }
 
   private:

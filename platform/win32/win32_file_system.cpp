@@ -62,6 +62,17 @@ class Win32ReadableFile : public ReadableFile {
         return SetFilePointerEx(handle_.get(), at, nullptr, FILE_BEGIN) != 0;
     }
 
+    // One ReadFile at the offset, without a call to move the file pointer first.
+    std::optional<size_t> ReadAt(uint64_t offset, char* buffer, size_t capacity) override {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD read = 0;
+        if (ReadFile(handle_.get(), buffer, ChunkOf(capacity), &read, &at)) return read;
+        if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+        throw FileError(FileError::Cause::Generic);
+    }
+
     // Hard links share the file index, and a link's target is the file opened.
     std::optional<Identity> FileIdentity() override {
         BY_HANDLE_FILE_INFORMATION info{};

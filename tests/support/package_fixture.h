@@ -20,20 +20,30 @@ constexpr uint32_t kPackageTag = 0x9E2A83C1;
 constexpr uint32_t kKillingFloorPackageTag = 0x9E2A83C2;
 // `needs` are the packages it imports beside Core, each a top-level import of class Package, as
 // a map imports its texture and sound packages; names from version 64 on carry their length,
-// before it they end at their NUL.
+// before it they end at their NUL. `groups` more names and as many imports of groups inside
+// Core (class Package, not top level), as a real map's tables hold hundreds of names and the
+// groups of the packages it uses, none of them a package it needs.
 inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4>& guid,
                                   const std::string& body, uint32_t generations = 1,
                                   uint16_t licensee = 29, uint32_t tag = kPackageTag,
-                                  const std::vector<std::string>& needs = {}) {
+                                  const std::vector<std::string>& needs = {}, uint32_t groups = 0) {
     const auto le32 = [](uint32_t value) {
         std::string bytes;
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
         return bytes;
     };
+    // The engine's compact index, for indices past 63.
+    const auto compact = [](uint32_t value) {
+        std::string bytes(1, static_cast<char>((value & 0x3F) | (value > 0x3F ? 0x40 : 0)));
+        for (value >>= 6; value > 0; value >>= 7)
+            bytes += static_cast<char>((value & 0x7F) | (value > 0x7F ? 0x80 : 0));
+        return bytes;
+    };
     std::vector<std::string> nameList{"None", "Core", "Package"};
     for (const std::string& need : needs) nameList.push_back(need);
+    for (uint32_t g = 0; g < groups; ++g) nameList.push_back("Group" + std::to_string(1000 + g));
     const uint32_t kNames = static_cast<uint32_t>(nameList.size());
-    const uint32_t kImports = static_cast<uint32_t>(2 + needs.size()), kExports = 1;
+    const uint32_t kImports = static_cast<uint32_t>(2 + needs.size() + groups), kExports = 1;
     std::string names;
     for (const std::string& name : nameList) {
         if (version >= 64) names += static_cast<char>(name.size() + 1);
@@ -43,7 +53,11 @@ inline std::string PackageFixture(uint16_t version, const std::array<uint32_t, 4
     std::string imports = std::string("\x01\x02", 2) + le32(0) + "\x01" +
                           std::string("\x01\x02", 2) + le32(0xFFFFFFFF) + "\x02";
     for (size_t i = 0; i < needs.size(); ++i)
-        imports += std::string("\x01\x02", 2) + le32(0) + static_cast<char>(3 + i);
+        imports += std::string("\x01\x02", 2) + le32(0) + compact(static_cast<uint32_t>(3 + i));
+    // Inside the first import (Core): outer -1.
+    for (uint32_t g = 0; g < groups; ++g)
+        imports += std::string("\x01\x02", 2) + le32(0xFFFFFFFF) +
+                   compact(static_cast<uint32_t>(3 + needs.size() + g));
     // Class, super (compact), package (32 bits), name (compact), flags, serial size 0.
     const std::string exports =
         std::string("\x7F\x00", 2) + le32(0) + "\x02" + le32(0x70004) + std::string(1, '\0');
