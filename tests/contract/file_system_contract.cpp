@@ -67,6 +67,10 @@ void OpenForReadingRefusesMissingFilesAndFolders(FileSystem& files, const std::s
     char rest[8] = {};
     HOLDS(file->Seek(1) && file->Read(rest, sizeof rest) == 3 && std::string(rest) == "eld");
     HOLDS(file->Seek(0) && file->Read(rest, 1) == 1 && rest[0] == 'h');
+    // A read at an offset, as a package's tables are read where they lie; none past the end.
+    char at[8] = {};
+    HOLDS(file->ReadAt(2, at, sizeof at) == std::optional<size_t>(2) && std::string(at) == "ld");
+    HOLDS(file->ReadAt(4, at, sizeof at) == std::optional<size_t>(0));
 }
 
 void FileExistsOnlyForFiles(FileSystem& files, const std::string& scratch, ContractSide& side) {
