@@ -206,6 +206,28 @@ json '[keys_unsorted[]] == ["format", "command", "game", "name", "copies", "mism
           "generations", "size", "loads_first"]] and .copies[0].loads_first == true and
       (.mismatch | type) == "boolean"' "why --json"
 expect 1 --game "$game" why Nowhere.u
+# delete keeps a texture package a kept map needs, and fails; --with-needs takes it with the map.
+rm -rf "$work/Needy"
+mkdir -p "$work/Needy/Cache" "$work/Needy/Maps" "$work/Needy/System" "$work/Needy/Textures"
+python3 - "$work/Needy" "$(dirname "$0")/../e2e/lib" <<'PY'
+import sys
+game = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from make_package import package
+open(f"{game}/System/Core.u", "wb").write(package("C0" * 16))
+open(f"{game}/Cache/{'E1' * 16}.uxx", "wb").write(package("E1" * 16, b"m" * 500, needs=["needtex"]))
+open(f"{game}/Cache/{'E2' * 16}.uxx", "wb").write(package("E2" * 16, b"t" * 500))
+open(f"{game}/Cache/cache.ini", "wb").write(
+    f"[Cache]\r\n{'E1' * 16}=DM-Needy.ut2\r\n{'E2' * 16}=NeedTex.utx\r\n".encode())
+PY
+needy="${game%UT2004}Needy"
+expect 1 --game "$needy" delete --yes NeedTex.utx
+grep -q "NeedTex.utx, which DM-Needy.ut2 needs" "$work/err.txt" || fail "delete named no need: $(cat "$work/err.txt")"
+[[ -f "$work/Needy/Cache/E2E2E2E2E2E2E2E2E2E2E2E2E2E2E2E2.uxx" ]] || fail "delete took what a kept map needs"
+expect 1 --game "$needy" --json delete --yes NeedTex.utx
+json '.command == "delete" and .kept_as_needed == ["NeedTex.utx"] and .done == 0' "delete --json, kept"
+expect 0 --game "$needy" delete --yes --with-needs DM-Needy.ut2
+[[ "$(ls "$work/Needy/Cache")" == "cache.ini" ]] || fail "delete --with-needs left $(ls "$work/Needy/Cache")"
 expect 0 --version
 grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
 echo "PASS cli_checks"
