@@ -42,6 +42,9 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"export",
          {CliCommand::Export, "export DIR [--with-needs] SELECTION",
           "writes the game's redirect files (.uz2, or .uz for the first engine's games)"}},
+        {"pack",
+         {CliCommand::Pack, "pack OUT.zip|OUT.7z [--with-needs] SELECTION",
+          "packs cached packages into one archive in the game's layout, to install elsewhere"}},
         {"compress",
          {CliCommand::Compress, "compress FILE... -o DIR [--format uz2|uz]",
           "any file to DIR/NAME.uz2 or NAME.uz: the game's form, or that of --format"}},
@@ -130,7 +133,8 @@ std::string HelpText() {
         "  --game DIR   the game folder, its Cache folder or its cache.ini; without it the\n"
         "               game is looked for where it is usually installed\n"
         "  --json       one JSON document on standard output: the entries of list, the report\n"
-        "               of check and install, the summary of move, delete, prune and export\n\n";
+        "               of check and install, the summary of move, delete, prune, export and\n"
+        "               pack\n\n";
     for (const auto& [name, command] : Commands()) {
         // A usage too long for its column puts what it does on the next line.
         constexpr size_t kColumn = 36;
@@ -159,7 +163,7 @@ std::string CommandHelpText(const std::string& command) {
     if (it == Commands().end()) return HelpText();
     std::string text = UsageOf(command) + "\n\n  " + it->second.does + ".\n";
     if (it->second.command == CliCommand::Move || it->second.command == CliCommand::Delete ||
-        it->second.command == CliCommand::Export)
+        it->second.command == CliCommand::Export || it->second.command == CliCommand::Pack)
         text += std::string("\n") + kSelection + ".\nKIND is " + KindList() + ".\n";
     return text;
 }
@@ -288,7 +292,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     }
     if (call.json &&
         (call.command == CliCommand::Compress || call.command == CliCommand::Decompress))
-        return Wrong("--json is for list, check, install, move, delete, prune and export", name);
+        return Wrong("--json is for list, check, install, move, delete, prune, export and pack",
+                     name);
     switch (call.command) {
         case CliCommand::List:
         case CliCommand::Check:
@@ -301,8 +306,11 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
             }
             return {call, ""};
         case CliCommand::Export:
+        case CliCommand::Pack:
             if (words.empty() || words[0].rfind("--", 0) == 0)
-                return Wrong("export needs a folder", name);
+                return Wrong(call.command == CliCommand::Pack ? "pack needs an archive to write"
+                                                              : "export needs a folder",
+                             name);
             call.folder = words[0];
             words.erase(words.begin());
             [[fallthrough]];

@@ -20,6 +20,7 @@ enum class CliCommand {
     Install,
     Needs,
     Why,
+    Pack,
     Prune
 };
 
@@ -38,7 +39,7 @@ struct CliCall {
     std::optional<std::string> game;  // --game DIR
     CliSelection selection;
     std::vector<std::string> files;        // what compress, decompress and install take
-    std::string folder;                    // export's DIR, -o DIR
+    std::string folder;                    // export's DIR, -o DIR, pack's OUT
     bool yes = false;                      // delete or prune without asking
     bool json = false;                     // --json: one JSON document on standard output
     bool makeFolders = false;              // move: make a missing folder of the game

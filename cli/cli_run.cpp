@@ -16,6 +16,7 @@
 #include "commands/install_packages.h"
 #include "commands/install_report.h"
 #include "commands/move_to_folders.h"
+#include "commands/pack_into_archive.h"
 #include "commands/package_selection.h"
 #include "commands/remove_stale_entries.h"
 #include "commands/selection_commands.h"
@@ -107,6 +108,8 @@ class Session {
                 return WithIndex([this] { return Prune(); });
             case CliCommand::Export:
                 return WithIndex([this] { return Export(); });
+            case CliCommand::Pack:
+                return WithIndex([this] { return Pack(); });
             case CliCommand::Compress:
             case CliCommand::Decompress:
                 return Convert();
@@ -453,6 +456,16 @@ class Session {
         const bool done = summary.failed == 0 && summary.notReached == 0 && ui_.errors() == 0 &&
                           summary.written + summary.skipped > 0;
         return done ? kCliDone : kCliFailed;
+    }
+
+    // The selected packages into one archive; never over a file that stands there.
+    int Pack() {
+        if (!Select()) return kCliFailed;
+        const std::string archive = console_.PathFromUser(call_.folder);
+        const PackSummary summary = PackIntoArchive(state_, platform_, archive, false);
+        if (call_.json)
+            WriteJson(PackJson(LoadedGameForJson(), console_.PathForUser(archive), summary));
+        return summary.written && summary.failed == 0 && ui_.errors() == 0 ? kCliDone : kCliFailed;
     }
 
     int Convert() {

@@ -186,6 +186,21 @@ std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, si
     return Written(document);
 }
 
+std::string PackJson(const JsonGame& game, const std::string& archive, const PackSummary& summary) {
+    Json document = Document("pack", game);
+    document["archive"] = Text(archive);
+    document["written"] = summary.written;
+    document["packed"] = summary.packed;
+    document["left_out"] = summary.leftOut;
+    document["failed"] = summary.failed;
+    document["cancelled"] = summary.cancelled;
+    document["bytes"] = summary.bytes;
+    Json members = Json::array();
+    for (const std::string& member : summary.members) members.push_back(Text(member));
+    document["members"] = std::move(members);
+    return Written(document);
+}
+
 std::string PruneJson(const JsonGame& game, const StaleRemoval& removal) {
     Json document = Document("prune", game);
     document["stale_found"] = removal.found;

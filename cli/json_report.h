@@ -7,6 +7,7 @@
 #include "cache/package_classifier.h"
 #include "commands/export_for_redirect.h"
 #include "commands/install_packages.h"
+#include "commands/pack_into_archive.h"
 #include "commands/remove_stale_entries.h"
 #include "packages/needed_package_finder.h"
 #include "packages/package_copies.h"
@@ -38,6 +39,8 @@ std::string InstallJson(const JsonGame& game, const InstallReport& report);
 // the index's rewrite landed.
 std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, size_t done,
                         bool rewritten, const std::vector<std::string>& keptAsNeeded = {});
+// Pack's: the archive, whether it was written, and what went into it.
+std::string PackJson(const JsonGame& game, const std::string& archive, const PackSummary& summary);
 std::string PruneJson(const JsonGame& game, const StaleRemoval& removal);
 std::string ExportJson(const JsonGame& game, const std::string& folder, RedirectFormat format,
                        const ExportSummary& summary);

@@ -35,6 +35,7 @@
 #define ID_FILE_INSTALL_PACKAGES 144
 #define ID_TOOLS_REMOVE_STALE 145
 #define ID_TOOLS_SELECT_NEEDS 146
+#define ID_FILE_PACK_ARCHIVE 147
 // The File menu's other games found, one id each from the first.
 #define ID_FILE_OTHER_GAME_FIRST 160
 #define ID_FILE_OTHER_GAME_COUNT 16

@@ -12,6 +12,7 @@
 #include "commands/install_packages.h"
 #include "commands/move_to_folders.h"
 #include "commands/needs_selection.h"
+#include "commands/pack_into_archive.h"
 #include "commands/package_selection.h"
 #include "commands/remove_stale_entries.h"
 #include "commands/selection_commands.h"
@@ -25,6 +26,7 @@
 #include "platform/win32/open_file_dialog.h"
 #include "platform/win32/paint_context.h"
 #include "platform/win32/resource_string.h"
+#include "platform/win32/save_file_dialog.h"
 #include "platform/win32/shell_open.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_dpi.h"
@@ -151,6 +153,7 @@ const MessageMapEntry<CCacheDialog> CCacheDialog::kMessageMap[] = {
     {WM_COMMAND, ID_TOOLS_REMOVE_STALE, 0, &CCacheDialog::OnRemoveStaleEntries},
     {WM_COMMAND, ID_FILE_EXPORT_REDIRECT, 0, &CCacheDialog::OnExportForRedirect},
     {WM_COMMAND, ID_FILE_INSTALL_PACKAGES, 0, &CCacheDialog::OnInstallPackages},
+    {WM_COMMAND, ID_FILE_PACK_ARCHIVE, 0, &CCacheDialog::OnPackIntoArchive},
     {WM_DRAWITEM, 0, 0, &CCacheDialog::OnDrawItem},
     {WM_NOTIFY, 0, 0, &CCacheDialog::OnNotify},
 };
@@ -596,6 +599,25 @@ void CCacheDialog::ReportNothingLoaded() {
 void CCacheDialog::OnExportForRedirect() {
     ShellFolderChoice folders(*this);
     ExportForRedirect(state_, platform_, folders, exportFolders_.For(state_.gameFolder));
+}
+
+void CCacheDialog::OnPackIntoArchive() {
+    if (!state_.loaded()) return ReportNothingLoaded();
+    bool any = false;
+    for (int i = 0; i < state_.table.count() && !any; ++i) any = list_.GetSel(i) > 0;
+    // With nothing selected the pack says so, before any dialog.
+    if (!any) {
+        PackIntoArchive(state_, platform_, "", false);
+        return;
+    }
+    OfferNeedsForPack(state_, platform_, inspector_);
+    SaveFileDialog dialog("zip", "Zip archive (*.zip)|*.zip|7z archive (*.7z)|*.7z|",
+                          lastPackFolder_.c_str(), "Packages.zip", hwnd());
+    if (dialog.DoModal() != IDOK) return;
+    const std::string path = dialog.GetPathName();
+    lastPackFolder_ = FolderOf(path);
+    // The Save dialog asked before a file that stands is replaced.
+    PackIntoArchive(state_, platform_, path, true);
 }
 
 void CCacheDialog::OnInstallPackages() {

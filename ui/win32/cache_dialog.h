@@ -81,6 +81,7 @@ class CCacheDialog : public Dialog {
     void OnRemoveStaleEntries();
     void OnExportForRedirect();
     void OnInstallPackages();
+    void OnPackIntoArchive();
     // Installs the files behind a progress window, then shows what became of each.
     void InstallFiles(const std::vector<std::string>& paths);
     void OnDrawItem(WPARAM id, LPARAM item);
@@ -122,6 +123,7 @@ class CCacheDialog : public Dialog {
     std::optional<std::string> startupReport_;
     // The folder the last export of each game went to, offered by its next one.
     FolderMemory exportFolders_;
+    std::string lastPackFolder_;         // where the last archive was packed
     std::string lastInstallFolder_;      // where the Open dialog of the last install was
     std::vector<OtherGame> otherGames_;  // as the File menu shows them
     Platform platform_;
