@@ -101,6 +101,11 @@ PackSummary PackIntoArchive(const CacheState& state, Platform& platform,
             PackageArchiveWriter writer(part.out(), PackFormatOf(archivePath));
             const int64_t now = SecondsNow();
             for (int i = 0; i < count && failure.empty(); ++i) {
+                // Cancel stops after the package it was asked during, packed or not.
+                if (i > 0 && progress->CancelRequested()) {
+                    summary.cancelled = true;
+                    break;
+                }
                 const CacheEntry& entry = packages[static_cast<size_t>(i)];
                 progress->BeginPackage(entry.fileName, i);
                 const auto fail = [&](const std::string& why, const std::string& cause) {
@@ -161,10 +166,6 @@ PackSummary PackIntoArchive(const CacheState& state, Platform& platform,
                 summary.bytes += *size;
                 summary.members.push_back(*member);
                 progress->Advance(*size);
-                if (progress->CancelRequested() && i + 1 < count) {
-                    summary.cancelled = true;
-                    break;
-                }
             }
             if (failure.empty() && !summary.cancelled) writer.Finish();
         } catch (const FileError& error) {

@@ -163,6 +163,19 @@ void OpenFiles(Driver& driver, const Words& words) {
     Say("opened " + std::to_string(words.size() - 3) + " file(s)");
 }
 
+// save-file PATH: the Save dialog that is up gets the path typed as file name, then Save.
+void SaveFile(Driver& driver, const Words& words) {
+    NeedWords(words, 2, "save-file PATH");
+    HWND dialog = WaitForBox(driver);
+    Say("save dialog '" + Printable(WindowText(dialog)) + "'");
+    HWND edit = FileNameEdit(dialog);
+    Expect(edit != nullptr, "the dialog has no file name field: " + Describe(dialog));
+    TypeText(edit, words[1]);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    Expect(WaitForWindowGone(dialog, driver.timeoutMs), "the Save dialog did not take the path");
+}
+
 // expect-open-dialog TYPE: File > Open Cache.ini shows the file type TYPE and no "Open as
 // read-only" box, then is cancelled.
 void ExpectOpenDialog(Driver& driver, const Words& words) {
@@ -272,6 +285,25 @@ void DialogDoubleClick(Driver& driver, const Words& words) {
     PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// expect-box-has CAPTION TEXT ok|cancel|yes|no: a message box of that caption whose text holds
+// TEXT, answered; a progress window up meanwhile is passed over.
+void ExpectBoxHas(Driver& driver, const Words& words) {
+    NeedWords(words, 4, "expect-box-has CAPTION TEXT ok|cancel|yes|no");
+    HWND box = nullptr;
+    for (const DWORD start = GetTickCount(); !box && GetTickCount() - start < driver.timeoutMs;
+         Sleep(20)) {
+        for (HWND dialog : OwnedDialogs(driver.Main()))
+            if (GetDlgItem(dialog, kMessageText) && WindowText(dialog) == words[1]) box = dialog;
+    }
+    Expect(box != nullptr, "no box '" + Printable(words[1]) + "' appeared");
+    HWND text = GetDlgItem(box, kMessageText);
+    Say(Describe(box));
+    Expect(WindowText(box) == words[1], "box caption is not '" + Printable(words[1]) + "'");
+    Expect(text && WindowText(text).find(words[2]) != std::string::npos,
+           "box text lacks '" + Printable(words[2]) + "'");
+    Answer(driver, box, words[3]);
+}
+
 // expect-box-over-dialog CAPTION TEXT ok|cancel|leave: a message box over the open dialog (not
 // the main window), whose text holds TEXT, answered, or left up for a screenshot.
 void ExpectBoxOverDialog(Driver& driver, const Words& words) {
@@ -324,6 +356,8 @@ void AddBoxCommands(CommandTable& table) {
     table["dialog-press"] = DialogPress;
     table["dialog-double-click"] = DialogDoubleClick;
     table["expect-box-over-dialog"] = ExpectBoxOverDialog;
+    table["expect-box-has"] = ExpectBoxHas;
+    table["save-file"] = SaveFile;
     table["dialog-expect-text-has"] = DialogExpectTextHas;
     table["wait-no-box"] = WaitNoBox;
     table["clipboard-to"] = ClipboardTo;

@@ -55,6 +55,7 @@ select 0
 menu Tools 'Select What These Need'
 wait-no-box
 expect-selection 0 1 2
+press 1007
 select 3
 menu Tools 'Select What These Need'
 expect-box Quillfen 'The selected packages need no other cached package: what they need is installed, or missing (Tools > Check Installed Packages names it).' ok ok
