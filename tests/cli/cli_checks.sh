@@ -226,6 +226,17 @@ grep -q "NeedTex.utx, which DM-Needy.ut2 needs" "$work/err.txt" || fail "delete 
 [[ -f "$work/Needy/Cache/E2E2E2E2E2E2E2E2E2E2E2E2E2E2E2E2.uxx" ]] || fail "delete took what a kept map needs"
 expect 1 --game "$needy" --json delete --yes NeedTex.utx
 json '.command == "delete" and .kept_as_needed == ["NeedTex.utx"] and .done == 0' "delete --json, kept"
+# pack: the map with what it needs, in the game's folders, installed again elsewhere.
+expect 0 --game "$needy" --json pack "${game%UT2004}night.zip" --with-needs DM-Needy.ut2
+json '.command == "pack" and .written and .packed == 2 and
+      .members == ["Maps/DM-Needy.ut2", "Textures/NeedTex.utx"]' "pack --json"
+python3 - "$work/night.zip" "$work/Needy/Cache" <<'PY' || fail "the packed zip"
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.read("Maps/DM-Needy.ut2") == open(f"{sys.argv[2]}/{'E1' * 16}.uxx", "rb").read()
+PY
+expect 1 --game "$needy" pack "${game%UT2004}night.zip" DM-Needy.ut2
+rm -f "$work/night.zip"
 expect 0 --game "$needy" delete --yes --with-needs DM-Needy.ut2
 [[ "$(ls "$work/Needy/Cache")" == "cache.ini" ]] || fail "delete --with-needs left $(ls "$work/Needy/Cache")"
 expect 0 --version

@@ -62,6 +62,9 @@ TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
         {{"delete", "--yes", "--even-if-needed", "--with-needs", "T.utx"}, "ok"},
         {{"export", "/srv/redirect", "--with-needs", "--kind", "Maps"}, "ok"},
         {{"move", "--even-if-needed", "--all"}, "unknown option"},
+        {{"pack", "night.zip", "--with-needs", "DM-A.ut2"}, "ok"},
+        {{"pack", "--all"}, "needs an archive"},
+        {{"pack", "night.zip"}, "nothing selected"},
     };
     for (const auto& c : cases) {
         const CliParse parse = ParseCliArguments(c.arguments);
@@ -546,6 +549,28 @@ TEST(Cli, DeleteKeepsWhatAKeptPackageNeedsAndWithNeedsTakesItAlong) {
         EXPECT_TRUE(r->console.files_.FileBytes(std::string(kGame) + "Maps\\DM-A.ut2"));
         EXPECT_EQ(r->Index(), IndexBytes({"[Cache]", "G3=S.uax"}));
     }
+}
+
+// pack: the map and what it needs into one zip under their folders, with its JSON; an archive
+// that stands is never replaced.
+TEST(Cli, PacksTheSelectionWithWhatItNeeds) {
+    CliRig rig;
+    ModelFileSystem& files = rig.console.files_;
+    const std::string game = kGame;
+    files.PutFile(game + "System\\Core.u", PackageBytes(128, {3, 3, 3, 3}));
+    files.PutFile(game + "Cache\\G1.uxx",
+                  PackageFixture(128, {1, 1, 1, 1}, "m", 1, 29, kPackageTag, {"T"}));
+    files.PutFile(game + "Cache\\G2.uxx", PackageBytes(128, {2, 2, 2, 2}));
+    files.MakeFolder("D:\\Share");
+    EXPECT_EQ(rig.Run({"--json", "pack", "D:\\Share\\night.zip", "--with-needs", "DM-A.ut2"}),
+              kCliDone)
+        << rig.console.err;
+    EXPECT_NE(rig.console.out.find("\"members\": [\n    \"Maps/DM-A.ut2\",\n    \"Textures/T.utx\""),
+              std::string::npos)
+        << rig.console.out;
+    EXPECT_NE(rig.console.err.find("Packed 2 packages"), std::string::npos) << rig.console.err;
+    EXPECT_EQ(rig.Run({"pack", "D:\\Share\\night.zip", "DM-A.ut2"}), kCliFailed);
+    EXPECT_NE(rig.console.err.find("is there already"), std::string::npos);
 }
 
 }  // namespace
