@@ -45,6 +45,9 @@ const std::map<std::string, CommandInfo>& Commands() {
         {"pack",
          {CliCommand::Pack, "pack OUT.zip|OUT.7z [--with-needs] SELECTION",
           "packs cached packages into one archive in the game's layout, to install elsewhere"}},
+        {"redirect",
+         {CliCommand::Redirect, "redirect OUT [--delete] [--skip-from DIR]",
+          "keeps a server's redirect in sync: the redirect file of every package it offers"}},
         {"compress",
          {CliCommand::Compress, "compress FILE... -o DIR [--format uz2|uz]",
           "any file to DIR/NAME.uz2 or NAME.uz: the game's form, or that of --format"}},
@@ -133,8 +136,8 @@ std::string HelpText() {
         "  --game DIR   the game folder, its Cache folder or its cache.ini; without it the\n"
         "               game is looked for where it is usually installed\n"
         "  --json       one JSON document on standard output: the entries of list, the report\n"
-        "               of check and install, the summary of move, delete, prune, export and\n"
-        "               pack\n\n";
+        "               of check and install, the summary of move, delete, prune, export,\n"
+        "               pack and redirect\n\n";
     for (const auto& [name, command] : Commands()) {
         // A usage too long for its column puts what it does on the next line.
         constexpr size_t kColumn = 36;
@@ -292,8 +295,9 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
     }
     if (call.json &&
         (call.command == CliCommand::Compress || call.command == CliCommand::Decompress))
-        return Wrong("--json is for list, check, install, move, delete, prune, export and pack",
-                     name);
+        return Wrong(
+            "--json is for list, check, install, move, delete, prune, export, pack and redirect",
+            name);
     switch (call.command) {
         case CliCommand::List:
         case CliCommand::Check:
@@ -320,6 +324,23 @@ CliParse ParseCliArguments(const std::vector<std::string>& arguments) {
         case CliCommand::Compress:
         case CliCommand::Decompress:
             return ParseFilesInto(call, words, name);
+        case CliCommand::Redirect:
+            for (size_t i = 0; i < words.size(); ++i) {
+                if (words[i] == "--delete") {
+                    call.removeStale = true;
+                } else if (words[i] == "--skip-from") {
+                    if (i + 1 == words.size()) return Wrong("--skip-from needs a folder", name);
+                    call.skipFrom = words[++i];
+                } else if (words[i].rfind("-", 0) == 0 && words[i].size() > 1) {
+                    return Wrong("unknown option " + words[i], name);
+                } else if (call.folder.empty()) {
+                    call.folder = words[i];
+                } else {
+                    return Wrong("unexpected " + words[i], name);
+                }
+            }
+            if (call.folder.empty()) return Wrong("redirect needs its folder", name);
+            return {call, ""};
         case CliCommand::Why:
             if (words.size() != 1 || (words[0].rfind("-", 0) == 0 && words[0].size() > 1))
                 return Wrong("why takes one package name", name);

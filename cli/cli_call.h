@@ -21,6 +21,7 @@ enum class CliCommand {
     Needs,
     Why,
     Pack,
+    Redirect,
     Prune
 };
 
@@ -45,6 +46,8 @@ struct CliCall {
     bool makeFolders = false;              // move: make a missing folder of the game
     bool evenIfNeeded = false;             // delete: also what a kept package needs
     bool withNeeds = false;                // move, delete, export: what the selected need too
+    bool removeStale = false;              // redirect --delete
+    std::optional<std::string> skipFrom;   // redirect --skip-from DIR
     std::optional<RedirectFormat> format;  // compress --format uz|uz2; else the game's
     std::string helpFor;                   // Help: "tarnbrook move --help" names move
 };

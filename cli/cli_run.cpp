@@ -18,6 +18,7 @@
 #include "commands/move_to_folders.h"
 #include "commands/pack_into_archive.h"
 #include "commands/package_selection.h"
+#include "commands/redirect_sync.h"
 #include "commands/remove_stale_entries.h"
 #include "commands/selection_commands.h"
 #include "commands/startup.h"
@@ -110,6 +111,8 @@ class Session {
                 return WithIndex([this] { return Export(); });
             case CliCommand::Pack:
                 return WithIndex([this] { return Pack(); });
+            case CliCommand::Redirect:
+                return Redirect();
             case CliCommand::Compress:
             case CliCommand::Decompress:
                 return Convert();
@@ -466,6 +469,54 @@ class Session {
         if (call_.json)
             WriteJson(PackJson(LoadedGameForJson(), console_.PathForUser(archive), summary));
         return summary.written && summary.failed == 0 && ui_.errors() == 0 ? kCliDone : kCliFailed;
+    }
+
+    // A server's redirect brought in sync with what it offers; needs no cache index.
+    int Redirect() {
+        const std::optional<std::string> game = GameFolder();
+        if (!game) {
+            Error(NotFound("game folder"));
+            return kCliFailed;
+        }
+        const GameOfFolder found = IdentifyGame(console_.files(), *game);
+        if (!call_.game) NameFoundGame(*found.game, *game);
+        RedirectOptions options;
+        options.folder = console_.PathFromUser(call_.folder);
+        options.removeStale = call_.removeStale;
+        if (call_.skipFrom) options.clientFolder = console_.PathFromUser(*call_.skipFrom);
+        if (!FolderIsThere(options.folder)) return kCliFailed;
+        if (options.clientFolder &&
+            console_.inspector().KindOf(*options.clientFolder) != FileInspector::Kind::Folder) {
+            Error("The client folder " + console_.PathForUser(*options.clientFolder) +
+                  " does not exist; nothing was written.");
+            return kCliFailed;
+        }
+        const RedirectReport report =
+            SyncRedirect(platform_, console_.inspector(), *game, found, options);
+        for (const ServerPackage& package : report.notOffered)
+            Error("Not offered: " + package.name + ": " + package.reason + ".");
+        for (const MissingPackage& missing : report.missing)
+            Error("Missing: " + missing.name + ", which " + missing.neededBy +
+                  (missing.neededBy == "ServerPackages" ? " lists." : " needs."));
+        for (const std::string& name : report.larger)
+            Error("Warning: " + name +
+                  " is larger than its package; clients before UT99 469 cannot read it.");
+        for (const RedirectReport::Failure& failure : report.failed)
+            Error("Redirect of " + failure.name + " failed: " + failure.why + ".");
+        Error("Redirect " + console_.PathForUser(AsFolder(options.folder)) +
+              (report.cancelled ? " (stopped): " : ": ") + std::to_string(report.written.size()) +
+              " written, " + std::to_string(report.upToDate.size()) + " up to date, " +
+              std::to_string(report.removed.size()) + " removed, " +
+              std::to_string(report.notOffered.size()) + " not offered, " +
+              std::to_string(report.missing.size()) + " missing" +
+              (options.clientFolder
+                   ? ", " + std::to_string(report.inClient.size()) + " in the client install"
+                   : std::string()) +
+              ".");
+        if (call_.json)
+            WriteJson(RedirectJson(GameForJson(*found.game, *game, found.layout),
+                                   console_.PathForUser(AsFolder(options.folder)), report));
+        return report.failed.empty() && !report.cancelled ? kCliDone : kCliFailed;
     }
 
     int Convert() {

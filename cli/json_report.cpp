@@ -186,6 +186,38 @@ std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, si
     return Written(document);
 }
 
+std::string RedirectJson(const JsonGame& game, const std::string& folder,
+                         const RedirectReport& report) {
+    Json document = Document("redirect", game);
+    document["folder"] = Text(folder);
+    const auto names = [](const std::vector<std::string>& list) {
+        Json array = Json::array();
+        for (const std::string& name : list) array.push_back(Text(name));
+        return array;
+    };
+    document["written"] = names(report.written);
+    document["up_to_date"] = names(report.upToDate);
+    document["removed"] = names(report.removed);
+    document["in_client"] = names(report.inClient);
+    Json notOffered = Json::array();
+    for (const ServerPackage& package : report.notOffered)
+        notOffered.push_back({{"name", Text(package.name)},
+                              {"flags", package.flags},
+                              {"reason", Text(package.reason)}});
+    document["not_offered"] = std::move(notOffered);
+    Json missing = Json::array();
+    for (const MissingPackage& package : report.missing)
+        missing.push_back({{"name", Text(package.name)}, {"needed_by", Text(package.neededBy)}});
+    document["missing"] = std::move(missing);
+    document["larger"] = names(report.larger);
+    Json failed = Json::array();
+    for (const RedirectReport::Failure& failure : report.failed)
+        failed.push_back({{"name", Text(failure.name)}, {"why", Text(failure.why)}});
+    document["failed"] = std::move(failed);
+    document["cancelled"] = report.cancelled;
+    return Written(document);
+}
+
 std::string PackJson(const JsonGame& game, const std::string& archive, const PackSummary& summary) {
     Json document = Document("pack", game);
     document["archive"] = Text(archive);

@@ -8,6 +8,7 @@
 #include "commands/export_for_redirect.h"
 #include "commands/install_packages.h"
 #include "commands/pack_into_archive.h"
+#include "commands/redirect_sync.h"
 #include "commands/remove_stale_entries.h"
 #include "packages/needed_package_finder.h"
 #include "packages/package_copies.h"
@@ -39,6 +40,9 @@ std::string InstallJson(const JsonGame& game, const InstallReport& report);
 // the index's rewrite landed.
 std::string RemovalJson(const JsonGame& game, bool deleting, size_t selected, size_t done,
                         bool rewritten, const std::vector<std::string>& keptAsNeeded = {});
+// Redirect's: what was written, was up to date, was removed, and what is not sent and why.
+std::string RedirectJson(const JsonGame& game, const std::string& folder,
+                         const RedirectReport& report);
 // Pack's: the archive, whether it was written, and what went into it.
 std::string PackJson(const JsonGame& game, const std::string& archive, const PackSummary& summary);
 std::string PruneJson(const JsonGame& game, const StaleRemoval& removal);

@@ -7,6 +7,7 @@
 #include "cache/cache_paths.h"
 #include "commands/cached_versions.h"
 #include "commands/failure_boxes.h"
+#include "commands/redirect_contents.h"
 #include "commands/uz2_files.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
@@ -68,35 +69,6 @@ std::string SummaryText(const ExportSummary& s, const std::string& folder) {
     text += "\nSize before: " + Thousands(s.bytesBefore) + " bytes";
     text += "\nSize after: " + Thousands(s.bytesAfter) + " bytes";
     return text;
-}
-
-enum class Existing { Same, Other, Unreadable };
-
-// Whether the .uz2 at `target` holds the cached file's bytes: a redirect that serves another
-// version keeps players off the server, so only the same package counts as already there.
-Existing JudgeExisting(FileSystem& files, const std::string& target, const std::string& cached,
-                       RedirectFormat format) {
-    std::unique_ptr<ReadableFile> there = files.OpenForReading(target);
-    std::unique_ptr<ReadableFile> mine = files.OpenForReading(cached);
-    if (!there || !mine) return Existing::Unreadable;
-    try {
-        if (format == RedirectFormat::Uz) {
-            const std::string file = ReadToEnd(*there);
-            if (!LooksLikeUz(file)) return Existing::Other;
-            const std::string package = ReadToEnd(*mine);
-            // One that unpacks to more than the package is another file: it is not unpacked.
-            return UzContentsOf(file, package.size()).bytes == package ? Existing::Same
-                                                                       : Existing::Other;
-        }
-        Uz2Reader package(*there, true);
-        return SameBytes(package, *mine) ? Existing::Same : Existing::Other;
-    } catch (const Uz2Damaged&) {
-        return Existing::Other;  // not even a whole .uz2: another file
-    } catch (const UzDamaged&) {
-        return Existing::Other;
-    } catch (const FileError&) {
-        return Existing::Unreadable;
-    }
 }
 
 // Removes an unfinished part; what the report adds when it stays.
@@ -229,14 +201,14 @@ class PackageExport {
     // reported, since the redirect goes on serving it.
     Outcome AlreadyThere(const std::string& target, const std::string& cached,
                          const CacheEntry& entry) {
-        switch (JudgeExisting(platform_.files, target, cached, format_)) {
-            case Existing::Same:
+        switch (RedirectFileHolds(platform_.files, target, cached, format_)) {
+            case RedirectHolds::Same:
                 return Outcome::Skipped;
-            case Existing::Other:
+            case RedirectHolds::Other:
                 return Fail(target + " holds another version of it, not this one (" + entry.guid +
                                 "); it was not replaced.",
                             "another version is there");
-            case Existing::Unreadable:
+            case RedirectHolds::Unreadable:
                 break;
         }
         return Fail(target + " is there and cannot be read, or its cached file " + cached +

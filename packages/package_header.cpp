@@ -51,6 +51,7 @@ PackageHeader ParsePackageHeader(std::string_view firstBytes) {
     }
     header.fileVersion = Little16(firstBytes, 4);
     header.licenseeVersion = Little16(firstBytes, 6);
+    header.flags = LittleEndian32(firstBytes.data() + 8);
     header.names = {LittleEndian32(firstBytes.data() + 12), LittleEndian32(firstBytes.data() + 16)};
     header.exports = {LittleEndian32(firstBytes.data() + 20),
                       LittleEndian32(firstBytes.data() + 24)};

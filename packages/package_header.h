@@ -25,6 +25,8 @@ struct PackageHeader {
     Kind kind = Kind::NotPackage;
     uint16_t fileVersion = 0;
     uint16_t licenseeVersion = 0;
+    // 0x1 AllowDownload, 0x2 ClientOptional, 0x4 ServerSideOnly: what a server may send.
+    uint32_t flags = 0;
     struct Table {
         uint32_t count = 0;
         uint32_t offset = 0;

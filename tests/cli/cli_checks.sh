@@ -239,6 +239,41 @@ expect 1 --game "$needy" pack "${game%UT2004}night.zip" DM-Needy.ut2
 rm -f "$work/night.zip"
 expect 0 --game "$needy" delete --yes --with-needs DM-Needy.ut2
 [[ "$(ls "$work/Needy/Cache")" == "cache.ini" ]] || fail "delete --with-needs left $(ls "$work/Needy/Cache")"
+# redirect: a UT99 server's maps, ServerPackages and what they import, as .uz; a server-side
+# package not sent; the second run writes nothing; --delete beside the admin's own file.
+rm -rf "$work/Server" "$work/uz"
+mkdir -p "$work/Server/System" "$work/Server/Maps" "$work/Server/Textures" "$work/uz"
+python3 - "$work/Server" "$(dirname "$0")/../e2e/lib" <<'PY'
+import sys
+game = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from make_package import package
+def put(path, guid, flags=1, needs=()):
+    data = bytearray(package(guid, b"p" * 4000, 1, 69, 0, needs=list(needs)))
+    data[8:12] = flags.to_bytes(4, "little")
+    open(f"{game}/{path}", "wb").write(bytes(data))
+put("System/Core.u", "C1" * 16)
+put("System/IpDrv.u", "C2" * 16, flags=5)
+put("System/Tarn.u", "C3" * 16, needs=["ipdrv"])
+put("Textures/FaceTex.utx", "C4" * 16)
+put("Maps/CTF-Tarn.unr", "C5" * 16, needs=["facetex", "GoneSnd"])
+open(f"{game}/System/UnrealTournament.ini", "wb").write(
+    b"[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\nPaths=../Textures/*.utx\r\n"
+    b"\r\n[Engine.GameEngine]\r\nServerPackages=Tarn\r\n")
+PY
+printf 'mine' >"$work/uz/index.html"
+printf 'old' >"$work/uz/Stale.u.uz"
+server="${game%UT2004}Server" uz="${game%UT2004}uz"
+expect 0 --game "$server" --json redirect "$uz" --delete
+json '.command == "redirect" and (.written | sort) == ["CTF-Tarn.unr.uz", "Core.u.uz",
+      "FaceTex.utx.uz", "Tarn.u.uz"] and .removed == ["Stale.u.uz"] and
+      .not_offered[0].name == "IpDrv.u" and .not_offered[0].flags == 5 and
+      .missing == [{"name": "GoneSnd", "needed_by": "CTF-Tarn.unr"}]' "redirect --json"
+grep -q "written, 0 up to date, 1 removed, 1 not offered, 1 missing" "$work/err.txt" ||
+    fail "redirect's summary: $(cat "$work/err.txt")"
+[[ -f "$work/uz/index.html" && ! -e "$work/uz/Stale.u.uz" ]] || fail "redirect --delete: $(ls "$work/uz")"
+expect 0 --game "$server" redirect "$uz"
+grep -q ": 0 written, 4 up to date" "$work/err.txt" || fail "a second redirect: $(cat "$work/err.txt")"
 expect 0 --version
 grep -q "^tarnbrook [0-9]" "$work/out.txt" || fail "--version"
 echo "PASS cli_checks"

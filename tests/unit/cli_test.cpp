@@ -65,6 +65,10 @@ TEST(CliCall, ParsesCallsAndRefusesWrongOnes) {
         {{"pack", "night.zip", "--with-needs", "DM-A.ut2"}, "ok"},
         {{"pack", "--all"}, "needs an archive"},
         {{"pack", "night.zip"}, "nothing selected"},
+        {{"redirect", "/var/www/uz", "--delete", "--skip-from", "/srv/client"}, "ok"},
+        {{"redirect"}, "needs its folder"},
+        {{"redirect", "/var/www/uz", "--skip-from"}, "needs a folder"},
+        {{"redirect", "a", "b"}, "unexpected"},
     };
     for (const auto& c : cases) {
         const CliParse parse = ParseCliArguments(c.arguments);
@@ -565,8 +569,9 @@ TEST(Cli, PacksTheSelectionWithWhatItNeeds) {
     EXPECT_EQ(rig.Run({"--json", "pack", "D:\\Share\\night.zip", "--with-needs", "DM-A.ut2"}),
               kCliDone)
         << rig.console.err;
-    EXPECT_NE(rig.console.out.find("\"members\": [\n    \"Maps/DM-A.ut2\",\n    \"Textures/T.utx\""),
-              std::string::npos)
+    EXPECT_NE(
+        rig.console.out.find("\"members\": [\n    \"Maps/DM-A.ut2\",\n    \"Textures/T.utx\""),
+        std::string::npos)
         << rig.console.out;
     EXPECT_NE(rig.console.err.find("Packed 2 packages"), std::string::npos) << rig.console.err;
     EXPECT_EQ(rig.Run({"pack", "D:\\Share\\night.zip", "DM-A.ut2"}), kCliFailed);

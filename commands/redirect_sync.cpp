@@ -1,0 +1,264 @@
+#include "commands/redirect_sync.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "cache/package_classifier.h"
+#include "commands/redirect_contents.h"
+#include "commands/uz2_files.h"
+#include "files/file_part.h"
+#include "files/first_bytes.h"
+#include "game/ini_values.h"
+#include "platform/file_error.h"
+#include "util/ascii_case.h"
+#include "util/utf.h"
+#include "util/windows_path.h"
+#include "uz/uz_file.h"
+#include "uz/uz_name.h"
+#include "uz2/uz2_name.h"
+#include "uz2/uz2_writer.h"
+
+namespace {
+
+constexpr size_t kBlock = 32 * kUz2ChunkSize;
+
+// What the record knows of one redirect file: its package as it was, and the file as written.
+struct Recorded {
+    uint64_t packageSize = 0;
+    int64_t packageTime = 0;
+    std::string guid;
+    uint32_t generations = 0;
+    uint64_t fileSize = 0;
+    int64_t fileTime = 0;
+    bool operator==(const Recorded& o) const {
+        return packageSize == o.packageSize && packageTime == o.packageTime &&
+               EqualsIgnoringCase(guid, o.guid) && generations == o.generations &&
+               fileSize == o.fileSize && fileTime == o.fileTime;
+    }
+};
+
+// The record: one line a file, its name (in capitals as the key), then the facts, tab-separated.
+using Record = std::map<std::string, std::pair<std::string, Recorded>>;
+
+Record ReadRecord(FileSystem& files, const std::string& path) {
+    Record record;
+    const std::optional<std::string> text = ReadFirstBytes(files, path, 64u << 20);
+    if (!text) return record;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        Recorded r;
+        if (std::getline(fields, name, '\t') && fields >> r.packageSize >> r.packageTime >>
+                                                    r.guid >> r.generations >> r.fileSize >>
+                                                    r.fileTime)
+            record[AsciiUppercased(name)] = {name, r};
+    }
+    return record;
+}
+
+std::string RecordText(const Record& record) {
+    std::string text;
+    for (const auto& [key, entry] : record) {
+        const Recorded& r = entry.second;
+        text += entry.first + "\t" + std::to_string(r.packageSize) + "\t" +
+                std::to_string(r.packageTime) + "\t" + r.guid + "\t" +
+                std::to_string(r.generations) + "\t" + std::to_string(r.fileSize) + "\t" +
+                std::to_string(r.fileTime) + "\n";
+    }
+    return text;
+}
+
+// The size and time of a file as they stand now; none when it is not there.
+std::optional<std::pair<uint64_t, int64_t>> Facts(FileInspector& inspector,
+                                                  const std::string& path) {
+    const std::optional<FileInspector::Standing> standing = inspector.StandingOf(path);
+    const std::optional<uint64_t> size = inspector.FileSize(path);
+    if (!standing || !size) return std::nullopt;
+    return std::make_pair(*size, standing->writtenAt);
+}
+
+// The package into its redirect file's part; the sizes in and out. Throws FileError.
+uint64_t Compress(FileSystem& files, ParallelWork* parallel, const std::string& source,
+                  const std::string& name, RedirectFormat format, WritableFile& out) {
+    std::unique_ptr<ReadableFile> in = files.OpenForReading(source);
+    if (!in) throw FileError(FileError::Cause::Generic);
+    if (format == RedirectFormat::Uz) {
+        const std::string uz = UzFileOf(name, ReadToEnd(*in), UzTasksOn(parallel));
+        out.Write(uz.data(), uz.size());
+        out.Finish();
+        return uz.size();
+    }
+    Uz2Writer writer(out, parallel);
+    std::vector<char> block(kBlock);
+    for (size_t got; (got = in->Read(block.data(), block.size())) > 0;)
+        writer.Write(block.data(), got);
+    writer.Finish();
+    return writer.bytesOut();
+}
+
+}  // namespace
+
+RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
+                            const std::string& gameFolder, const GameOfFolder& game,
+                            const RedirectOptions& options) {
+    RedirectReport report;
+    FileSystem& files = platform.files;
+    const RedirectFormat format = game.game->redirect;
+    const std::string folder = AsFolder(options.folder);
+    const std::string recordPath = folder + kRedirectRecordName;
+    const std::string iniText = ReadIniText(files, game.ini).value_or("");
+    ServerOffer offer =
+        PackagesServerOffers(files, inspector, gameFolder, *game.game, game.layout, iniText);
+    report.missing = std::move(offer.missing);
+    std::optional<GameOfFolder> client;
+    if (options.clientFolder) client = IdentifyGame(files, AsFolder(*options.clientFolder));
+
+    Record record = ReadRecord(files, recordPath);
+    const Record before = record;
+    std::set<std::string> keep;  // redirect files of packages offered, in capitals
+    std::vector<const ServerPackage*> toSend;
+    for (const ServerPackage& package : offer.packages) {
+        if (!package.offered) {
+            report.notOffered.push_back(package);
+            continue;
+        }
+        toSend.push_back(&package);
+    }
+    const int count = static_cast<int>(toSend.size());
+    const std::unique_ptr<WorkProgress> window =
+        platform.ui.ShowProgress("Building the Redirect", count);
+    WorkProgress& progress = *window;
+    for (int i = 0; i < count; ++i) {
+        const ServerPackage& package = *toSend[static_cast<size_t>(i)];
+        progress.BeginPackage(package.name, i);
+        const std::string fileName = format == RedirectFormat::Uz
+                                         ? package.name + std::string(kUzExtension)
+                                         : Uz2NameOf(package.name);
+        const std::string target = folder + fileName;
+        const std::string key = AsciiUppercased(fileName);
+        if (client &&
+            ClientHas(files, inspector, AsFolder(*options.clientFolder), client->layout, package)) {
+            report.inClient.push_back(fileName);
+            continue;
+        }
+        keep.insert(key);
+        if (format == RedirectFormat::Uz && !IsAscii(package.name)) {
+            report.failed.push_back(
+                {package.name, "its name is not plain ASCII, which a .uz needs"});
+            continue;
+        }
+        const std::optional<std::pair<uint64_t, int64_t>> source = Facts(inspector, package.path);
+        if (!source) {
+            report.failed.push_back({package.name, "it cannot be read"});
+            continue;
+        }
+        Recorded now;
+        now.packageSize = source->first;
+        now.packageTime = source->second;
+        now.guid = package.guid.value_or("-");
+        now.generations = package.generations.value_or(0);
+        const std::optional<std::pair<uint64_t, int64_t>> there = Facts(inspector, target);
+        if (there) {
+            now.fileSize = there->first;
+            now.fileTime = there->second;
+            const auto recorded = record.find(key);
+            // Known as written for this very package: nothing to read.
+            if (recorded != record.end() && recorded->second.second == now) {
+                report.upToDate.push_back(fileName);
+                progress.Advance(now.packageSize);
+                if (progress.CancelRequested() && i + 1 < count) {
+                    report.cancelled = true;
+                    break;
+                }
+                continue;
+            }
+            // Unknown, or something changed: the file itself tells.
+            if (RedirectFileHolds(files, target, package.path, format) == RedirectHolds::Same) {
+                record[key] = {fileName, now};
+                report.upToDate.push_back(fileName);
+                continue;
+            }
+        }
+        FilePart part(files, target);
+        if (!part.made()) {
+            report.failed.push_back({package.name, "no new file can be made in " + folder});
+            continue;
+        }
+        uint64_t written = 0;
+        try {
+            written =
+                Compress(files, platform.parallel, package.path, package.name, format, part.out());
+        } catch (const FileError& error) {
+            part.Discard();
+            report.failed.push_back(
+                {package.name, error.cause() == FileError::Cause::DiskFull
+                                   ? target + " could not be written in full (the disk may be full)"
+                                   : package.path + " could not be read to the end"});
+            continue;
+        }
+        if (!part.PublishReplacing()) {
+            part.Discard();
+            report.failed.push_back({package.name, "it could not be put in place as " + target});
+            continue;
+        }
+        report.written.push_back(fileName);
+        // Clients before 469 cannot read a .uz larger than its package.
+        if (format == RedirectFormat::Uz && written > now.packageSize)
+            report.larger.push_back(fileName);
+        if (const std::optional<std::pair<uint64_t, int64_t>> made = Facts(inspector, target)) {
+            now.fileSize = made->first;
+            now.fileTime = made->second;
+            record[key] = {fileName, now};
+        } else {
+            record.erase(key);
+        }
+        progress.Advance(now.packageSize);
+        if (progress.CancelRequested() && i + 1 < count) {
+            report.cancelled = true;
+            break;
+        }
+    }
+
+    // What is no longer offered: files of the redirect form named after a package of the game.
+    if (options.removeStale && !report.cancelled) {
+        for (const std::string& name :
+             inspector.ListFiles(folder).value_or(std::vector<std::string>{})) {
+            const std::string package =
+                format == RedirectFormat::Uz ? PackageNameOfUz(name) : PackageNameOfUz2(name);
+            if (package.empty() || keep.count(AsciiUppercased(name)) ||
+                game.layout.classifier.FolderForExtension(package) == kNoFolder ||
+                !game.layout.classifier.CarriesPackageHeader(package))
+                continue;
+            FileFailure why = FileFailure::None;
+            if (files.RemoveFile(folder + name, why)) {
+                report.removed.push_back(name);
+                record.erase(AsciiUppercased(name));
+            } else {
+                report.failed.push_back({name, "it could not be removed"});
+            }
+        }
+    }
+    // The record of what stands now, through its own part.
+    for (auto it = record.begin(); it != record.end();)
+        it = files.FileExists(folder + it->second.first) ? std::next(it) : record.erase(it);
+    if (!(record == before)) {
+        FilePart part(files, recordPath);
+        bool put = false;
+        if (part.made()) {
+            try {
+                const std::string text = RecordText(record);
+                part.out().Write(text.data(), text.size());
+                part.Finish();
+                put = part.PublishReplacing();
+            } catch (const FileError&) {
+            }
+        }
+        // Without its record the next run decodes each file once more: slower, never stale.
+        if (!put) report.failed.push_back({kRedirectRecordName, "it could not be written"});
+    }
+    return report;
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A redirect stopped part-way: redirect_signal.sh RUN WORK. A UT99 server of four maps; SIGTERM
+# and then SIGINT arrive as a map's .uz is written (strace stops the program at that write,
+# however fast the machine), and the redirect ends after that file with the shell's status,
+# its record kept for what was written, no part left; the next run writes only the rest.
+set -u
+run=$1 work=$2
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+command -v strace >/dev/null || fail "strace is missing (tools/install-deps.sh installs it)"
+rm -rf "$work"
+mkdir -p "$work/Server/System" "$work/Server/Maps" "$work/uz"
+trap 'rm -rf "$work"' EXIT
+python3 - "$work/Server" "$(dirname "$0")/../e2e/lib" <<'PY'
+import os, sys
+game = sys.argv[1]
+sys.path.insert(0, sys.argv[2])
+from make_package import package
+open(f"{game}/System/Core.u", "wb").write(package("C1" * 16, b"c" * 100, 1, 69, 0))
+for i, name in enumerate(["DM-A", "DM-B", "DM-C", "DM-D"]):
+    open(f"{game}/Maps/{name}.unr", "wb").write(
+        package(f"{i + 1:02X}" * 16, os.urandom(300000), 1, 69, 0))
+open(f"{game}/System/UnrealTournament.ini", "wb").write(
+    b"[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\n")
+PY
+# The redirect, with SIGNAL at the first write to MAP's part. Sets status.
+redirect_with() {
+    local signal=$1 map=$2 writes=write,pwrite64,writev,pwritev
+    status=0
+    strace -f -qq -o /dev/null -P "$work/uz/$map.unr.uz.tarnbrook-part" -e trace="$writes" \
+        -e inject="$writes":signal="$signal":when=1 \
+        $run --game "$work/Server" redirect "$work/uz" >"$work/out.txt" 2>"$work/err.txt" \
+        </dev/null || status=$?
+}
+redirect_with TERM DM-B
+[[ $status == 143 ]] || { cat "$work/err.txt" >&2; fail "SIGTERM gave status $status"; }
+[[ -f "$work/uz/DM-A.unr.uz" && -f "$work/uz/DM-B.unr.uz" && ! -e "$work/uz/DM-C.unr.uz" ]] ||
+    fail "after SIGTERM: $(ls "$work/uz")"
+! ls "$work/uz" | grep -q tarnbrook-part || fail "a part was left: $(ls "$work/uz")"
+grep -q "DM-B.unr.uz" "$work/uz/.tarnbrook-redirect" || fail "the record lost what was written"
+redirect_with INT DM-C
+[[ $status == 130 ]] || { cat "$work/err.txt" >&2; fail "SIGINT gave status $status"; }
+grep -q ": 1 written, 2 up to date" "$work/err.txt" || fail "after SIGINT: $(cat "$work/err.txt")"
+$run --game "$work/Server" redirect "$work/uz" >"$work/out.txt" 2>"$work/err.txt" </dev/null ||
+    fail "the last run: $(cat "$work/err.txt")"
+grep -q ": 2 written, 3 up to date" "$work/err.txt" || fail "the last run: $(cat "$work/err.txt")"
+echo "PASS redirect_signal"
