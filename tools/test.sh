@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds what the tests run, and runs every test
 # through ctest: unit tests (host), the Debian package of the command line (lintian, then an
-# install into a clean Debian 12 root), the Win32 tests and the end-to-end suite under Wine
-# (win64), then the Win32 tests and the scenarios that can differ on x86 (win32: natively
+# install into a clean Debian 12 root), the static command line's tarball in an empty root,
+# the Win32 tests and the end-to-end suite under Wine (win64), then the Win32 tests and the scenarios that can differ on x86 (win32: natively
 # where this machine's Wine starts a 32-bit program, else under emulation), then the fuzz
 # targets over their committed inputs. Prints each stage's time.
 set -euo pipefail
@@ -27,13 +27,16 @@ wait "$x64"
 wait "$x86"
 stage "libarchive for Windows"
 
-for preset in host win64 win32; do
+for preset in host static win64 win32; do
     cmake --preset "$preset" >/dev/null
 done
 cmake --build --preset host
 # The Debian package of the command line, checked and installed into a clean root below.
 cmake --build --preset host --target package
 stage "host build"
+# The command line for any Linux distribution, run in an empty root below.
+cmake --build --preset static --target tarball
+stage "static build"
 cmake --build --preset win64
 stage "win64 build"
 cmake --build --preset win32
@@ -50,6 +53,15 @@ case $status in
     *) exit "$status" ;;
 esac
 stage "Debian package"
+status=0
+tests/cli/static_root.sh "build/static/tarnbrook-${version}-linux-x86_64.tar.gz" \
+    /tmp/tarnbrook-static-root || status=$?
+case $status in
+    0) ;;
+    77) echo "static tarnbrook: not run in an empty root, which needs root" ;;
+    *) exit "$status" ;;
+esac
+stage "static tarnbrook"
 # Each scenario has its own prefix and display, so two run side by side.
 ctest --preset win64 --parallel 2
 stage "win64 tests"

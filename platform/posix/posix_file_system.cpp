@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -730,12 +731,41 @@ ReplaceObstacle PosixFileSystem::ObstacleToReplacing(const std::string& path) {
     return ReplaceObstacle::None;
 }
 
+namespace {
+
+// The name of a user. The static program, which runs on any distribution, holds no name
+// service of the C library: it reads the local users' file as that service would.
+std::optional<std::string> UserName(uid_t uid) {
+#if defined(TARNBROOK_STATIC)
+    std::FILE* users = std::fopen("/etc/passwd", "r");
+    if (!users) return std::nullopt;
+    std::optional<std::string> found;
+    char line[1024];
+    while (!found && std::fgets(line, sizeof line, users)) {
+        // name:password:uid:...
+        const std::string text(line);
+        const size_t first = text.find(':');
+        const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+        if (second == std::string::npos) continue;
+        const size_t third = text.find(':', second + 1);
+        if (text.substr(second + 1, third - second - 1) == std::to_string(uid))
+            found = text.substr(0, first);
+    }
+    std::fclose(users);
+    return found;
+#else
+    if (const struct passwd* user = ::getpwuid(uid)) return std::string(user->pw_name);
+    return std::nullopt;
+#endif
+}
+
+}  // namespace
+
 std::string PosixFileSystem::OwnerOf(const std::string& path) {
     const std::optional<std::string> host = HostPath(path);
     struct stat info {};
     if (!host || ::lstat(host->c_str(), &info) != 0) return "";
-    if (const struct passwd* user = ::getpwuid(info.st_uid)) return user->pw_name;
-    return std::to_string(info.st_uid);
+    return UserName(info.st_uid).value_or(std::to_string(info.st_uid));
 }
 
 bool PosixFileSystem::RemoveFile(const std::string& path, FileFailure& why) {

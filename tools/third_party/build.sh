@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the archive library the Windows programs link statically: liblzma (xz-utils) and
-# libarchive, both from Debian's own source packages of this release, with Debian's patches.
+# Builds the archive library the Windows programs and the static Linux program link
+# statically: liblzma (xz-utils) and libarchive, both from Debian's own source packages of this
+# release, with Debian's patches (the Linux program takes the release's liblzma.a).
 #
 #   tools/third_party/build.sh TOOLCHAIN_FILE PREFIX
 #
@@ -58,11 +59,19 @@ mkdir -p "$build"
 common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF)
 
-cmake -S "$sources/xz-utils" -B "$build/xz" "${common[@]}" >"$build/xz.log"
-cmake --build "$build/xz" --target liblzma >>"$build/xz.log"
-for component in liblzma_Runtime liblzma_Development; do
-    cmake --install "$build/xz" --component "$component" >>"$build/xz.log"
-done
+# The static Linux program links the release's own liblzma.a (liblzma-dev); xz's CMake build
+# does not generate for Linux. The Windows builds build it.
+lzma_library="$prefix/lib/liblzma.a" lzma_include="$prefix/include"
+if [[ "$(basename "$toolchain")" == linux-static.cmake ]]; then
+    lzma_library=$(gcc -print-file-name=liblzma.a) lzma_include=/usr/include
+    [[ -f "$lzma_library" ]] || { echo "build.sh: liblzma.a is missing (liblzma-dev)" >&2; exit 1; }
+else
+    cmake -S "$sources/xz-utils" -B "$build/xz" "${common[@]}" >"$build/xz.log"
+    cmake --build "$build/xz" --target liblzma >>"$build/xz.log"
+    for component in liblzma_Runtime liblzma_Development; do
+        cmake --install "$build/xz" --component "$component" >>"$build/xz.log"
+    done
+fi
 
 # Only what reading a download needs: zip, rar, 7z and tar, deflate and LZMA. The check of
 # ZLIB_WINAPI runs a test program, which cmake can only run through Wine (in a prefix of its
@@ -71,7 +80,7 @@ done
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cmake -S "$sources/libarchive" -B "$build/libarchive" "${common[@]}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 \
-    -DLIBLZMA_LIBRARY="$prefix/lib/liblzma.a" -DLIBLZMA_INCLUDE_DIR="$prefix/include" \
+    -DLIBLZMA_LIBRARY="$lzma_library" -DLIBLZMA_INCLUDE_DIR="$lzma_include" \
     -DZLIB_USE_STATIC_LIBS=ON -DCMAKE_C_FLAGS=-DLZMA_API_STATIC \
     -DENABLE_LZMA=ON -DENABLE_ZLIB=ON -DENABLE_BZip2=OFF -DENABLE_LZ4=OFF -DENABLE_ZSTD=OFF \
     -DENABLE_LZO=OFF -DENABLE_LIBB2=OFF -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF \
@@ -81,7 +90,14 @@ cmake -S "$sources/libarchive" -B "$build/libarchive" "${common[@]}" \
     -DENABLE_COVERAGE=OFF -DENABLE_WERROR=OFF >"$build/libarchive.log"
 cmake --build "$build/libarchive" --target archive_static >>"$build/libarchive.log"
 mkdir -p "$prefix/lib" "$prefix/include"
-cp "$build/libarchive/libarchive/libarchive_static.a" "$prefix/lib/libarchive.a"
+# Named libarchive_static.a where the platform's import library takes libarchive.a (Windows).
+for built in libarchive_static.a libarchive.a; do
+    if [[ -f "$build/libarchive/libarchive/$built" ]]; then
+        cp "$build/libarchive/libarchive/$built" "$prefix/lib/libarchive.a"
+        break
+    fi
+done
+[[ -f "$prefix/lib/libarchive.a" ]] || { echo "build.sh: libarchive was not built" >&2; exit 1; }
 cp "$sources/libarchive/libarchive/archive.h" "$sources/libarchive/libarchive/archive_entry.h" \
     "$prefix/include/"
 rm -rf "$build"
