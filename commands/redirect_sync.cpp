@@ -1,5 +1,6 @@
 #include "commands/redirect_sync.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -132,9 +133,18 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
     const std::unique_ptr<WorkProgress> window =
         platform.ui.ShowProgress("Building the Redirect", count);
     WorkProgress& progress = *window;
+    // What each package needs, decided one after another (cheap: sizes, times, the record, a
+    // decode where they differ); then the files to write, a batch a core at a time.
+    struct Job {
+        const ServerPackage* package;
+        std::string fileName, target, key;
+        Recorded now;
+        uint64_t written = 0;
+        std::string failure;
+    };
+    std::vector<Job> jobs;
     for (int i = 0; i < count; ++i) {
         const ServerPackage& package = *toSend[static_cast<size_t>(i)];
-        progress.BeginPackage(package.name, i);
         const std::string fileName = format == RedirectFormat::Uz
                                          ? package.name + std::string(kUzExtension)
                                          : Uz2NameOf(package.name);
@@ -161,66 +171,75 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
         now.packageTime = source->second;
         now.guid = package.guid.value_or("-");
         now.generations = package.generations.value_or(0);
-        const std::optional<std::pair<uint64_t, int64_t>> there = Facts(inspector, target);
-        if (there) {
+        if (const std::optional<std::pair<uint64_t, int64_t>> there = Facts(inspector, target)) {
             now.fileSize = there->first;
             now.fileTime = there->second;
             const auto recorded = record.find(key);
-            // Known as written for this very package: nothing to read.
-            if (recorded != record.end() && recorded->second.second == now) {
-                report.upToDate.push_back(fileName);
-                progress.Advance(now.packageSize);
-                if (progress.CancelRequested() && i + 1 < count) {
-                    report.cancelled = true;
-                    break;
-                }
-                continue;
-            }
-            // Unknown, or something changed: the file itself tells.
-            if (RedirectFileHolds(files, target, package.path, format) == RedirectHolds::Same) {
+            // Known as written for this very package: nothing to read. Else the file tells.
+            if ((recorded != record.end() && recorded->second.second == now) ||
+                RedirectFileHolds(files, target, package.path, format) == RedirectHolds::Same) {
                 record[key] = {fileName, now};
                 report.upToDate.push_back(fileName);
                 continue;
             }
         }
-        FilePart part(files, target);
+        jobs.push_back({&package, fileName, target, key, now, 0, ""});
+    }
+    // Many small files keep every core busy one a core; a single file spreads its own work.
+    ParallelWork* parallel = platform.parallel;
+    const int batch = parallel && jobs.size() > 1 ? parallel->threads() : 1;
+    ParallelWork* inside = batch > 1 ? nullptr : parallel;
+    const auto write = [&](Job& job) {
+        FilePart part(files, job.target);
         if (!part.made()) {
-            report.failed.push_back({package.name, "no new file can be made in " + folder});
-            continue;
+            job.failure = "no new file can be made in " + folder;
+            return;
         }
-        uint64_t written = 0;
         try {
-            written =
-                Compress(files, platform.parallel, package.path, package.name, format, part.out());
+            job.written =
+                Compress(files, inside, job.package->path, job.package->name, format, part.out());
         } catch (const FileError& error) {
-            part.Discard();
-            report.failed.push_back(
-                {package.name, error.cause() == FileError::Cause::DiskFull
-                                   ? target + " could not be written in full (the disk may be full)"
-                                   : package.path + " could not be read to the end"});
-            continue;
+            job.failure = error.cause() == FileError::Cause::DiskFull
+                              ? job.target + " could not be written in full (the disk may be full)"
+                              : job.package->path + " could not be read to the end";
+            return;
+        } catch (const std::exception& error) {
+            job.failure = error.what();
+            return;
         }
-        if (!part.PublishReplacing()) {
-            part.Discard();
-            report.failed.push_back({package.name, "it could not be put in place as " + target});
-            continue;
+        if (!part.PublishReplacing()) job.failure = "it could not be put in place as " + job.target;
+    };
+    int done = count - static_cast<int>(jobs.size());
+    for (size_t first = 0; first < jobs.size() && !report.cancelled; first += batch) {
+        const size_t end = std::min(jobs.size(), first + static_cast<size_t>(batch));
+        progress.BeginPackage(jobs[first].package->name, done);
+        if (end - first > 1)
+            parallel->Run(static_cast<int>(end - first),
+                          [&](int i) { write(jobs[first + static_cast<size_t>(i)]); });
+        else
+            write(jobs[first]);
+        for (size_t j = first; j < end; ++j) {
+            Job& job = jobs[j];
+            ++done;
+            if (!job.failure.empty()) {
+                report.failed.push_back({job.package->name, job.failure});
+                continue;
+            }
+            report.written.push_back(job.fileName);
+            // Clients before 469 cannot read a .uz larger than its package.
+            if (format == RedirectFormat::Uz && job.written > job.now.packageSize)
+                report.larger.push_back(job.fileName);
+            if (const std::optional<std::pair<uint64_t, int64_t>> made =
+                    Facts(inspector, job.target)) {
+                job.now.fileSize = made->first;
+                job.now.fileTime = made->second;
+                record[job.key] = {job.fileName, job.now};
+            } else {
+                record.erase(job.key);
+            }
+            progress.Advance(job.now.packageSize);
         }
-        report.written.push_back(fileName);
-        // Clients before 469 cannot read a .uz larger than its package.
-        if (format == RedirectFormat::Uz && written > now.packageSize)
-            report.larger.push_back(fileName);
-        if (const std::optional<std::pair<uint64_t, int64_t>> made = Facts(inspector, target)) {
-            now.fileSize = made->first;
-            now.fileTime = made->second;
-            record[key] = {fileName, now};
-        } else {
-            record.erase(key);
-        }
-        progress.Advance(now.packageSize);
-        if (progress.CancelRequested() && i + 1 < count) {
-            report.cancelled = true;
-            break;
-        }
+        if (end < jobs.size() && progress.CancelRequested()) report.cancelled = true;
     }
 
     // What is no longer offered: files of the redirect form named after a package of the game.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A redirect stopped part-way: redirect_signal.sh RUN WORK. A UT99 server of four maps; SIGTERM
-# and then SIGINT arrive as a map's .uz is written (strace stops the program at that write,
-# however fast the machine), and the redirect ends after that file with the shell's status,
-# its record kept for what was written, no part left; the next run writes only the rest.
+# A redirect stopped part-way: redirect_signal.sh RUN WORK. A UT99 server of 40 maps, written a
+# core at a time; SIGTERM and then SIGINT arrive as a map's .uz is written (strace stops the
+# program at that write, however fast the machine), and the redirect ends after the files under
+# way with the shell's status, its record kept for what was written, no part left; the next run
+# writes only the rest.
 set -u
 run=$1 work=$2
 fail() {
@@ -19,9 +20,9 @@ game = sys.argv[1]
 sys.path.insert(0, sys.argv[2])
 from make_package import package
 open(f"{game}/System/Core.u", "wb").write(package("C1" * 16, b"c" * 100, 1, 69, 0))
-for i, name in enumerate(["DM-A", "DM-B", "DM-C", "DM-D"]):
-    open(f"{game}/Maps/{name}.unr", "wb").write(
-        package(f"{i + 1:02X}" * 16, os.urandom(300000), 1, 69, 0))
+for i in range(40):
+    open(f"{game}/Maps/DM-{i:02}.unr", "wb").write(
+        package(f"{i + 1:02X}" * 16, os.urandom(100000), 1, 69, 0))
 open(f"{game}/System/UnrealTournament.ini", "wb").write(
     b"[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\n")
 PY
@@ -34,16 +35,31 @@ redirect_with() {
         $run --game "$work/Server" redirect "$work/uz" >"$work/out.txt" 2>"$work/err.txt" \
         </dev/null || status=$?
 }
-redirect_with TERM DM-B
+# The .uz files written, and whether the record lists each of them and no other.
+written() { ls "$work/uz" | grep -c '\.uz$' || true; }
+recorded() {
+    local name
+    [[ "$(wc -l <"$work/uz/.tarnbrook-redirect")" == "$(written)" ]] || return 1
+    for name in $(ls "$work/uz" | grep '\.uz$'); do
+        grep -q "^$name	" "$work/uz/.tarnbrook-redirect" || return 1
+    done
+}
+redirect_with TERM DM-05
 [[ $status == 143 ]] || { cat "$work/err.txt" >&2; fail "SIGTERM gave status $status"; }
-[[ -f "$work/uz/DM-A.unr.uz" && -f "$work/uz/DM-B.unr.uz" && ! -e "$work/uz/DM-C.unr.uz" ]] ||
-    fail "after SIGTERM: $(ls "$work/uz")"
+after_term=$(written)
+((after_term > 0 && after_term < 41)) || fail "after SIGTERM $after_term files: $(ls "$work/uz")"
 ! ls "$work/uz" | grep -q tarnbrook-part || fail "a part was left: $(ls "$work/uz")"
-grep -q "DM-B.unr.uz" "$work/uz/.tarnbrook-redirect" || fail "the record lost what was written"
-redirect_with INT DM-C
+recorded || fail "the record is not what was written"
+next=$(for i in $(seq -w 0 39); do [[ -f "$work/uz/DM-$i.unr.uz" ]] || { echo "DM-$i"; break; }; done)
+redirect_with INT "$next"
 [[ $status == 130 ]] || { cat "$work/err.txt" >&2; fail "SIGINT gave status $status"; }
-grep -q ": 1 written, 2 up to date" "$work/err.txt" || fail "after SIGINT: $(cat "$work/err.txt")"
+after_int=$(written)
+((after_int > after_term)) || fail "SIGINT: nothing more was written"
+grep -q ": $((after_int - after_term)) written, $after_term up to date" "$work/err.txt" ||
+    fail "after SIGINT: $(cat "$work/err.txt")"
+recorded || fail "the record is not what was written"
 $run --game "$work/Server" redirect "$work/uz" >"$work/out.txt" 2>"$work/err.txt" </dev/null ||
     fail "the last run: $(cat "$work/err.txt")"
-grep -q ": 2 written, 3 up to date" "$work/err.txt" || fail "the last run: $(cat "$work/err.txt")"
+grep -q ": $((41 - after_int)) written, $after_int up to date" "$work/err.txt" ||
+    fail "the last run: $(cat "$work/err.txt")"
 echo "PASS redirect_signal"
