@@ -473,13 +473,9 @@ class Session {
 
     // A server's redirect brought in sync with what it offers; needs no cache index.
     int Redirect() {
-        const std::optional<std::string> game = GameFolder();
-        if (!game) {
-            Error(NotFound("game folder"));
-            return kCliFailed;
-        }
+        const std::optional<std::string> game = GameFolderNamed();
+        if (!game) return kCliFailed;
         const GameOfFolder found = IdentifyGame(console_.files(), *game);
-        if (!call_.game) NameFoundGame(*found.game, *game);
         RedirectOptions options;
         options.folder = console_.PathFromUser(call_.folder);
         options.removeStale = call_.removeStale;
@@ -669,14 +665,22 @@ class Session {
         return allRead ? kCliDone : kCliFailed;
     }
 
-    int Install() {
+    // The game folder given or found, the game found named; none, with a message, when there
+    // is none. For the commands that need a game folder and no cache index.
+    std::optional<std::string> GameFolderNamed() {
         const std::optional<std::string> game = GameFolder();
         if (!game) {
             Error(NotFound("game folder"));
-            return kCliFailed;
+            return std::nullopt;
         }
+        if (!call_.game) NameFoundGame(*IdentifyGame(console_.files(), *game).game, *game);
+        return game;
+    }
+
+    int Install() {
+        const std::optional<std::string> game = GameFolderNamed();
+        if (!game) return kCliFailed;
         const GameOfFolder found = IdentifyGame(console_.files(), *game);
-        if (!call_.game) NameFoundGame(*found.game, *game);
         std::vector<std::string> chosen;
         for (const std::string& file : call_.files) chosen.push_back(console_.PathFromUser(file));
         InstallReport report;

@@ -7,6 +7,7 @@
 #include "cache/cache_paths.h"
 #include "commands/cached_versions.h"
 #include "commands/failure_boxes.h"
+#include "commands/selected_entries.h"
 #include "commands/redirect_contents.h"
 #include "commands/uz2_files.h"
 #include "files/file_part.h"
@@ -243,18 +244,10 @@ class PackageExport {
 ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, FolderChoice& folders,
                                 std::string& lastFolder) {
     ExportSummary summary;
-    if (!state.loaded()) {
-        platform.ui.ShowMessage(kNothingLoadedMessage, nullptr, BoxStyle::Ok);
-        return summary;
-    }
-    // A copy: boxes and the progress window let other messages run, which may change the table.
-    std::vector<CacheEntry> packages;
-    for (int j = 0; j < state.table.count(); ++j)
-        if (platform.list.GetSel(j) > 0) packages.push_back(state.table.entry(j));
-    if (packages.empty()) {
-        platform.ui.ShowMessage(kNothingSelected, nullptr, BoxStyle::Ok);
-        return summary;
-    }
+    const std::optional<std::vector<CacheEntry>> selected =
+        SelectedEntriesOrSay(state, platform, kNothingSelected);
+    if (!selected) return summary;
+    const std::vector<CacheEntry>& packages = *selected;
     const RedirectFormat format = state.game.game->redirect;
     const std::optional<std::string> chosen =
         folders.ChooseFolder(ChooserPrompt(format), lastFolder);

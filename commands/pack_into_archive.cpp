@@ -7,6 +7,7 @@
 #include "cache/package_classifier.h"
 #include "commands/cached_versions.h"
 #include "commands/failure_boxes.h"
+#include "commands/selected_entries.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
 #include "packages/leftover_downloads.h"
@@ -55,18 +56,10 @@ std::string SummaryText(const PackSummary& s, const std::string& archive) {
 PackSummary PackIntoArchive(const CacheState& state, Platform& platform,
                             const std::string& archivePath, bool replace) {
     PackSummary summary;
-    if (!state.loaded()) {
-        platform.ui.ShowMessage(kNothingLoadedMessage, nullptr, BoxStyle::Ok);
-        return summary;
-    }
-    // A copy: boxes and the progress window let other messages run, which may change the table.
-    std::vector<CacheEntry> packages;
-    for (int j = 0; j < state.table.count(); ++j)
-        if (platform.list.GetSel(j) > 0) packages.push_back(state.table.entry(j));
-    if (packages.empty()) {
-        platform.ui.ShowMessage(kNothingSelected, nullptr, BoxStyle::Ok);
-        return summary;
-    }
+    const std::optional<std::vector<CacheEntry>> selected =
+        SelectedEntriesOrSay(state, platform, kNothingSelected);
+    if (!selected) return summary;
+    const std::vector<CacheEntry>& packages = *selected;
     const std::string gameFolder = state.gameFolder;
     const GameLayout layout = state.game.layout;
     FileSystem& files = platform.files;

@@ -24,6 +24,9 @@ from make_package import package
 cache, face, song = sys.argv[1:4]
 open(os.path.join(cache, face + ".uxx"), "wb").write(package(face, os.urandom(40000), 1, 69, 0))
 open(os.path.join(cache, song + ".uxx"), "wb").write(package(song, os.urandom(9000), 2, 69, 0))
+# Core, which every package imports, installed as in a real game.
+open(os.path.join(os.path.dirname(cache), "System", "Core.u"), "wb").write(
+    package("C0" * 16, b"core" * 100, 1, 69, 0))
 # A player's own note that happens to be named as a download is.
 open(os.path.join(cache, "1A2B.tmp"), "wb").write(b"servers to try again\r\n")
 PY
@@ -81,9 +84,9 @@ expect-dialog 'Installed Packages' cancel
 DRIVE
 # The leftover rows say what each .tmp is: the .uz names its package; the player's note stays.
 report="$(tr -d '\r' <"$C/tarnbrook/check.txt")"
-grep -qP '^5F3A2B1C\.tmp\t\t[0-9]+\tLeftover download\tA \.uz download of Foreign\.umx: Remove Stale Entries removes it\.$' <<<"$report" ||
+grep -qP '^5F3A2B1C\.tmp\t\t[0-9]+\tLeftover download\t\tA \.uz download of Foreign\.umx: Remove Stale Entries removes it\.$' <<<"$report" ||
     fail "the leftover's row: $report"
-grep -qP "^1A2B\.tmp\t\t[0-9]+\tOther file, kept\tIts first bytes are no download's, so it is kept\.$" <<<"$report" ||
+grep -qP "^1A2B\.tmp\t\t[0-9]+\tOther file, kept\t\tIts first bytes are no download's, so it is kept\.$" <<<"$report" ||
     fail "the player's note's row: $report"
 
 echo "-- Move puts the map in Maps and the music in Music; the index loses their lines"
