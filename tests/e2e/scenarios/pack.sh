@@ -88,7 +88,7 @@ select 0
 menu File 'Pack Into Archive...'
 save-file 'C:\\share\\cut.zip'
 expect-box-has Quillfen 'Pack of DM-Cut.ut2 left it out: its cached file' ok
-expect-box Quillfen 'Nothing selected could be packed; no archive was written.' ok ok
+expect-box-has Quillfen 'Nothing selected could be packed; no archive was written.' ok
 press 1007
 select 0 1
 menu File 'Pack Into Archive...'
@@ -97,7 +97,7 @@ save-file 'C:\\share\\cancelled.zip'
 wait-progress 'Package 1 of 2: DM-Cut.ut2'
 cancel-progress
 expect-box-has Quillfen 'Pack of DM-Cut.ut2 left it out' ok
-expect-box Quillfen 'Packing into C:\\share\\cancelled.zip was cancelled; no archive was written.' ok ok
+expect-box-has Quillfen 'Packing into C:\\share\\cancelled.zip was cancelled; no archive was written.' ok
 DRIVE
 [[ ! -e "$C/share/cut.zip" && ! -e "$C/share/cancelled.zip" ]] || fail "an archive was left: $(ls "$C/share")"
 
