@@ -12,6 +12,8 @@ e2e_begin display_scales 420
 
 A=77C5FE37436E3AA55D7AA28CF9F82818
 make_game Maps Textures System Sounds StaticMeshes
+# Core, which every package imports, installed as in a real game.
+python3 "$E2E_LIB/make_package.py" "$GAME/System/Core.u" 128 C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0
 python3 "$E2E_LIB/make_package.py" "$GAME/Cache/$A-2.uxx" 128 $A 2 4000
 cp "$GAME/Cache/$A-2.uxx" "$GAME/Textures/WeaponsOfPowerTextures.utx"
 write_index "$GAME/Cache/cache.ini" '[Cache]' "$A-2=WeaponsOfPowerTextures.utx" \
