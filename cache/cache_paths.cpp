@@ -19,8 +19,12 @@ std::string IndexPathFor(const std::string& gameFolder, const GameLayout& layout
 
 std::string DestinationPath(const std::string& gameFolder, std::string_view folder,
                             const std::string& fileName) {
+    return FolderPath(gameFolder, folder) + fileName;
+}
+
+std::string FolderPath(const std::string& gameFolder, std::string_view folder) {
     std::string path = gameFolder;
-    path.append(folder).append("\\").append(fileName);
+    path.append(folder).append("\\");
     return path;
 }
 

@@ -31,3 +31,5 @@ std::string CachedFilePath(const std::string& gameFolder, const GameLayout& layo
 // Where Move puts a package: the game folder, its kind's folder, "\", the file name.
 std::string DestinationPath(const std::string& gameFolder, std::string_view folder,
                             const std::string& fileName);
+// A folder of the game, as DestinationPath's paths begin: the game folder, the folder, "\".
+std::string FolderPath(const std::string& gameFolder, std::string_view folder);

@@ -15,6 +15,13 @@ struct PackageKind {
     // The further folders where the game looks for files of this extension, in its order (an
     // ini's later Paths= lines for it): a copy installed there is installed too.
     std::vector<std::string> alsoIn = {};
+
+    // Every folder the game looks in for files of this kind, in its order: its own, then alsoIn.
+    std::vector<std::string> folders() const {
+        std::vector<std::string> all{folder};
+        all.insert(all.end(), alsoIn.begin(), alsoIn.end());
+        return all;
+    }
 };
 
 constexpr std::string_view kNoFolder = "None";

@@ -473,9 +473,10 @@ class Session {
 
     // A server's redirect brought in sync with what it offers; needs no cache index.
     int Redirect() {
-        const std::optional<std::string> game = GameFolderNamed();
-        if (!game) return kCliFailed;
-        const GameOfFolder found = IdentifyGame(console_.files(), *game);
+        const std::optional<std::pair<std::string, GameOfFolder>> named = GameFolderNamed();
+        if (!named) return kCliFailed;
+        const std::string& gameFolder = named->first;
+        const GameOfFolder& found = named->second;
         RedirectOptions options;
         options.folder = console_.PathFromUser(call_.folder);
         options.removeStale = call_.removeStale;
@@ -488,7 +489,7 @@ class Session {
             return kCliFailed;
         }
         const RedirectReport report =
-            SyncRedirect(platform_, console_.inspector(), *game, found, options);
+            SyncRedirect(platform_, console_.inspector(), gameFolder, found, options);
         for (const ServerPackage& package : report.notOffered)
             Error("Not offered: " + package.name + ": " + package.reason + ".");
         for (const MissingPackage& missing : report.missing)
@@ -510,7 +511,7 @@ class Session {
                    : std::string()) +
               ".");
         if (call_.json)
-            WriteJson(RedirectJson(GameForJson(*found.game, *game, found.layout),
+            WriteJson(RedirectJson(GameForJson(*found.game, gameFolder, found.layout),
                                    console_.PathForUser(AsFolder(options.folder)), report));
         return report.failed.empty() && !report.cancelled ? kCliDone : kCliFailed;
     }
@@ -667,27 +668,29 @@ class Session {
 
     // The game folder given or found, the game found named; none, with a message, when there
     // is none. For the commands that need a game folder and no cache index.
-    std::optional<std::string> GameFolderNamed() {
+    std::optional<std::pair<std::string, GameOfFolder>> GameFolderNamed() {
         const std::optional<std::string> game = GameFolder();
         if (!game) {
             Error(NotFound("game folder"));
             return std::nullopt;
         }
-        if (!call_.game) NameFoundGame(*IdentifyGame(console_.files(), *game).game, *game);
-        return game;
+        GameOfFolder found = IdentifyGame(console_.files(), *game);
+        if (!call_.game) NameFoundGame(*found.game, *game);
+        return std::make_pair(*game, std::move(found));
     }
 
     int Install() {
-        const std::optional<std::string> game = GameFolderNamed();
-        if (!game) return kCliFailed;
-        const GameOfFolder found = IdentifyGame(console_.files(), *game);
+        const std::optional<std::pair<std::string, GameOfFolder>> named = GameFolderNamed();
+        if (!named) return kCliFailed;
+        const std::string& gameFolder = named->first;
+        const GameOfFolder& found = named->second;
         std::vector<std::string> chosen;
         for (const std::string& file : call_.files) chosen.push_back(console_.PathFromUser(file));
         InstallReport report;
         {
             const std::unique_ptr<WorkProgress> progress =
                 ui_.ShowProgress("Installing Packages", static_cast<int>(chosen.size()));
-            report = InstallPackages(chosen, *game, found.layout, console_.files(), *progress);
+            report = InstallPackages(chosen, gameFolder, found.layout, console_.files(), *progress);
         }
         // A destination is shown only where a file is: one written, or one that stands there.
         for (InstallRow& row : report.rows) {
@@ -700,7 +703,7 @@ class Session {
         }
         if (call_.json) {
             for (InstallRow& row : report.rows) row.note = console_.TextForUser(row.note);
-            WriteJson(InstallJson(GameForJson(*found.game, *game, found.layout), report));
+            WriteJson(InstallJson(GameForJson(*found.game, gameFolder, found.layout), report));
         } else
             WriteReport(InstallReportText(report));
         console_.WriteError(InstallSummaryLine(report) + "\n");

@@ -3,15 +3,10 @@
 #include "cache/cache_paths.h"
 #include "util/ascii_case.h"
 
-namespace {
-
-// A file name less its extension.
-std::string Stem(const std::string& fileName) {
+std::string PackageKeyOf(const std::string& fileName) {
     const size_t dot = fileName.rfind('.');
-    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+    return AsciiUppercased(dot == std::string::npos ? fileName : fileName.substr(0, dot));
 }
-
-}  // namespace
 
 const char* WhereId(FoundPackage::Where where) {
     switch (where) {
@@ -29,7 +24,7 @@ NeededPackageFinder::NeededPackageFinder(FileInspector& inspector, std::string g
                                          const GameLayout& layout, const CacheTable& table)
     : inspector_(inspector), gameFolder_(std::move(gameFolder)), layout_(layout), table_(table) {
     for (int i = 0; i < table.count(); ++i)
-        cached_.emplace(AsciiUppercased(Stem(table.entry(i).fileName)), i);  // the first listed
+        cached_.emplace(PackageKeyOf(table.entry(i).fileName), i);  // the first listed
 }
 
 FoundPackage NeededPackageFinder::Find(const std::string& name) const {
@@ -39,9 +34,7 @@ FoundPackage NeededPackageFinder::Find(const std::string& name) const {
     for (const PackageKind& kind : layout_.classifier.kinds()) {
         if (!kind.header) continue;  // music, Karma data and text are no package to import
         const std::string file = name + "." + kind.extension;
-        std::vector<std::string> folders{kind.folder};
-        folders.insert(folders.end(), kind.alsoIn.begin(), kind.alsoIn.end());
-        for (const std::string& folder : folders) {
+        for (const std::string& folder : kind.folders()) {
             const std::string path = DestinationPath(gameFolder_, folder, file);
             if (inspector_.KindOf(path) == FileInspector::Kind::File) {
                 found.where = FoundPackage::Where::Installed;

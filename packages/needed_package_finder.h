@@ -22,6 +22,9 @@ struct FoundPackage {
 
 const char* WhereId(FoundPackage::Where where);  // "installed", "cached", "missing"
 
+// A file name less its extension, in capitals: the package's name as imports give it, compared.
+std::string PackageKeyOf(const std::string& fileName);
+
 class NeededPackageFinder {
   public:
     NeededPackageFinder(FileInspector& inspector, std::string gameFolder, const GameLayout& layout,

@@ -16,13 +16,8 @@ std::string PackageNameOf(const std::string& name, const PackageClassifier& clas
 }
 
 void ReadIdentity(FileSystem& files, PackageCopy& copy) {
-    FirstBytes first = ReadFirstBytesAndSize(files, copy.path, kPackageHeaderBytes, true);
-    copy.size = first.size;
-    if (!first.bytes) return;
-    PackageHeader header = ParsePackageHeader(*first.bytes);
+    const PackageHeader header = ReadPackageHeaderAt(files, copy.path, &copy.size);
     if (header.kind != PackageHeader::Kind::Package) return;
-    // A package of the first engine keeps its GUID in its heritage table.
-    if (first.file) ReadHeritageGuid(*first.file, header, first.bytes->size());
     if (header.guid) copy.guid = GuidText(*header.guid);
     copy.generations = header.generations;
 }
@@ -39,9 +34,7 @@ PackageCopies CopiesOfPackage(FileSystem& files, FileInspector& inspector,
         // Only the kind of the name given, when it gives one.
         if (package != name && !EqualsIgnoringCase(name.substr(package.size() + 1), kind.extension))
             continue;
-        std::vector<std::string> folders{kind.folder};
-        folders.insert(folders.end(), kind.alsoIn.begin(), kind.alsoIn.end());
-        for (const std::string& folder : folders) {
+        for (const std::string& folder : kind.folders()) {
             PackageCopy copy;
             copy.path = DestinationPath(gameFolder, folder, package + "." + kind.extension);
             if (inspector.KindOf(copy.path) != FileInspector::Kind::File) continue;

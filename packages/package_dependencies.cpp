@@ -13,14 +13,9 @@
 #include "packages/needed_package_finder.h"
 #include "packages/package_needs.h"
 #include "util/ascii_case.h"
+#include "util/windows_path.h"
 
 namespace {
-
-// A file name less its extension, in capitals: the name an import gives it, as compared.
-std::string PackageKey(const std::string& fileName) {
-    const size_t dot = fileName.rfind('.');
-    return AsciiUppercased(dot == std::string::npos ? fileName : fileName.substr(0, dot));
-}
 
 // What the cached file of entry i needs; nothing for a file that is no package or whose tables
 // cannot be read (Check names those).
@@ -42,22 +37,15 @@ std::vector<std::pair<std::string, std::string>> InstalledPackages(const GameFil
     std::set<std::pair<std::string, std::string>> asked;
     for (const PackageKind& kind : game.layout.classifier.kinds()) {
         if (!kind.header) continue;
-        std::vector<std::string> folders{kind.folder};
-        folders.insert(folders.end(), kind.alsoIn.begin(), kind.alsoIn.end());
-        for (const std::string& folder : folders) {
+        for (const std::string& folder : kind.folders()) {
             const std::string key = AsciiUppercased(folder);
             if (!asked.emplace(key, AsciiUppercased(kind.extension)).second) continue;
-            const std::string some = DestinationPath(game.gameFolder, folder, "x");
-            const std::string path = some.substr(0, some.size() - 1);
+            const std::string path = FolderPath(game.gameFolder, folder);
             auto it = listed.find(key);
             if (it == listed.end()) it = listed.emplace(key, game.inspector.ListFiles(path)).first;
             if (!it->second) continue;
-            for (const std::string& name : *it->second) {
-                const size_t dot = name.rfind('.');
-                if (dot != std::string::npos &&
-                    EqualsIgnoringCase(std::string_view(name).substr(dot + 1), kind.extension))
-                    found.emplace_back(path + name, name);
-            }
+            for (const std::string& name : *it->second)
+                if (HasExtension(name, kind.extension)) found.emplace_back(path + name, name);
         }
     }
     return found;
@@ -98,7 +86,7 @@ std::vector<NeededDeletion> DeletionsKeptPackagesNeed(const GameFiles& game,
     std::unordered_set<std::string> keptNames;
     for (int i = 0; i < count; ++i)
         if (!deleting[static_cast<size_t>(i)])
-            keptNames.insert(PackageKey(game.table.entry(i).fileName));
+            keptNames.insert(PackageKeyOf(game.table.entry(i).fileName));
     // The packages that may be needed: deleted, of a kind the game imports, found nowhere else.
     std::unordered_map<std::string, std::vector<int>> candidates;
     std::unordered_map<std::string, bool> installed;
@@ -107,7 +95,7 @@ std::vector<NeededDeletion> DeletionsKeptPackagesNeed(const GameFiles& game,
         if (!deleting[static_cast<size_t>(i)] ||
             !game.layout.classifier.CarriesPackageHeader(entry.fileName))
             continue;
-        const std::string key = PackageKey(entry.fileName);
+        const std::string key = PackageKeyOf(entry.fileName);
         if (keptNames.count(key)) continue;
         auto [it, added] = installed.emplace(key, false);
         if (added) {
@@ -124,7 +112,7 @@ std::vector<NeededDeletion> DeletionsKeptPackagesNeed(const GameFiles& game,
     const auto hear = [&](const std::vector<std::string>& needs, const std::string& who) {
         for (const std::string& name : needs) {
             const std::string key = AsciiUppercased(name);
-            if (!candidates.count(key) || key == PackageKey(who)) continue;
+            if (!candidates.count(key) || key == PackageKeyOf(who)) continue;
             std::vector<std::string>& by = neededBy[key];
             if (by.empty()) newlyNeeded.push_back(key);
             if (std::find(by.begin(), by.end(), who) == by.end()) by.push_back(who);
@@ -148,7 +136,7 @@ std::vector<NeededDeletion> DeletionsKeptPackagesNeed(const GameFiles& game,
     std::vector<NeededDeletion> needed;
     for (int i = 0; i < count; ++i) {
         if (!deleting[static_cast<size_t>(i)]) continue;
-        const auto it = neededBy.find(PackageKey(game.table.entry(i).fileName));
+        const auto it = neededBy.find(PackageKeyOf(game.table.entry(i).fileName));
         if (it == neededBy.end() || !candidates.count(it->first)) continue;
         needed.push_back({i, it->second});
     }

@@ -130,3 +130,14 @@ std::optional<std::string> PackageDamage(const PackageHeader& header, uint64_t f
                    CountText(fileSize, "byte", "bytes");
     return std::nullopt;
 }
+
+PackageHeader ReadPackageHeaderAt(FileSystem& files, const std::string& path,
+                                  std::optional<uint64_t>* size) {
+    FirstBytes first = ReadFirstBytesAndSize(files, path, kPackageHeaderBytes, true);
+    if (size) *size = first.size;
+    if (!first.bytes) return {};
+    PackageHeader header = ParsePackageHeader(*first.bytes);
+    if (header.kind == PackageHeader::Kind::Package && first.file)
+        ReadHeritageGuid(*first.file, header, first.bytes->size());
+    return header;
+}

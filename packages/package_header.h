@@ -49,6 +49,11 @@ PackageHeader ParsePackageHeader(std::string_view firstBytes);
 // with the header unchanged, when the table is empty or cannot be read. Throws nothing.
 bool ReadHeritageGuid(ReadableFile& file, PackageHeader& header, uint64_t resumeAt);
 
+// The header of the file at `path`, in one open, with a first-engine package's GUID from its
+// heritage table; NotPackage when it cannot be read. `size`, when given, takes the file's size.
+PackageHeader ReadPackageHeaderAt(FileSystem& files, const std::string& path,
+                                  std::optional<uint64_t>* size = nullptr);
+
 // The GUID as the cache names its files: 32 upper-case hex digits, each of its four 32-bit
 // parts in turn.
 std::string GuidText(const std::array<uint32_t, 4>& guid);

@@ -22,11 +22,6 @@ namespace {
 constexpr uint32_t kAllowDownload = 0x1;
 constexpr uint32_t kServerSideOnly = 0x4;
 
-std::string KeyOf(const std::string& fileName) {
-    const size_t dot = fileName.rfind('.');
-    return AsciiUppercased(dot == std::string::npos ? fileName : fileName.substr(0, dot));
-}
-
 std::string FlagsText(uint32_t flags) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(flags));
@@ -114,27 +109,20 @@ ServerOffer PackagesServerOffers(FileSystem& files, FileInspector& inspector,
     std::unordered_set<std::string> seen;  // by name less extension, in capitals
     std::deque<std::string> next;          // paths
     const auto add = [&](const std::string& path) {
-        if (seen.insert(KeyOf(FileNameOf(path))).second) next.push_back(path);
+        if (seen.insert(PackageKeyOf(FileNameOf(path))).second) next.push_back(path);
     };
     // The maps, in every folder the game looks in for them.
     for (const PackageKind& kind : layout.classifier.kinds()) {
         if (!EqualsIgnoringCase(kind.extension, game.mapExtension)) continue;
-        std::vector<std::string> folders{kind.folder};
-        folders.insert(folders.end(), kind.alsoIn.begin(), kind.alsoIn.end());
-        for (const std::string& folder : folders) {
-            const std::string some = DestinationPath(gameFolder, folder, "x");
-            const std::string at = some.substr(0, some.size() - 1);
+        for (const std::string& folder : kind.folders()) {
+            const std::string at = FolderPath(gameFolder, folder);
             std::optional<std::vector<std::string>> names = inspector.ListFiles(at);
             if (!names) continue;
             std::sort(names->begin(), names->end(), [](const std::string& a, const std::string& b) {
                 return AsciiUppercased(a) < AsciiUppercased(b);
             });
-            for (const std::string& name : *names) {
-                const size_t dot = name.rfind('.');
-                if (dot != std::string::npos &&
-                    EqualsIgnoringCase(std::string_view(name).substr(dot + 1), kind.extension))
-                    add(at + name);
-            }
+            for (const std::string& name : *names)
+                if (HasExtension(name, kind.extension)) add(at + name);
         }
     }
     for (std::string_view line : IniValues(iniText, "Engine.GameEngine", "ServerPackages")) {
@@ -178,13 +166,6 @@ bool ClientHas(FileSystem& files, FileInspector& inspector, const std::string& c
     const size_t dot = package.name.rfind('.');
     const FoundPackage found = finder.Find(package.name.substr(0, dot));
     if (found.where != FoundPackage::Where::Installed) return false;
-    const std::optional<std::string> head = ReadFirstBytes(files, found.path, kPackageHeaderBytes);
-    if (!head) return false;
-    PackageHeader header = ParsePackageHeader(*head);
-    if (header.kind != PackageHeader::Kind::Package) return false;
-    if (!header.guid) {
-        if (std::unique_ptr<ReadableFile> file = files.OpenForReading(found.path))
-            ReadHeritageGuid(*file, header, 0);
-    }
+    const PackageHeader header = ReadPackageHeaderAt(files, found.path);
     return header.guid && EqualsIgnoringCase(GuidText(*header.guid), *package.guid);
 }

@@ -62,3 +62,8 @@ bool IsUsableAsFileName(std::string_view name) {
 bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
     return EqualsIgnoringCase(a, b);
 }
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+    const size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && EqualsIgnoringCase(name.substr(dot + 1), extension);
+}

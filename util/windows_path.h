@@ -27,6 +27,9 @@ std::string FolderOf(const std::string& path);
 // has none.
 std::string FileNameOf(const std::string& path);
 
+// Whether the name's extension (after its last dot) is `extension` (no dot), in any letter case.
+bool HasExtension(std::string_view name, std::string_view extension);
+
 // False for a GUID or file name that must never become part of a path: one holding a
 // backslash, a slash or a colon, which would reach into another folder or stream, a NUL byte,
 // which would cut the path short, or a device name of Windows such as NUL.u or com1.
