@@ -3,13 +3,14 @@
 # apt-get update, then only the packages that are missing. Nothing to do when all are there.
 # pigz is the benchmarks' anchor of parallel deflate; ntfs-3g gives the tests a real NTFS
 # partition, where the kernel refuses a rename that must not replace. libarchive reads the
-# downloads' archives (Debian's for the host; for the Windows builds, built from Debian's own
-# source by tools/third_party, which needs dpkg-source); bsdtar and 7z make the tests'
-# archives and are the archive benchmark's anchor. groff checks the manual page,
-# bash-completion drives the completion in its test, lintian checks the Debian package and
-# debootstrap makes the clean root it is installed into. The command line writes JSON with
-# nlohmann-json (header only, for all three builds), and jq reads it in the tests. strace
-# stops a copy part-way at a chosen write, so the kill test needs no timing.
+# downloads' archives and libdivsufsort sorts the .uz blocks (Debian's for the host; for the
+# Windows builds and the static one, built from Debian's own source by tools/third_party, which
+# needs dpkg-source); bsdtar and 7z make the tests' archives and are the archive benchmark's
+# anchor, as bzip2 is the .uz benchmark's. groff checks the manual page, bash-completion drives
+# the completion in its test, lintian checks the Debian package and debootstrap makes the clean
+# root it is installed into. The command line writes JSON with nlohmann-json (header only, for
+# all three builds), and jq reads it in the tests. strace stops a copy part-way at a chosen
+# write, so the kill test needs no timing.
 set -euo pipefail
 
 packages=(
@@ -20,9 +21,10 @@ packages=(
     wine64 xvfb x11-utils imagemagick
     clang libclang-rt-14-dev
     python3
-    pigz
+    pigz bzip2
     ntfs-3g
     libarchive-dev liblzma-dev dpkg-dev xz-utils
+    libdivsufsort-dev
     libarchive-tools p7zip-full
     groff-base
     bash-completion lintian debootstrap

@@ -1,75 +1,46 @@
 #include "uz/block_sort.h"
 
-#include <algorithm>
-#include <array>
+#include <divsufsort.h>
+
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "util/little_endian.h"
-#include "uz/uz_damaged.h"
 
-namespace {
-
-// The suffixes of the block and its end, sorted, by prefix doubling: ranks of the first k bytes
-// make ranks of the first 2k, each round two passes of counting sort, until every rank differs.
-// The end ranks above every byte; a suffix whose first k bytes reach the end has a rank of its
-// own, so what its second half would be does not matter.
-std::vector<uint32_t> SortedSuffixes(std::string_view block) {
-    const size_t rows = block.size() + 1;
-    std::vector<uint32_t> order(rows), rank(rows), next(rows), secondOrder(rows);
-    std::vector<uint32_t> counts(std::max<size_t>(rows, 257) + 1);
-    for (size_t i = 0; i < block.size(); ++i) rank[i] = static_cast<unsigned char>(block[i]);
-    rank[block.size()] = 256;
-    for (size_t i = 0; i < rows; ++i) ++counts[rank[i] + 1];
-    for (size_t v = 1; v < counts.size(); ++v) counts[v] += counts[v - 1];
-    for (size_t i = 0; i < rows; ++i) order[counts[rank[i]]++] = static_cast<uint32_t>(i);
-    uint32_t ranks = 257;
-    for (size_t k = 1;; k <<= 1) {
-        // By the second half: those that reach the end first, then in the order of their
-        // second halves.
-        size_t filled = 0;
-        for (size_t i = rows - std::min(k, rows); i < rows; ++i)
-            secondOrder[filled++] = static_cast<uint32_t>(i);
-        for (size_t r = 0; r < rows; ++r)
-            if (order[r] >= k) secondOrder[filled++] = static_cast<uint32_t>(order[r] - k);
-        // Then, keeping that order, by the first half.
-        std::fill(counts.begin(), counts.begin() + ranks + 1, 0);
-        for (size_t i = 0; i < rows; ++i) ++counts[rank[i] + 1];
-        for (size_t v = 1; v <= ranks; ++v) counts[v] += counts[v - 1];
-        for (size_t r = 0; r < rows; ++r) {
-            const uint32_t i = secondOrder[r];
-            order[counts[rank[i]]++] = i;
-        }
-        // New ranks: equal only where both halves are.
-        auto second = [&](uint32_t i) { return i + k < rows ? rank[i + k] : UINT32_MAX; };
-        next[order[0]] = 0;
-        uint32_t current = 0;
-        for (size_t r = 1; r < rows; ++r) {
-            const uint32_t a = order[r - 1], b = order[r];
-            if (rank[a] != rank[b] || second(a) != second(b)) ++current;
-            next[b] = current;
-        }
-        rank.swap(next);
-        ranks = current + 1;
-        if (ranks == rows) return order;
-    }
-}
-
-}  // namespace
-
+// The library sorts with the end below every byte, the .uz order with it above. Complementing
+// the bytes turns every comparison of two bytes around, and a suffix that is a prefix of
+// another sorts first in the library's order and last in ours; so the .uz order of the
+// block's suffixes is the library's order of the complemented block, read backwards, and the
+// empty suffix, above all, is row n.
 void AppendSortedBlock(std::string_view block, std::string& out) {
-    const std::vector<uint32_t> order = SortedSuffixes(block);
     const size_t n = block.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    std::unique_ptr<sauchar_t[]> complemented(new sauchar_t[n]);
+    for (size_t i = 0; i < n; ++i) complemented[i] = static_cast<sauchar_t>(255 - bytes[i]);
+    std::unique_ptr<saidx_t[]> suffixes(new saidx_t[n]);
+    // It fails only for want of memory.
+    if (divsufsort(complemented.get(), suffixes.get(), static_cast<saidx_t>(n)) != 0)
+        throw std::bad_alloc();
+    const size_t at = out.size();
+    out.resize(at + 12 + n + 1);
+    char* column = out.data() + at + 12;
     uint32_t first = 0, last = 0;
-    std::string column(n + 1, '\0');
-    for (size_t r = 0; r <= n; ++r) {
-        const uint32_t suffix = order[r];
-        if (suffix == 0) last = static_cast<uint32_t>(r);
-        if (suffix == 1) first = static_cast<uint32_t>(r);
-        column[r] = suffix == 0 ? block[0] : block[suffix - 1];
+    for (size_t r = 0; r < n; ++r) {
+        const auto suffix = static_cast<uint32_t>(suffixes[n - 1 - r]);
+        if (suffix == 0) {
+            last = static_cast<uint32_t>(r);
+            column[r] = block[0];
+        } else {
+            if (suffix == 1) first = static_cast<uint32_t>(r);
+            column[r] = block[suffix - 1];
+        }
     }
-    AppendLittleEndian32(out, static_cast<uint32_t>(n));
-    AppendLittleEndian32(out, first);
-    AppendLittleEndian32(out, last);
-    out += column;
+    column[n] = block[n - 1];  // the empty suffix follows the whole block
+    if (n == 1) first = 1;     // suffix 1 is the empty one
+    std::string header;
+    AppendLittleEndian32(header, static_cast<uint32_t>(n));
+    AppendLittleEndian32(header, first);
+    AppendLittleEndian32(header, last);
+    out.replace(at, 12, header);
 }

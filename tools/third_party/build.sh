@@ -1,29 +1,32 @@
 #!/usr/bin/env bash
-# Builds the archive library the Windows programs and the static Linux program link
-# statically: liblzma (xz-utils) and libarchive, both from Debian's own source packages of this
-# release, with Debian's patches (the Linux program takes the release's liblzma.a).
+# Builds the libraries the Windows programs and the static Linux program link statically:
+# liblzma (xz-utils) and libarchive for archives, libdivsufsort for the .uz block sort, all
+# from Debian's own source packages of this release, with Debian's patches (the Linux program
+# takes the release's liblzma.a).
 #
 #   tools/third_party/build.sh TOOLCHAIN_FILE PREFIX
 #
 # The sources are fetched once into build/third_party-src (apt-get source with a deb-src list
 # of our own; the machine's apt configuration is left as it is); each build folder builds
-# them once into PREFIX (lib/ and include/), and PREFIX/stamp says it is done.
+# them once into PREFIX (lib/ and include/), and PREFIX/stamp says it is done, naming what it
+# holds: a folder built before a library was added builds again.
 set -euo pipefail
 toolchain=$(realpath "$1")
 prefix=$(realpath -m "$2")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 sources="$root/build/third_party-src"
 # What is fetched, by Debian's source package names; the versions are the release's own.
-packages=(xz-utils libarchive)
+packages=(xz-utils libarchive libdivsufsort)
+holds="${packages[*]}"
 
-[[ -f "$prefix/stamp" ]] && exit 0
+[[ -f "$prefix/stamp" && "$(cat "$prefix/stamp")" == "$holds" ]] && exit 0
 
 fetch() {
     mkdir -p "$sources"
     # Two builds may start at once (the test command builds both targets side by side).
     exec 9>"$sources.lock"
     flock 9
-    [[ -f "$sources/fetched" ]] && return 0
+    [[ -f "$sources/fetched" && "$(cat "$sources/fetched")" == "$holds" ]] && return 0
     local work
     work=$(mktemp -d "$sources/fetch.XXXXXX")
     local release
@@ -48,7 +51,7 @@ LIST
         dpkg-source --no-check -x "$dsc" "$sources/$p" >/dev/null
     done
     rm -rf "$work"
-    touch "$sources/fetched"
+    echo "$holds" >"$sources/fetched"
     flock -u 9
 }
 
@@ -100,5 +103,17 @@ done
 [[ -f "$prefix/lib/libarchive.a" ]] || { echo "build.sh: libarchive was not built" >&2; exit 1; }
 cp "$sources/libarchive/libarchive/archive.h" "$sources/libarchive/libarchive/archive_entry.h" \
     "$prefix/include/"
+
+# The suffix sort, 32-bit indexes only, no OpenMP (the programs sort blocks side by side
+# themselves).
+cmake -S "$sources/libdivsufsort" -B "$build/divsufsort" "${common[@]}" \
+    -DBUILD_DIVSUFSORT64=OFF -DUSE_OPENMP=OFF -DBUILD_EXAMPLES=OFF -DWITH_LFS=OFF \
+    >"$build/divsufsort.log"
+cmake --build "$build/divsufsort" >>"$build/divsufsort.log"
+# Its install puts the header in a multiarch folder; the two files are all there is.
+cp "$build/divsufsort/lib/libdivsufsort.a" "$prefix/lib/"
+cp "$build/divsufsort/include/divsufsort.h" "$prefix/include/"
+[[ -f "$prefix/lib/libdivsufsort.a" && -f "$prefix/include/divsufsort.h" ]] ||
+    { echo "build.sh: libdivsufsort was not built" >&2; exit 1; }
 rm -rf "$build"
-touch "$prefix/stamp"
+echo "$holds" >"$prefix/stamp"
