@@ -1,37 +1,15 @@
 #include "uz/uz_file.h"
 
-#include <cstdint>
-#include <exception>
-#include <vector>
-
 #include <algorithm>
+#include <cstdint>
+
 #include "files/first_bytes.h"
 #include "util/little_endian.h"
-#include "uz/block_sort.h"
-#include "uz/huffman_stage.h"
-#include "uz/move_to_front.h"
-#include "uz/run_length.h"
 #include "uz/uz_damaged.h"
+#include "uz/uz_encoding.h"
 #include "uz/uz_reader.h"
 
 namespace {
-
-// The engine's compact index: a sign bit, a bit for more, six bits of value; then bytes of a
-// bit for more and seven bits of value.
-void AppendCompactIndex(std::string& out, int64_t value) {
-    uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
-    unsigned char first = static_cast<unsigned char>(magnitude & 0x3F);
-    if (value < 0) first |= 0x80;
-    magnitude >>= 6;
-    if (magnitude) first |= 0x40;
-    out += static_cast<char>(first);
-    while (magnitude) {
-        unsigned char next = static_cast<unsigned char>(magnitude & 0x7F);
-        magnitude >>= 7;
-        if (magnitude) next |= 0x80;
-        out += static_cast<char>(next);
-    }
-}
 
 int64_t ReadCompactIndex(std::string_view file, size_t& at) {
     if (at >= file.size()) throw UzDamaged("it ends before the package's name");
@@ -50,40 +28,16 @@ int64_t ReadCompactIndex(std::string_view file, size_t& at) {
 }  // namespace
 
 std::string UzFileOf(std::string_view name, std::string_view bytes, const UzTasks& tasks) {
-    std::string out;
-    AppendLittleEndian32(out, kUzSignature);
-    AppendCompactIndex(out, static_cast<int64_t>(name.size() + 1));
-    out += name;
-    out += '\0';
-    const std::string runs = RunLengthEncoded(bytes);
-    std::string sorted;
-    sorted.reserve(runs.size() + runs.size() / kUzBlockSize * 13 + 13);
-    const size_t blocks = (runs.size() + kUzBlockSize - 1) / kUzBlockSize;
-    if (tasks && blocks > 1) {
-        // Each block is sorted on its own, then they follow one another in order.
-        std::vector<std::string> parts(blocks);
-        std::vector<std::exception_ptr> failures(blocks);
-        tasks(static_cast<int>(blocks), [&](int i) {
-            const size_t b = static_cast<size_t>(i);
-            try {
-                AppendSortedBlock(std::string_view(runs).substr(b * kUzBlockSize, kUzBlockSize),
-                                  parts[b]);
-            } catch (...) {
-                failures[b] = std::current_exception();
-            }
-        });
-        for (size_t b = 0; b < blocks; ++b) {
-            if (failures[b]) std::rethrow_exception(failures[b]);
-            sorted += parts[b];
-            std::string().swap(parts[b]);
-        }
-    } else {
-        for (size_t at = 0; at < runs.size(); at += kUzBlockSize)
-            AppendSortedBlock(std::string_view(runs).substr(at, kUzBlockSize), sorted);
+    UzEncoding encoding(name, bytes);
+    while (!encoding.done()) {
+        const auto run = [&](int task) { encoding.Run(task); };
+        if (tasks && encoding.tasks() > 1)
+            tasks(encoding.tasks(), run);
+        else
+            for (int task = 0; task < encoding.tasks(); ++task) run(task);
+        encoding.Advance();
     }
-    MoveToFrontEncode(sorted);
-    out += HuffmanEncoded(sorted);
-    return out;
+    return encoding.TakeFile();
 }
 
 namespace {

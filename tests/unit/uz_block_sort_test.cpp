@@ -1,7 +1,7 @@
 // The .uz block sort against the plain one it replaced, written straight from the format: the
-// suffixes and the empty one sorted by prefix doubling, with the end above every byte. Both must give the
-// same block, header and column, on the shapes that try a suffix sort: runs, periodic blocks,
-// every byte value, one byte, and the block size and one less.
+// suffixes and the empty one sorted by prefix doubling, with the end above every byte. Both must
+// give the same block, header and column, on the shapes that try a suffix sort: runs, periodic
+// blocks, every byte value, one byte, and the block size and one less.
 #include "uz/block_sort.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +105,8 @@ TEST(BlockSort, GivesThePlainSortsBlockOnEveryShape) {
         {"two equal bytes", "aa"},
         {"a run", std::string(5000, 'a')},
         {"a run of 0xFF and of zeros", std::string(3000, '\xFF') + std::string(3000, '\0')},
-        {"runs of each value", [] {
+        {"runs of each value",
+         [] {
              std::string s;
              for (int v = 0; v < 256; ++v) s += std::string(5, static_cast<char>(v));
              return s;

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
 #include "tests/support/memory_file.h"
 #include "uz/block_sort.h"
+#include "uz/huffman_stage.h"
+#include "uz/move_to_front.h"
+#include "uz/run_length.h"
 #include "uz/uz_damaged.h"
 #include "uz/uz_reader.h"
 
@@ -79,6 +84,116 @@ TEST(UzFile, EveryShapeComesBack) {
         EXPECT_EQ(back.name, "Pack.utx");
         EXPECT_TRUE(back.bytes == c.bytes);
     }
+}
+
+// The four stages one after another over the whole stream, as the format reads: what the
+// stages in pieces and blocks side by side must give.
+std::string OneStageAfterAnother(std::string_view name, std::string_view bytes) {
+    const std::string runs = RunLengthEncoded(bytes);
+    std::string sorted;
+    for (size_t at = 0; at < runs.size(); at += kUzBlockSize)
+        AppendSortedBlock(std::string_view(runs).substr(at, kUzBlockSize), sorted);
+    MoveToFrontList list = FirstMoveToFrontList();
+    ByteCounts counts{};
+    MoveToFrontEncode(sorted, list, counts);
+    const HuffmanCodes codes(counts);
+    std::string file = UzFileOf(name, "").substr(0, 4 + 1 + name.size() + 1);
+    file += codes.Head(static_cast<uint32_t>(sorted.size()));
+    AppendBitsAt(file, codes.Encode(sorted, HuffmanCodes::kTreeBits % 8, codes.BitsFor(counts)),
+                 HuffmanCodes::kTreeBits % 8);
+    return file;
+}
+
+// A map's shape across many blocks and run pieces: runs across the pieces' bounds, regions
+// repeated from far back, blocks whose bytes use few values (so the list each starts from
+// comes from blocks further back).
+TEST(UzFile, StagesSideBySideGiveTheBytesOfOneAfterAnother) {
+    std::mt19937 random(7);
+    std::string map;
+    const auto noise = [&](size_t n) {
+        for (size_t i = 0; i < n; ++i) map += static_cast<char>(random());
+    };
+    noise(300000);
+    map += std::string((1 << 20) - map.size() + 700, 'r');  // a run over the first piece's end
+    map += map.substr(1000, 200000);
+    for (int i = 0; map.size() < (3u << 20); ++i) map += "Poly" + std::to_string(i % 9) + ";";
+    map += std::string(kUzBlockSize, '\x01') + std::string(kUzBlockSize, '\x02');
+    noise(12345);
+    const std::string whole = OneStageAfterAnother("DM-Shapes.unr", map);
+    EXPECT_TRUE(UzFileOf("DM-Shapes.unr", map) == whole);
+    const UzTasks backwards = [](int count, const std::function<void(int)>& task) {
+        for (int i = count - 1; i >= 0; --i) task(i);
+    };
+    EXPECT_TRUE(UzFileOf("DM-Shapes.unr", map, backwards) == whole);
+    EXPECT_TRUE(UzContentsOf(whole).bytes == map);
+}
+
+// Reads the tree from the stage's head and decodes `count` codes bit by bit from `bits`.
+std::string DecodedBitByBit(const std::string& head, std::string_view bits, size_t count) {
+    size_t at = 32;  // past Total
+    const auto bit = [](std::string_view bytes, size_t i) {
+        return (static_cast<unsigned char>(bytes[i / 8]) >> (i % 8)) & 1;
+    };
+    std::vector<std::array<int, 2>> children;
+    const std::function<int()> node = [&]() -> int {
+        if (bit(head, at++) == 0) {
+            int value = 0;
+            for (int b = 0; b < 8; ++b) value |= bit(head, at++) << b;
+            return value;
+        }
+        const int inner = 256 + static_cast<int>(children.size());
+        children.push_back({});
+        const int zero = node();
+        children[static_cast<size_t>(inner - 256)][0] = zero;
+        const int one = node();
+        children[static_cast<size_t>(inner - 256)][1] = one;
+        return inner;
+    };
+    const int root = node();
+    std::string out;
+    for (size_t i = HuffmanCodes::kTreeBits % 8; out.size() < count;) {
+        int at = root;
+        while (at >= 256) at = children[static_cast<size_t>(at - 256)][bit(bits, i++)];
+        out += static_cast<char>(at);
+    }
+    return out;
+}
+
+// Counts that fall as Fibonacci's numbers give codes of 33 bits and more, which no real stream
+// reaches. Written in pieces from the bits where the ones before end, and joined there, the
+// codes are the same as in one piece, and they decode to the bytes.
+TEST(HuffmanStage, PiecesJoinedAtTheirBitsAreTheWholeStream) {
+    std::vector<uint64_t> fibonacci = {1, 1};
+    while (fibonacci.size() < 34)
+        fibonacci.push_back(fibonacci.back() + fibonacci[fibonacci.size() - 2]);
+    std::string stream;
+    for (size_t v = 0; v < fibonacci.size(); ++v)
+        stream.append(fibonacci[fibonacci.size() - 1 - v], static_cast<char>(v));
+    // The rarest values at the front, so that a piece begins with the longest codes.
+    std::rotate(stream.begin(), stream.end() - 4, stream.end());
+    ByteCounts counts{};
+    for (char c : stream) ++counts[static_cast<unsigned char>(c)];
+    const HuffmanCodes codes(counts);
+    ByteCounts rarest{};
+    rarest[0x21] = 1;
+    ASSERT_GT(codes.BitsFor(rarest), 32u);
+    constexpr int kStart = HuffmanCodes::kTreeBits % 8;
+    const std::string whole = codes.Encode(stream, kStart, codes.BitsFor(counts));
+    std::string joined;
+    uint64_t at = kStart;
+    for (size_t from = 0, piece = 0; from < stream.size(); from += piece) {
+        piece = from == 0 ? 2 : std::min<size_t>(stream.size() - from, 1000003 + from % 7);
+        const std::string_view bytes = std::string_view(stream).substr(from, piece);
+        ByteCounts pieceCounts{};
+        for (char c : bytes) ++pieceCounts[static_cast<unsigned char>(c)];
+        const uint64_t bits = codes.BitsFor(pieceCounts);
+        const int phase = static_cast<int>(at % 8);
+        std::string part = codes.Encode(bytes, phase, bits);
+        AppendBitsAt(joined, part, joined.empty() ? 0 : phase);
+        at += bits;
+    }
+    EXPECT_TRUE(joined == whole);
+    EXPECT_TRUE(DecodedBitByBit(codes.Head(0), whole, stream.size()) == stream);
 }
 
 TEST(UzFile, DamageInAnyStageIsRefusedWithItsReason) {
