@@ -532,8 +532,19 @@ class Session {
             if (const std::optional<std::string> game = GameFolder())
                 format = IdentifyGame(console_.files(), *game).game->redirect;
         }
+        // Many .uz files are made side by side, every stage of each spread over the threads.
+        if (compress && format == RedirectFormat::Uz && count > 1) {
+            std::vector<std::string> sources;
+            for (const std::string& file : call_.files)
+                sources.push_back(console_.PathFromUser(file));
+            CompressToUzFiles(console_.files(), &console_.parallel(), sources, folder, done, whys);
+            for (size_t i = 0; i < count; ++i)
+                if (!done[i]) failures.Report(whys[i], "other");
+            failures.Finish();
+            return failures.count() > 0 ? kCliFailed : kCliDone;
+        }
         // Files side by side are one a thread; one file alone spreads its own work.
-        const bool fileByFile = count > 1 && (!compress || format == RedirectFormat::Uz);
+        const bool fileByFile = count > 1 && !compress;
         ParallelWork* inside = fileByFile ? nullptr : &console_.parallel();
         auto convert = [&](int i) {
             const std::string source = console_.PathFromUser(call_.files[static_cast<size_t>(i)]);

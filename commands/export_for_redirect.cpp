@@ -1,14 +1,17 @@
 #include "commands/export_for_redirect.h"
 
+#include <exception>
 #include <memory>
+#include <new>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "cache/cache_paths.h"
 #include "commands/cached_versions.h"
 #include "commands/failure_boxes.h"
-#include "commands/selected_entries.h"
 #include "commands/redirect_contents.h"
+#include "commands/selected_entries.h"
 #include "commands/uz2_files.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
@@ -19,6 +22,7 @@
 #include "uz/uz_damaged.h"
 #include "uz/uz_file.h"
 #include "uz/uz_name.h"
+#include "uz/uz_pipeline.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
 #include "uz2/uz2_writer.h"
@@ -98,18 +102,6 @@ Sizes Compress(const std::string& head, ReadableFile& in, WritableFile& out, Wor
     return {writer.bytesIn(), writer.bytesOut()};
 }
 
-// The same into a .uz file, which is made of the whole package at once.
-Sizes CompressUz(const std::string& name, const std::string& head, ReadableFile& in,
-                 WritableFile& out, WorkProgress& progress, ParallelWork* parallel) {
-    const std::string bytes = head + ReadToEnd(in);
-    progress.Advance(bytes.size());
-    const std::string file = UzFileOf(name, bytes, UzTasksOn(parallel));
-    out.Write(file.data(), file.size());
-    // On the disk itself before the rename, as a .uz2 is; a failed close throws.
-    out.Finish();
-    return {bytes.size(), file.size()};
-}
-
 class PackageExport {
   public:
     PackageExport(Platform& platform, WorkProgress& progress, FailureBoxes& failures,
@@ -123,7 +115,18 @@ class PackageExport {
           format_(format),
           folder_(folder) {}
 
-    Outcome Run(const CacheEntry& entry, ExportSummary& summary) {
+    // A package on its way: its part made, its first bytes read.
+    struct Pending {
+        const CacheEntry* entry = nullptr;
+        std::string target, cached, head;
+        std::unique_ptr<ReadableFile> in;
+        std::optional<FilePart> part;
+        uint64_t packageBytes = 0, fileBytes = 0;  // of a .uz, once read and written
+    };
+
+    // Everything before the package's bytes are compressed: the checks, the reading of its
+    // header and the part made. An outcome when that settles it.
+    std::optional<Outcome> Begin(const CacheEntry& entry, Pending& pending) {
         name_ = entry.fileName;
         if (!IsUsableAsFileName(entry.fileName))
             return Fail("the name cannot be used as a file name.", kUnusableName);
@@ -166,38 +169,106 @@ class PackageExport {
         if (!part.made())
             return Fail("no new file can be made in " + folder_ + ".",
                         "the folder cannot be written");
+        // The entry may be another of this export's own later; its name is kept for the report.
+        pending.entry = &entry;
+        pending.target = target;
+        pending.cached = cached;
+        pending.head = std::move(head);
+        pending.in = std::move(in);
+        pending.part.emplace(std::move(part));
+        written_.emplace(AsciiUppercased(target), entry);
+        return std::nullopt;
+    }
 
+    // A .uz2 file, streamed through from the cached file.
+    Outcome Compress(Pending& pending, ExportSummary& summary) {
+        name_ = pending.entry->fileName;
         Sizes sizes;
         try {
-            sizes = uz ? CompressUz(entry.fileName, head, *in, part.out(), progress_,
-                                    platform_.parallel)
-                       : Compress(head, *in, part.out(), progress_, platform_.parallel);
+            sizes = ::Compress(pending.head, *pending.in, pending.part->out(), progress_,
+                               platform_.parallel);
         } catch (const FileError& error) {
-            const std::string what =
-                error.cause() == FileError::Cause::DiskFull
-                    ? target + " could not be written in full (the disk may be full)."
-                    : "its cached file " + cached + " could not be read to the end.";
-            return Fail(what + Discard(part), error.cause() == FileError::Cause::DiskFull
-                                                  ? "disk full"
-                                                  : "the cached file is unreadable");
+            return WriteFailed(pending, error);
         }
-        // Never replaces: a file of that name that came meanwhile stays, and this one goes.
+        return Publish(pending, sizes, summary);
+    }
+
+    // The whole package for its .uz file, which is made of it at once; on any thread.
+    static std::string BytesOf(Pending& pending) {
+        std::string bytes = pending.head + ReadToEnd(*pending.in);
+        pending.in.reset();
+        pending.packageBytes = bytes.size();
+        return bytes;
+    }
+
+    // Its .uz file written to its part, to the disk itself before the rename, as a .uz2 is;
+    // on any thread. Throws FileError.
+    static void WriteFile(Pending& pending, const std::string& file) {
+        pending.part->out().Write(file.data(), file.size());
+        pending.part->out().Finish();
+        pending.fileBytes = file.size();
+    }
+
+    // Puts the written .uz file in place.
+    Outcome Written(Pending& pending, ExportSummary& summary) {
+        name_ = pending.entry->fileName;
+        return Publish(pending, {pending.packageBytes, pending.fileBytes}, summary);
+    }
+
+    // What reading, making or writing its .uz file met.
+    Outcome Failed(Pending& pending, std::exception_ptr failure) {
+        name_ = pending.entry->fileName;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const FileError& error) {
+            return WriteFailed(pending, error);
+        } catch (const std::bad_alloc&) {
+            return Unmade(pending, "no memory was left");
+        } catch (const std::exception& error) {
+            return Unmade(pending, error.what());
+        }
+    }
+
+  private:
+    Outcome Unmade(Pending& pending, const std::string& why) {
+        Forget(pending);
+        return Fail("its .uz file could not be made (" + why + ")." + Discard(*pending.part),
+                    "other");
+    }
+
+    Outcome WriteFailed(Pending& pending, const FileError& error) {
+        Forget(pending);
+        const std::string what =
+            error.cause() == FileError::Cause::DiskFull
+                ? pending.target + " could not be written in full (the disk may be full)."
+                : "its cached file " + pending.cached + " could not be read to the end.";
+        return Fail(what + Discard(*pending.part), error.cause() == FileError::Cause::DiskFull
+                                                       ? "disk full"
+                                                       : "the cached file is unreadable");
+    }
+
+    // Never replaces: a file of that name that came meanwhile stays, and this one goes.
+    Outcome Publish(Pending& pending, Sizes sizes, ExportSummary& summary) {
+        FilePart& part = *pending.part;
         const std::string partPath = part.path();
         FileFailure why = FileFailure::None;
         if (part.PublishNoReplace(why)) {
-            written_.emplace(AsciiUppercased(target), entry);
             summary.bytesBefore += sizes.before;
             summary.bytesAfter += sizes.after;
             return Outcome::Written;
         }
-        const bool came = why == FileFailure::Exists || files.FileExists(target);
+        Forget(pending);
+        const std::string& target = pending.target;
+        const bool came = why == FileFailure::Exists || platform_.files.FileExists(target);
         const std::string left = Discard(part);
-        if (came && left.empty()) return AlreadyThere(target, cached, entry);
+        if (came && left.empty()) return AlreadyThere(target, pending.cached, *pending.entry);
         if (came) return Fail(target + " came meanwhile and stays." + left, "other");
         return Fail(partPath + " could not be renamed to " + target + "." + left, "other");
     }
 
-  private:
+    // Another version of the name may be written in its place after all.
+    void Forget(const Pending& pending) { written_.erase(AsciiUppercased(pending.target)); }
+
     // A file stands at `target`: skipped when it is this package, else never replaced and
     // reported, since the redirect goes on serving it.
     Outcome AlreadyThere(const std::string& target, const std::string& cached,
@@ -268,7 +339,21 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
         PackageExport exporter(platform, *progress, failures, gameFolder, layout, format, folder);
         const std::vector<std::optional<std::string>> leftFor =
             OtherVersionsLeftOut(platform.files, gameFolder, layout, packages);
-        for (int i = 0; i < count; ++i) {
+        const auto count_ = [&](Outcome outcome) {
+            switch (outcome) {
+                case Outcome::Written:
+                    ++summary.written;
+                    break;
+                case Outcome::Skipped:
+                    ++summary.skipped;
+                    break;
+                case Outcome::Failed:
+                    ++summary.failed;
+                    break;
+            }
+        };
+        // Begins package i: false when that settled it.
+        const auto begin = [&](int i, PackageExport::Pending& pending) {
             progress->BeginPackage(packages[i].fileName, i);
             if (const std::optional<std::string>& chosen = leftFor[static_cast<size_t>(i)]) {
                 failures.Report("Export of " + packages[i].fileName + " left out the version " +
@@ -277,24 +362,53 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
                                     "takes it (the most generations, else the latest).",
                                 "another version of the same name was exported");
                 ++summary.leftOut;
-            } else {
-                switch (exporter.Run(packages[i], summary)) {
-                    case Outcome::Written:
-                        ++summary.written;
-                        break;
-                    case Outcome::Skipped:
-                        ++summary.skipped;
-                        break;
-                    case Outcome::Failed:
-                        ++summary.failed;
-                        break;
-                }
+                return false;
             }
-            if (progress->CancelRequested()) {
-                summary.notReached = count - i - 1;
-                break;
+            if (const std::optional<Outcome> outcome = exporter.Begin(packages[i], pending)) {
+                count_(*outcome);
+                return false;
+            }
+            return true;
+        };
+        int reached = 0;
+        if (format == RedirectFormat::Uz) {
+            // Many packages made side by side, each put in place once written, in order.
+            std::vector<PackageExport::Pending> pending(packages.size());
+            UzPipeline pipeline(UzTasksOn(platform.parallel),
+                                platform.parallel ? platform.parallel->threads() : 1);
+            UzFileMaking making;
+            making.start = [&](int i) -> std::optional<UzPackage> {
+                PackageExport::Pending& p = pending[static_cast<size_t>(i)];
+                if (!begin(i, p)) return std::nullopt;
+                UzPackage package;
+                package.name = packages[i].fileName;
+                package.size = p.in->Size().value_or(p.head.size());
+                package.read = [&p] { return PackageExport::BytesOf(p); };
+                package.write = [&p](const std::string& file) {
+                    PackageExport::WriteFile(p, file);
+                };
+                return package;
+            };
+            making.finish = [&](int i) {
+                count_(exporter.Written(pending[static_cast<size_t>(i)], summary));
+                pending[static_cast<size_t>(i)].part.reset();
+            };
+            making.failed = [&](int i, std::exception_ptr failure) {
+                count_(exporter.Failed(pending[static_cast<size_t>(i)], failure));
+                pending[static_cast<size_t>(i)].part.reset();
+            };
+            making.goOn = [&] { return !progress->CancelRequested(); };
+            reached = MakeUzFiles(pipeline, count, making);
+        } else {
+            for (int i = 0; i < count;) {
+                PackageExport::Pending pending;
+                if (begin(i, pending)) count_(exporter.Compress(pending, summary));
+                ++i;
+                reached = i;
+                if (progress->CancelRequested()) break;
             }
         }
+        summary.notReached = count - reached;
     }
     failures.Finish();
     platform.ui.ShowMessage(SummaryText(summary, folder), nullptr, BoxStyle::Ok);

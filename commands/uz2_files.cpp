@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cache/cache_paths.h"
@@ -12,6 +13,7 @@
 #include "uz/uz_damaged.h"
 #include "uz/uz_file.h"
 #include "uz/uz_name.h"
+#include "uz/uz_pipeline.h"
 #include "uz/uz_reader.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_reader.h"
@@ -96,6 +98,89 @@ bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::stri
             writer.Finish();
         },
         why);
+}
+
+void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
+                       const std::vector<std::string>& sources, const std::string& folder,
+                       std::vector<char>& done, std::vector<std::string>& whys) {
+    const size_t count = sources.size();
+    done.assign(count, 0);
+    whys.assign(count, "");
+    struct Pending {
+        std::unique_ptr<ReadableFile> in;
+        std::optional<FilePart> part;
+    };
+    std::vector<Pending> pending(count);
+    UzPipeline pipeline(UzTasksOn(parallel), parallel ? parallel->threads() : 1);
+    UzFileMaking making;
+    making.start = [&](int i) -> std::optional<UzPackage> {
+        const std::string& source = sources[static_cast<size_t>(i)];
+        std::string& why = whys[static_cast<size_t>(i)];
+        Pending& p = pending[static_cast<size_t>(i)];
+        const std::string name = FileNameOf(source);
+        if (!IsAscii(name)) {
+            why = "the name of " + source + " is not plain ASCII, which a .uz file needs.";
+            return std::nullopt;
+        }
+        const std::string target = AsFolder(folder) + name + std::string(kUzExtension);
+        p.in = files.OpenForReading(source);
+        if (!p.in) {
+            why = source + " cannot be read.";
+            return std::nullopt;
+        }
+        if (files.FileExists(target)) {
+            why = target + " exists already and was not replaced.";
+            return std::nullopt;
+        }
+        p.part.emplace(files, target);
+        if (!p.part->made()) {
+            why = "no new file can be made in " + FolderOf(target) + ".";
+            return std::nullopt;
+        }
+        UzPackage package;
+        package.name = name;
+        package.size = p.in->Size().value_or(0);
+        package.read = [&p] {
+            std::string bytes = ReadToEnd(*p.in);
+            p.in.reset();
+            return bytes;
+        };
+        package.write = [&p](const std::string& file) {
+            p.part->out().Write(file.data(), file.size());
+            p.part->out().Finish();
+        };
+        return package;
+    };
+    making.finish = [&](int i) {
+        FilePart& part = *pending[static_cast<size_t>(i)].part;
+        const std::string partPath = part.path();
+        FileFailure failure = FileFailure::None;
+        if (part.PublishNoReplace(failure))
+            done[static_cast<size_t>(i)] = 1;
+        else
+            whys[static_cast<size_t>(i)] =
+                failure == FileFailure::Exists
+                    ? part.target() + " came meanwhile and stays."
+                    : partPath + " could not be renamed to " + part.target() + ".";
+        pending[static_cast<size_t>(i)].part.reset();
+    };
+    making.failed = [&](int i, std::exception_ptr failure) {
+        const std::string& source = sources[static_cast<size_t>(i)];
+        std::string& why = whys[static_cast<size_t>(i)];
+        try {
+            std::rethrow_exception(failure);
+        } catch (const FileError& error) {
+            why = error.cause() == FileError::Cause::DiskFull
+                      ? pending[static_cast<size_t>(i)].part->target() +
+                            " could not be written in full (the disk may be full)."
+                      : source + " could not be read to the end.";
+        } catch (const std::exception& error) {
+            why = source + " was not converted: " + error.what() + ".";
+        }
+        pending[static_cast<size_t>(i)].part.reset();  // the part goes
+    };
+    making.goOn = [] { return true; };
+    MakeUzFiles(pipeline, static_cast<int>(count), making);
 }
 
 bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/game_table.h"
 #include "platform/file_system.h"
@@ -16,6 +17,11 @@ UzTasks UzTasksOn(ParallelWork* parallel);
 bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::string& source,
                       const std::string& folder, std::string& why,
                       RedirectFormat format = RedirectFormat::Uz2);
+// Many files into .uz files in a folder, as CompressToFolder makes each, made side by side
+// (UzPipeline); done[i] says whether sources[i] was, whys[i] why not.
+void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
+                       const std::vector<std::string>& sources, const std::string& folder,
+                       std::vector<char>& done, std::vector<std::string>& whys);
 // The package of a .uz2 or .uz file (or a leftover "<hex>.tmp" of the cache), told by its
 // content, every chunk or stage checked as it streams through: a .uz under the name its header
 // holds when that is a plain file name, else under the file's name less ".uz"; a .uz2 under

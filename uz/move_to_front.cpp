@@ -1,5 +1,7 @@
 #include "uz/move_to_front.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 #include <numeric>
 
@@ -31,6 +33,35 @@ MoveToFrontList MoveToFrontListAfter(const UsedValues& used, const MoveToFrontLi
     return after;
 }
 
+namespace {
+
+// Finds `value` in the list and moves it to the front in one pass, sixteen places at a time:
+// each run of sixteen is read, searched, and written back one place further on, carrying its
+// last byte into the next; the run that holds the value moves only the places before it. The
+// value's place is returned. SSE2, which every processor the programs run on has.
+__attribute__((target("sse2"))) size_t MoveToFront(MoveToFrontList& list, unsigned char value) {
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i carry = _mm_cvtsi32_si128(value);
+    for (size_t at = 0;; at += 16) {
+        auto* sixteen = reinterpret_cast<__m128i*>(list.data() + at);
+        const __m128i chunk = _mm_loadu_si128(sixteen);
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted));
+        const __m128i moved = _mm_or_si128(_mm_slli_si128(chunk, 1), carry);
+        if (found) {
+            const int place = __builtin_ctz(static_cast<unsigned>(found));
+            const __m128i after = _mm_cmpgt_epi8(places, _mm_set1_epi8(static_cast<char>(place)));
+            _mm_storeu_si128(
+                sixteen, _mm_or_si128(_mm_and_si128(after, chunk), _mm_andnot_si128(after, moved)));
+            return at + static_cast<size_t>(place);
+        }
+        _mm_storeu_si128(sixteen, moved);
+        carry = _mm_srli_si128(chunk, 15);
+    }
+}
+
+}  // namespace
+
 void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts) {
     // Runs of one value, common after the block sort, cost no search.
     unsigned char front = list[0];
@@ -41,10 +72,8 @@ void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& co
             ++counts[0];
             continue;
         }
-        size_t at = 1;
-        while (list[at] != value) ++at;
-        std::memmove(list.data() + 1, list.data(), at);
-        list[0] = front = value;
+        const size_t at = MoveToFront(list, value);
+        front = value;
         c = static_cast<char>(at);
         ++counts[at];
     }

@@ -1,6 +1,7 @@
 #include "uz/run_length.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "uz/uz_damaged.h"
 
@@ -10,21 +11,26 @@ constexpr size_t kLongestCount = 255;
 }  // namespace
 
 std::string RunLengthEncoded(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 64 + 16);
-    for (size_t i = 0; i < bytes.size();) {
-        const char c = bytes[i];
-        size_t end = i + 1;
-        while (end < bytes.size() && bytes[end] == c) ++end;
-        size_t run = end - i;
+    // Five bytes and a count stand for five to 255: at most one byte more for every five.
+    std::string out(bytes.size() + bytes.size() / kGroup + 1, '\0');
+    char* to = out.data();
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    while (from < end) {
+        const char c = *from;
+        const char* runEnd = from + 1;
+        while (runEnd < end && *runEnd == c) ++runEnd;
+        size_t run = static_cast<size_t>(runEnd - from);
         while (run >= kGroup) {
             const size_t counted = std::min(run, kLongestCount);
-            out.append(kGroup, c);
-            out += static_cast<char>(counted);
+            std::memset(to, c, kGroup);
+            to[kGroup] = static_cast<char>(counted);
+            to += kGroup + 1;
             run -= counted;
         }
-        out.append(run, c);
-        i = end;
+        for (; run > 0; --run) *to++ = c;
+        from = runEnd;
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
