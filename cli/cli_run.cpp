@@ -551,7 +551,7 @@ class Session {
             std::string& why = whys[static_cast<size_t>(i)];
             done[static_cast<size_t>(i)] =
                 compress ? CompressToFolder(console_.files(), inside, source, folder, why, format)
-                         : DecompressToFolder(console_.files(), source, folder, why);
+                         : DecompressToFolder(console_.files(), source, folder, why, inside);
         };
         // A .uz2 is compressed on every core chunk by chunk; the rest goes one file a thread,
         // and each file's bytes are those of one thread. A task may not throw: what one meets

@@ -184,7 +184,7 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
 }
 
 bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,
-                        std::string& why) {
+                        std::string& why, ParallelWork* parallel) {
     why.clear();
     const std::string name = FileNameOf(source);
     // The form is told by the first bytes, whatever the name: a leftover "<hex>.tmp" of the
@@ -224,7 +224,9 @@ bool DecompressToFolder(FileSystem& files, const std::string& source, const std:
             // Streamed through, one block or chunk at a time, whatever the file claims.
             std::unique_ptr<ReadableFile> reader;
             if (uz)
-                reader = std::make_unique<UzReader>(in);
+                // Two blocks a thread read ahead keep the threads busy while the codes are read.
+                reader = std::make_unique<UzReader>(in, UINT64_MAX, UzTasksOn(parallel),
+                                                    parallel ? 2 * parallel->threads() : 1);
             else
                 reader = std::make_unique<Uz2Reader>(in, true);
             std::vector<char> block(kBlock);

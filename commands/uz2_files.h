@@ -25,6 +25,7 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
 // The package of a .uz2 or .uz file (or a leftover "<hex>.tmp" of the cache), told by its
 // content, every chunk or stage checked as it streams through: a .uz under the name its header
 // holds when that is a plain file name, else under the file's name less ".uz"; a .uz2 under
-// the file's name less ".uz2". An empty package is refused.
+// the file's name less ".uz2". An empty package is refused. With `parallel`, a .uz's blocks
+// are unsorted side by side.
 bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,
-                        std::string& why);
+                        std::string& why, ParallelWork* parallel = nullptr);

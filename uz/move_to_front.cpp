@@ -60,7 +60,34 @@ __attribute__((target("sse2"))) size_t MoveToFront(MoveToFrontList& list, unsign
     }
 }
 
+// The places before `place` moved one further on, sixteen at a time, and `value` put first.
+__attribute__((target("sse2"))) void ShiftInFront(MoveToFrontList& list, size_t place,
+                                                  unsigned char value) {
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i carry = _mm_cvtsi32_si128(value);
+    for (size_t at = 0;; at += 16) {
+        auto* sixteen = reinterpret_cast<__m128i*>(list.data() + at);
+        const __m128i chunk = _mm_loadu_si128(sixteen);
+        const __m128i moved = _mm_or_si128(_mm_slli_si128(chunk, 1), carry);
+        if (place < at + 16) {
+            const __m128i after =
+                _mm_cmpgt_epi8(places, _mm_set1_epi8(static_cast<char>(place - at)));
+            _mm_storeu_si128(
+                sixteen, _mm_or_si128(_mm_and_si128(after, chunk), _mm_andnot_si128(after, moved)));
+            return;
+        }
+        _mm_storeu_si128(sixteen, moved);
+        carry = _mm_srli_si128(chunk, 15);
+    }
+}
+
 }  // namespace
+
+unsigned char MoveToFrontDecode(MoveToFrontList& list, size_t place) {
+    const unsigned char value = list[place];
+    if (place > 0) ShiftInFront(list, place, value);
+    return value;
+}
 
 void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts) {
     // Runs of one value, common after the block sort, cost no search.

@@ -24,6 +24,9 @@ struct UsedValues {
 UsedValues UsedLastFirst(std::string_view bytes);
 MoveToFrontList MoveToFrontListAfter(const UsedValues& used, const MoveToFrontList& before);
 
+// The value at `place` in the list, which moves to the front: move-to-front undone.
+unsigned char MoveToFrontDecode(MoveToFrontList& list, size_t place);
+
 // Encodes `bytes` in place from `list`, which it leaves as the list after them, and counts the
 // places written into `counts`.
 void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts);

@@ -1,20 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "uz/uz_tasks.h"
 
 // The .uz file of the first engine's redirect servers: int32 1234, the package's file name
 // (a compact-index length counting its closing NUL, the name's ANSI bytes, the NUL), then the
 // file's bytes through four stages: runs of equal bytes, the block sort, move-to-front and the
 // Huffman stage. The bytes are the same as the game's own tool writes.
 constexpr unsigned kUzSignature = 1234;
-
-// Runs task(i) for every i below `count`, on as many threads as it has, and returns once all
-// have run; a task does not throw.
-using UzTasks = std::function<void(int count, const std::function<void(int)>& task)>;
 
 // The .uz file of `bytes`, named `name` (the package's file name, in the file's ANSI bytes).
 // With `tasks`, each stage's work on blocks runs side by side; the bytes are the same either

@@ -1,10 +1,10 @@
 #include "uz/uz_reader.h"
 
-#include "files/first_bytes.h"
-
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "files/first_bytes.h"
 #include "uz/block_sort.h"
 #include "uz/uz_damaged.h"
 #include "uz/uz_file.h"
@@ -21,15 +21,15 @@ constexpr int64_t kLongestName = 4096;
 
 }  // namespace
 
-UzReader::UzReader(ReadableFile& in, uint64_t mostBytes)
-    : in_(in), mostBytes_(mostBytes), chunk_(kChunk) {
-    for (int i = 0; i < kLeaves; ++i) list_[static_cast<size_t>(i)] = static_cast<unsigned char>(i);
+UzReader::UzReader(ReadableFile& in, uint64_t mostBytes, UzTasks tasks, int blocksAhead)
+    : in_(in),
+      mostBytes_(mostBytes),
+      tasks_(std::move(tasks)),
+      blocksAhead_(std::max(blocksAhead, 1)),
+      chunk_(kChunk) {
+    list_ = FirstMoveToFrontList();
     const auto byte = [&](const char* where) {
-        if (chunkAt_ == chunkSize_) {
-            chunkSize_ = ReadFull(in_, chunk_.data(), chunk_.size());
-            chunkAt_ = 0;
-            if (chunkSize_ == 0) throw UzDamaged(where);
-        }
+        if (!MoreInput()) throw UzDamaged(where);
         return static_cast<unsigned char>(chunk_[chunkAt_++]);
     };
     const auto int32 = [&](const char* where) {
@@ -63,8 +63,6 @@ UzReader::UzReader(ReadableFile& in, uint64_t mostBytes)
     // The code tree in pre-order, every byte value once.
     std::array<bool, kLeaves> seen{};
     int nextInner = kLeaves;
-    // An explicit stack of the inner nodes whose child 1 is still to come.
-    std::vector<int> open;
     const auto leafOrInner = [&]() {
         if (NextBit() == 0) {
             int value = 0;
@@ -77,7 +75,8 @@ UzReader::UzReader(ReadableFile& in, uint64_t mostBytes)
         if (nextInner >= kNodes) throw UzDamaged("its code tree has more than 256 leaves");
         return nextInner++;
     };
-    // Child 0 of a node is read first, then its child 1, depth first.
+    // Child 0 of a node is read first, then its child 1, depth first, on a stack of the
+    // inner nodes whose children are still to come.
     struct Pending {
         int node;
         bool second;
@@ -99,84 +98,156 @@ UzReader::UzReader(ReadableFile& in, uint64_t mostBytes)
         if (child >= kLeaves) stack.push_back({child, false});
     }
     if (nextInner != kNodes) throw UzDamaged("its code tree lacks some of the 256 byte values");
+    BuildTable();
 }
 
-unsigned char UzReader::NextInputByte() {
+bool UzReader::MoreInput() {
     if (chunkAt_ == chunkSize_) {
         chunkSize_ = ReadFull(in_, chunk_.data(), chunk_.size());
         chunkAt_ = 0;
-        if (chunkSize_ == 0) throw UzDamaged("its codes run past the end of the file");
     }
-    return static_cast<unsigned char>(chunk_[chunkAt_++]);
+    return chunkAt_ < chunkSize_;
+}
+
+void UzReader::Refill() {
+    while (bitsHeld_ <= 56 && MoreInput()) {
+        bits_ |= static_cast<uint64_t>(static_cast<unsigned char>(chunk_[chunkAt_++])) << bitsHeld_;
+        bitsHeld_ += 8;
+    }
 }
 
 int UzReader::NextBit() {
-    if (bitsLeft_ == 0) {
-        bits_ = NextInputByte();
-        bitsLeft_ = 8;
+    if (bitsHeld_ == 0) {
+        Refill();
+        if (bitsHeld_ == 0) throw UzDamaged("its codes run past the end of the file");
     }
     const int bit = static_cast<int>(bits_ & 1);
     bits_ >>= 1;
-    --bitsLeft_;
+    --bitsHeld_;
     return bit;
 }
 
+// For each value of the next kTableBits bits, where they lead from the root: a leaf and the
+// bits its code takes, or the inner node they reach.
+void UzReader::BuildTable() {
+    table_.resize(size_t{1} << kTableBits);
+    for (size_t bits = 0; bits < table_.size(); ++bits) {
+        int node = root_, length = 0;
+        while (node >= kLeaves && length < kTableBits) {
+            node = ((bits >> length) & 1) ? child1_[static_cast<size_t>(node)]
+                                          : child0_[static_cast<size_t>(node)];
+            ++length;
+        }
+        table_[bits] = {static_cast<uint16_t>(node), static_cast<uint8_t>(length)};
+    }
+}
+
 unsigned char UzReader::NextSymbol() {
+    if (bitsHeld_ < kTableBits) Refill();
+    const Entry entry = table_[bits_ & ((uint64_t{1} << kTableBits) - 1)];
     int node = root_;
+    if (entry.length <= bitsHeld_) {
+        bits_ >>= entry.length;
+        bitsHeld_ -= entry.length;
+        node = entry.node;
+    }
+    // A code longer than the table, or bits that end before the table's length: one at a time.
     while (node >= kLeaves)
         node = NextBit() ? child1_[static_cast<size_t>(node)] : child0_[static_cast<size_t>(node)];
     --symbolsLeft_;
-    // Move-to-front undone.
-    const auto at = static_cast<size_t>(node);
-    const unsigned char value = list_[at];
-    std::memmove(list_.data() + 1, list_.data(), at);
-    list_[0] = value;
-    return value;
+    return MoveToFrontDecode(list_, static_cast<size_t>(node));
 }
 
-bool UzReader::NextBlock() {
+bool UzReader::NextColumn(Block& block) {
     if (symbolsLeft_ == 0) return false;
-    const std::string block = "block " + std::to_string(++blockNumber_);
-    if (symbolsLeft_ < 12) throw UzDamaged(block + " is cut short in its header");
+    block.number = ++blockNumber_;
+    const std::string name = "block " + std::to_string(block.number);
+    if (symbolsLeft_ < 12) throw UzDamaged(name + " is cut short in its header");
     uint32_t header[3] = {};
     for (uint32_t& value : header)
         for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(NextSymbol()) << (8 * i);
     const uint32_t n = header[0], first = header[1], last = header[2];
     if (n == 0 || n > kUzBlockSize)
-        throw UzDamaged(block + " claims " + std::to_string(n) + " bytes");
-    if (first > n || last >= n) throw UzDamaged(block + " names rows outside its table");
-    if (symbolsLeft_ < n + 1) throw UzDamaged(block + " is cut short in its table");
-    column_.resize(n + 1);
-    for (char& c : column_) c = static_cast<char>(NextSymbol());
-    // The sorted first column is the column's bytes in order, the end last; T takes each of its
-    // rows to the row of the suffix one byte further on.
+        throw UzDamaged(name + " claims " + std::to_string(n) + " bytes");
+    if (first > n || last >= n) throw UzDamaged(name + " names rows outside its table");
+    if (symbolsLeft_ < n + 1) throw UzDamaged(name + " is cut short in its table");
+    block.n = n;
+    block.first = first;
+    block.last = last;
+    block.column.resize(n + 1);
+    for (char& c : block.column) c = static_cast<char>(NextSymbol());
+    return true;
+}
+
+// The sorted first column is the column's bytes in order, the end last; T takes each of its
+// rows to the row of the suffix one byte further on.
+void UzReader::Unsort(Block& block) {
+    const uint32_t n = block.n, last = block.last;
+    const std::string& column = block.column;
+    const std::string name = "block " + std::to_string(block.number);
     std::array<uint32_t, 257> start{};
     for (size_t i = 0; i <= n; ++i)
-        if (i != last) ++start[static_cast<unsigned char>(column_[i]) + 1];
+        if (i != last) ++start[static_cast<unsigned char>(column[i]) + 1];
     for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-    next_.assign(n + 1, 0);
+    std::vector<uint32_t> next(n + 1);
     for (size_t i = 0; i <= n; ++i)
         if (i != last)
-            next_[start[static_cast<unsigned char>(column_[i])]++] = static_cast<uint32_t>(i);
-    next_[n] = last;
-    unsorted_.resize(n);
+            next[start[static_cast<unsigned char>(column[i])]++] = static_cast<uint32_t>(i);
+    next[n] = last;
+    block.bytes.resize(n);
     uint32_t row = last;
     for (size_t step = 0; step < n; ++step) {
-        row = next_[row];
-        if (step == 0 && row != first) throw UzDamaged(block + " does not begin on its first row");
-        unsorted_[step] = column_[row];
+        row = next[row];
+        if (step == 0 && row != block.first)
+            throw UzDamaged(name + " does not begin on its first row");
+        block.bytes[step] = column[row];
     }
-    if (row != n) throw UzDamaged(block + " does not end on its last row");
+    if (row != n) throw UzDamaged(name + " does not end on its last row");
+    std::string().swap(block.column);
+}
+
+bool UzReader::NextBlocks() {
+    blocks_.clear();
+    blockAt_ = 0;
     unsortedAt_ = 0;
+    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+    for (int k = 0; k < blocksAhead_; ++k) {
+        Block block;
+        try {
+            if (!NextColumn(block)) break;
+        } catch (...) {
+            // After the blocks before it.
+            pending_ = std::current_exception();
+            break;
+        }
+        blocks_.push_back(std::move(block));
+    }
+    if (blocks_.empty()) {
+        if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+        return false;
+    }
+    const auto unsort = [&](int i) {
+        Block& block = blocks_[static_cast<size_t>(i)];
+        try {
+            Unsort(block);
+        } catch (...) {
+            block.failure = std::current_exception();
+        }
+    };
+    if (tasks_ && blocks_.size() > 1)
+        tasks_(static_cast<int>(blocks_.size()), unsort);
+    else
+        for (size_t i = 0; i < blocks_.size(); ++i) unsort(static_cast<int>(i));
+    if (blocks_.front().failure) std::rethrow_exception(blocks_.front().failure);
     return true;
 }
 
 void UzReader::CheckTheEnd() {
     if (countNext_) throw UzDamaged("a run of equal bytes lacks its count");
     // Only the padding of the last byte may follow, and it is zero bits.
-    if (bitsLeft_ > 0 && bits_ != 0) throw UzDamaged("the padding after its last code is not zero");
-    if (chunkAt_ < chunkSize_ || ReadFull(in_, chunk_.data(), 1) > 0)
+    if (bitsHeld_ >= 8 || chunkAt_ < chunkSize_ || ReadFull(in_, chunk_.data(), 1) > 0)
         throw UzDamaged("bytes follow its last code");
+    if (bits_ != 0) throw UzDamaged("the padding after its last code is not zero");
 }
 
 size_t UzReader::Read(char* buffer, size_t capacity) {
@@ -189,15 +260,21 @@ size_t UzReader::Read(char* buffer, size_t capacity) {
             done += n;
             continue;
         }
-        if (unsortedAt_ == unsorted_.size()) {
-            if (!NextBlock()) {
+        if (blockAt_ == blocks_.size() || unsortedAt_ == blocks_[blockAt_].bytes.size()) {
+            if (blockAt_ < blocks_.size() && ++blockAt_ < blocks_.size()) {
+                unsortedAt_ = 0;
+                if (blocks_[blockAt_].failure) std::rethrow_exception(blocks_[blockAt_].failure);
+                continue;
+            }
+            if (!NextBlocks()) {
                 CheckTheEnd();
                 ended_ = true;
                 break;
             }
             continue;
         }
-        const auto b = static_cast<unsigned char>(unsorted_[unsortedAt_++]);
+        const std::string& bytes = blocks_[blockAt_].bytes;
+        const auto b = static_cast<unsigned char>(bytes[unsortedAt_++]);
         if (countNext_) {
             if (b < kGroup) throw UzDamaged("a run of equal bytes counts fewer than five");
             owed_ = b - kGroup;
