@@ -77,8 +77,8 @@ expect 0 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 cmp "$work/out/DM-Tarn.ut2.uz2" "$work/redirect/DM-Tarn.ut2.uz2" || fail "compress differs from the export"
 expect 1 compress "$game/../out/DM-Tarn.ut2" -o "$game/../out"
 grep -q "exists already and was not replaced" "$work/err.txt" || fail "compress replaced a file"
-# The first engine's .uz: the known answers of the notes, both ways (two files at once, one a
-# thread), and a damaged one that writes nothing.
+# The first engine's .uz: the known answers of the notes, both ways (two files at once, made
+# side by side), and a damaged one that writes nothing.
 vectors="$(dirname "$0")/../support/uz-vectors"
 rm -rf "$work/uz" && mkdir -p "$work/uz/in" "$work/uz/out"
 cp "$vectors/VectorA.utx" "$vectors/VectorB.u" "$work/uz/in/"

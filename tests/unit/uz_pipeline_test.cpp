@@ -1,0 +1,114 @@
+// Many .uz files made side by side: each the same bytes as made alone, handed back in the order
+// given whatever the sizes, a failure of one package's read or write kept to it, and a stop
+// that starts no more but finishes what is in flight.
+#include "uz/uz_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "uz/block_sort.h"
+
+namespace {
+
+// The tasks of a round run in the opposite order, as threads may take them.
+const UzTasks kBackwards = [](int count, const std::function<void(int)>& task) {
+    for (int i = count - 1; i >= 0; --i) task(i);
+};
+
+std::string MapLike(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    while (bytes.size() < size) {
+        for (int i = 0; i < 3000; ++i) bytes += static_cast<char>(random());
+        bytes += std::string(random() % 700, 'r');
+        for (int i = 0; i < 300; ++i) bytes += "Poly" + std::to_string(random() % 40) + ";";
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+struct Batch {
+    std::vector<std::string> packages, files;
+    std::vector<int> finished, failed;
+    std::vector<std::string> failures;
+};
+
+// Makes every package through a pipeline of `threads`; those in `unreadable` fail their read,
+// those in `unwritable` their write; goOn says stop once `stopAfter` have started.
+int MakeAll(Batch& run, int threads, const std::vector<int>& unreadable,
+            const std::vector<int>& unwritable, int stopAfter = 1 << 30) {
+    const auto has = [](const std::vector<int>& list, int i) {
+        return std::find(list.begin(), list.end(), i) != list.end();
+    };
+    run.files.assign(run.packages.size(), "");
+    UzPipeline pipeline(kBackwards, threads);
+    int started = 0;
+    UzFileMaking making;
+    making.start = [&](int i) -> std::optional<UzPackage> {
+        ++started;
+        UzPackage package;
+        package.name = "CTF-Map" + std::to_string(i) + ".unr";
+        package.size = run.packages[static_cast<size_t>(i)].size();
+        package.read = [&, i] {
+            if (has(unreadable, i)) throw std::runtime_error("unreadable " + std::to_string(i));
+            return run.packages[static_cast<size_t>(i)];
+        };
+        package.write = [&, i](const std::string& file) {
+            if (has(unwritable, i)) throw std::runtime_error("unwritable " + std::to_string(i));
+            run.files[static_cast<size_t>(i)] = file;
+        };
+        return package;
+    };
+    making.finish = [&](int i) { run.finished.push_back(i); };
+    making.failed = [&](int i, std::exception_ptr failure) {
+        run.failed.push_back(i);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            run.failures.push_back(e.what());
+        }
+    };
+    making.goOn = [&] { return started < stopAfter; };
+    return MakeUzFiles(pipeline, static_cast<int>(run.packages.size()), making);
+}
+
+TEST(UzPipeline, MakesEachFileAsAloneInTheOrderGiven) {
+    Batch run;
+    // Small and large, one of many blocks, and an empty one, so that packages pass each other
+    // in their stages.
+    const size_t sizes[] = {100000, 5, 3 * kUzBlockSize + 17, 0, 40000, 2000000, 300, 70000};
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        run.packages.push_back(MapLike(sizes[i], static_cast<unsigned>(i)));
+    // One thread's bound is a few blocks: the large ones go through nearly alone.
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        run.finished.clear();
+        EXPECT_EQ(MakeAll(run, threads, {}, {}), static_cast<int>(std::size(sizes)));
+        EXPECT_EQ(run.finished, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        for (size_t i = 0; i < run.packages.size(); ++i)
+            EXPECT_TRUE(run.files[i] ==
+                        UzFileOf("CTF-Map" + std::to_string(i) + ".unr", run.packages[i]))
+                << i;
+    }
+}
+
+TEST(UzPipeline, AFailureIsThePackagesOwnAndAStopFinishesWhatIsInFlight) {
+    Batch run;
+    for (unsigned i = 0; i < 6; ++i) run.packages.push_back(MapLike(50000 + 9000 * i, i));
+    EXPECT_EQ(MakeAll(run, 2, {1}, {4}), 6);
+    EXPECT_EQ(run.finished, (std::vector<int>{0, 2, 3, 5}));
+    EXPECT_EQ(run.failed, (std::vector<int>{1, 4}));
+    EXPECT_EQ(run.failures, (std::vector<std::string>{"unreadable 1", "unwritable 4"}));
+    EXPECT_TRUE(run.files[5] == UzFileOf("CTF-Map5.unr", run.packages[5]));
+
+    Batch stopped;
+    stopped.packages = run.packages;
+    EXPECT_EQ(MakeAll(stopped, 2, {}, {}, 3), 3);
+    EXPECT_EQ(stopped.finished, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(stopped.files[3].empty());
+}
+
+}  // namespace
