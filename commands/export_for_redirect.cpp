@@ -397,8 +397,14 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
                 count_(exporter.Failed(pending[static_cast<size_t>(i)], failure));
                 pending[static_cast<size_t>(i)].part.reset();
             };
+            int dropped = 0;
+            making.dropped = [&](int i) {
+                pending[static_cast<size_t>(i)].part.reset();
+                ++dropped;
+            };
             making.goOn = [&] { return !progress->CancelRequested(); };
-            reached = MakeUzFiles(pipeline, count, making);
+            // What a cancel left unwritten was not reached.
+            reached = MakeUzFiles(pipeline, count, making) - dropped;
         } else {
             for (int i = 0; i < count;) {
                 PackageExport::Pending pending;

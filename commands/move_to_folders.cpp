@@ -65,7 +65,8 @@ RemovalTally MoveToFolders(CacheState& state, Platform& platform, const RemovalP
         if (platform.list.GetSel(j) > 0) selected.push_back(state.table.entry(j));
     const std::vector<std::optional<std::string>> leftFor =
         OtherVersionsLeftOut(platform.files, state.gameFolder, state.game.layout, selected);
-    std::unordered_map<std::string, std::string> taken;  // by EntryLineKey, the version moved instead
+    std::unordered_map<std::string, std::string>
+        taken;  // by EntryLineKey, the version moved instead
     for (size_t i = 0; i < selected.size(); ++i)
         if (leftFor[i]) taken.emplace(EntryLineKey(selected[i]), *leftFor[i]);
     std::vector<std::pair<CacheEntry, std::string>> leftOut;

@@ -1,8 +1,10 @@
 #include "commands/redirect_sync.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 #include "util/windows_path.h"
 #include "uz/uz_file.h"
 #include "uz/uz_name.h"
+#include "uz/uz_pipeline.h"
 #include "uz2/uz2_name.h"
 #include "uz2/uz2_writer.h"
 
@@ -185,8 +188,100 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
         }
         jobs.push_back({&package, fileName, target, key, now, 0, ""});
     }
-    // Many small files keep every core busy one a core; a single file spreads its own work.
     ParallelWork* parallel = platform.parallel;
+    int done = count - static_cast<int>(jobs.size());
+    // What a job written or failed leaves in the report and the record.
+    const auto settle = [&](Job& job) {
+        ++done;
+        if (!job.failure.empty()) {
+            report.failed.push_back({job.package->name, job.failure});
+            return;
+        }
+        report.written.push_back(job.fileName);
+        // Clients before 469 cannot read a .uz larger than its package.
+        if (format == RedirectFormat::Uz && job.written > job.now.packageSize)
+            report.larger.push_back(job.fileName);
+        if (const std::optional<std::pair<uint64_t, int64_t>> made = Facts(inspector, job.target)) {
+            job.now.fileSize = made->first;
+            job.now.fileTime = made->second;
+            record[job.key] = {job.fileName, job.now};
+        } else {
+            record.erase(job.key);
+        }
+        progress.Advance(job.now.packageSize);
+    };
+    const auto failureOf = [](const Job& job, const FileError& error) {
+        return error.cause() == FileError::Cause::DiskFull
+                   ? job.target + " could not be written in full (the disk may be full)"
+                   : job.package->path + " could not be read to the end";
+    };
+    if (format == RedirectFormat::Uz && parallel && jobs.size() > 1) {
+        // Many .uz files made side by side (UzPipeline), each put in place once written.
+        struct Pending {
+            std::unique_ptr<ReadableFile> in;
+            std::optional<FilePart> part;
+        };
+        std::vector<Pending> pending(jobs.size());
+        UzPipeline pipeline(UzTasksOn(parallel), parallel->threads());
+        UzFileMaking making;
+        making.start = [&](int i) -> std::optional<UzPackage> {
+            Job& job = jobs[static_cast<size_t>(i)];
+            Pending& p = pending[static_cast<size_t>(i)];
+            progress.BeginPackage(job.package->name, done);
+            p.part.emplace(files, job.target);
+            if (!p.part->made()) job.failure = "no new file can be made in " + folder;
+            if (job.failure.empty() && !(p.in = files.OpenForReading(job.package->path)))
+                job.failure = job.package->path + " could not be read to the end";
+            if (!job.failure.empty()) {
+                p.part.reset();
+                settle(job);
+                return std::nullopt;
+            }
+            UzPackage package;
+            package.name = job.package->name;
+            package.size = job.now.packageSize;
+            package.read = [&p] {
+                std::string bytes = ReadToEnd(*p.in);
+                p.in.reset();
+                return bytes;
+            };
+            package.write = [&p, &job](const std::string& file) {
+                p.part->out().Write(file.data(), file.size());
+                p.part->out().Finish();
+                job.written = file.size();
+            };
+            return package;
+        };
+        making.finish = [&](int i) {
+            Job& job = jobs[static_cast<size_t>(i)];
+            if (!pending[static_cast<size_t>(i)].part->PublishReplacing())
+                job.failure = "it could not be put in place as " + job.target;
+            pending[static_cast<size_t>(i)].part.reset();
+            settle(job);
+        };
+        making.failed = [&](int i, std::exception_ptr failure) {
+            Job& job = jobs[static_cast<size_t>(i)];
+            try {
+                std::rethrow_exception(failure);
+            } catch (const FileError& error) {
+                job.failure = failureOf(job, error);
+            } catch (const std::exception& error) {
+                job.failure = error.what();
+            }
+            pending[static_cast<size_t>(i)].part.reset();  // the part goes
+            settle(job);
+        };
+        // A stop finishes the files being written; the others are left for the next run.
+        making.dropped = [&](int i) { pending[static_cast<size_t>(i)].part.reset(); };
+        making.goOn = [&] { return !progress.CancelRequested(); };
+        bool stopped = false;
+        const auto going = making.goOn;
+        making.goOn = [&] { return !(stopped = stopped || !going()); };
+        MakeUzFiles(pipeline, static_cast<int>(jobs.size()), making);
+        report.cancelled = stopped;
+    }
+    // Else many small files keep every core busy one a core; a single file spreads its own
+    // work.
     const int batch = parallel && jobs.size() > 1 ? parallel->threads() : 1;
     ParallelWork* inside = batch > 1 ? nullptr : parallel;
     const auto write = [&](Job& job) {
@@ -199,9 +294,7 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
             job.written =
                 Compress(files, inside, job.package->path, job.package->name, format, part.out());
         } catch (const FileError& error) {
-            job.failure = error.cause() == FileError::Cause::DiskFull
-                              ? job.target + " could not be written in full (the disk may be full)"
-                              : job.package->path + " could not be read to the end";
+            job.failure = failureOf(job, error);
             return;
         } catch (const std::exception& error) {
             job.failure = error.what();
@@ -209,8 +302,8 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
         }
         if (!part.PublishReplacing()) job.failure = "it could not be put in place as " + job.target;
     };
-    int done = count - static_cast<int>(jobs.size());
-    for (size_t first = 0; first < jobs.size() && !report.cancelled; first += batch) {
+    const bool piped = format == RedirectFormat::Uz && parallel && jobs.size() > 1;
+    for (size_t first = 0; !piped && first < jobs.size() && !report.cancelled; first += batch) {
         const size_t end = std::min(jobs.size(), first + static_cast<size_t>(batch));
         progress.BeginPackage(jobs[first].package->name, done);
         if (end - first > 1)
@@ -218,27 +311,7 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
                           [&](int i) { write(jobs[first + static_cast<size_t>(i)]); });
         else
             write(jobs[first]);
-        for (size_t j = first; j < end; ++j) {
-            Job& job = jobs[j];
-            ++done;
-            if (!job.failure.empty()) {
-                report.failed.push_back({job.package->name, job.failure});
-                continue;
-            }
-            report.written.push_back(job.fileName);
-            // Clients before 469 cannot read a .uz larger than its package.
-            if (format == RedirectFormat::Uz && job.written > job.now.packageSize)
-                report.larger.push_back(job.fileName);
-            if (const std::optional<std::pair<uint64_t, int64_t>> made =
-                    Facts(inspector, job.target)) {
-                job.now.fileSize = made->first;
-                job.now.fileTime = made->second;
-                record[job.key] = {job.fileName, job.now};
-            } else {
-                record.erase(job.key);
-            }
-            progress.Advance(job.now.packageSize);
-        }
+        for (size_t j = first; j < end; ++j) settle(jobs[j]);
         if (end < jobs.size() && progress.CancelRequested()) report.cancelled = true;
     }
 

@@ -179,6 +179,7 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
         }
         pending[static_cast<size_t>(i)].part.reset();  // the part goes
     };
+    making.dropped = [](int) {};
     making.goOn = [] { return true; };
     MakeUzFiles(pipeline, static_cast<int>(count), making);
 }

@@ -118,6 +118,21 @@ void UzPipeline::TakeFirst() {
     if (job.failure) std::rethrow_exception(job.failure);
 }
 
+std::vector<bool> UzPipeline::DropUnwritten() {
+    std::vector<bool> dropped;
+    std::deque<Job> kept;
+    for (Job& job : jobs_) {
+        const bool drop = job.step == Step::Read || job.step == Step::Make;
+        dropped.push_back(drop);
+        if (drop)
+            inFlight_ -= job.package.size;
+        else
+            kept.push_back(std::move(job));
+    }
+    jobs_ = std::move(kept);
+    return dropped;
+}
+
 int MakeUzFiles(UzPipeline& pipeline, int count, const UzFileMaking& making) {
     std::deque<int> started;
     const auto settle = [&] {
@@ -143,6 +158,18 @@ int MakeUzFiles(UzPipeline& pipeline, int count, const UzFileMaking& making) {
                 started.push_back(i);
             }
             going = making.goOn();
+        }
+        if (!going && !pipeline.empty()) {
+            // A stop: what is being written is finished, the rest left.
+            const std::vector<bool> dropped = pipeline.DropUnwritten();
+            std::deque<int> kept;
+            for (size_t k = 0; k < dropped.size(); ++k) {
+                if (dropped[k])
+                    making.dropped(started[k]);
+                else
+                    kept.push_back(started[k]);
+            }
+            started = std::move(kept);
         }
         if (pipeline.empty()) continue;
         pipeline.RunRound();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "uz/uz_encoding.h"
 #include "uz/uz_file.h"
@@ -45,6 +46,9 @@ class UzPipeline {
     bool FirstDone() const;
     // Takes the oldest package; throws what its read, making or write threw.
     void TakeFirst();
+    // Drops the packages in flight whose write has not begun: nothing more is done for them.
+    // For each package that was in flight, in order, whether it was dropped.
+    std::vector<bool> DropUnwritten();
 
   private:
     enum class Step { Read, Make, Write, Done };
@@ -72,11 +76,14 @@ struct UzFileMaking {
     // Package i written, in the order they were started; or what it met.
     std::function<void(int i)> finish;
     std::function<void(int i, std::exception_ptr failure)> failed;
-    // Asked after each package started and each round: false starts no more.
+    // Package i, started, left unwritten when goOn said stop; nothing was written for it.
+    std::function<void(int i)> dropped;
+    // Asked after each package started and each round: false starts no more, and drops
+    // what has not begun its write.
     std::function<bool()> goOn;
 };
 
 // Makes packages 0 to count - 1 through `pipeline` as `making` says; returns how many were
 // started or passed over before goOn said stop (those past it were not reached). Every package
-// started is finished or failed before it returns.
+// started is finished, failed or dropped before it returns.
 int MakeUzFiles(UzPipeline& pipeline, int count, const UzFileMaking& making);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# A redirect stopped part-way: redirect_signal.sh RUN WORK. A UT99 server of 40 maps, written a
-# core at a time; SIGTERM and then SIGINT arrive as a map's .uz is written (strace stops the
-# program at that write, however fast the machine), and the redirect ends after the files under
-# way with the shell's status, its record kept for what was written, no part left; the next run
-# writes only the rest.
+# A redirect stopped part-way: redirect_signal.sh RUN WORK. A UT99 server of 40 maps of 1 MB,
+# more than the .uz files made side by side hold at once; SIGTERM and then SIGINT arrive as a
+# map's .uz is written (strace stops the program at that write, however fast the machine), and
+# the redirect ends after the files being written with the shell's status, its record kept for
+# what was written, no part left; the next run writes only the rest.
 set -u
 run=$1 work=$2
 fail() {
@@ -22,7 +22,7 @@ from make_package import package
 open(f"{game}/System/Core.u", "wb").write(package("C1" * 16, b"c" * 100, 1, 69, 0))
 for i in range(40):
     open(f"{game}/Maps/DM-{i:02}.unr", "wb").write(
-        package(f"{i + 1:02X}" * 16, os.urandom(100000), 1, 69, 0))
+        package(f"{i + 1:02X}" * 16, os.urandom(1000000), 1, 69, 0))
 open(f"{game}/System/UnrealTournament.ini", "wb").write(
     b"[Core.System]\r\nPaths=../System/*.u\r\nPaths=../Maps/*.unr\r\n")
 PY

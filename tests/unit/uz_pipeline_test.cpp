@@ -1,6 +1,6 @@
 // Many .uz files made side by side: each the same bytes as made alone, handed back in the order
 // given whatever the sizes, a failure of one package's read or write kept to it, and a stop
-// that starts no more but finishes what is in flight.
+// that starts no more, finishes what is being written and drops the rest.
 #include "uz/uz_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ std::string MapLike(size_t size, unsigned seed) {
 
 struct Batch {
     std::vector<std::string> packages, files;
-    std::vector<int> finished, failed;
+    std::vector<int> finished, failed, dropped;
     std::vector<std::string> failures;
 };
 
@@ -71,6 +71,7 @@ int MakeAll(Batch& run, int threads, const std::vector<int>& unreadable,
             run.failures.push_back(e.what());
         }
     };
+    making.dropped = [&](int i) { run.dropped.push_back(i); };
     making.goOn = [&] { return started < stopAfter; };
     return MakeUzFiles(pipeline, static_cast<int>(run.packages.size()), making);
 }
@@ -95,7 +96,7 @@ TEST(UzPipeline, MakesEachFileAsAloneInTheOrderGiven) {
     }
 }
 
-TEST(UzPipeline, AFailureIsThePackagesOwnAndAStopFinishesWhatIsInFlight) {
+TEST(UzPipeline, AFailureIsThePackagesOwnAndAStopDropsWhatIsNotBeingWritten) {
     Batch run;
     for (unsigned i = 0; i < 6; ++i) run.packages.push_back(MapLike(50000 + 9000 * i, i));
     EXPECT_EQ(MakeAll(run, 2, {1}, {4}), 6);
@@ -104,11 +105,13 @@ TEST(UzPipeline, AFailureIsThePackagesOwnAndAStopFinishesWhatIsInFlight) {
     EXPECT_EQ(run.failures, (std::vector<std::string>{"unreadable 1", "unwritable 4"}));
     EXPECT_TRUE(run.files[5] == UzFileOf("CTF-Map5.unr", run.packages[5]));
 
+    // Stopped as the third starts, before any round: nothing is written yet, all is dropped.
     Batch stopped;
     stopped.packages = run.packages;
     EXPECT_EQ(MakeAll(stopped, 2, {}, {}, 3), 3);
-    EXPECT_EQ(stopped.finished, (std::vector<int>{0, 1, 2}));
-    EXPECT_TRUE(stopped.files[3].empty());
+    EXPECT_TRUE(stopped.finished.empty());
+    EXPECT_EQ(stopped.dropped, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(stopped.files[0].empty());
 }
 
 }  // namespace
