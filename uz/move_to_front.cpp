@@ -1,6 +1,6 @@
 #include "uz/move_to_front.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstring>
 #include <numeric>
@@ -81,6 +81,35 @@ __attribute__((target("sse2"))) void ShiftInFront(MoveToFrontList& list, size_t 
     }
 }
 
+// The same, thirty-two places at a time, on processors with AVX2.
+__attribute__((target("avx2"))) size_t MoveToFrontWide(MoveToFrontList& list, unsigned char value) {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+    const __m256i places =
+        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    __m256i carry = _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_cvtsi32_si128(value), 0);
+    for (size_t at = 0;; at += 32) {
+        auto* chunk32 = reinterpret_cast<__m256i*>(list.data() + at);
+        const __m256i chunk = _mm256_loadu_si256(chunk32);
+        const int found = _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, wanted));
+        // One place on across the two halves: each half's bytes up by one, the low half's last
+        // into the high half's first.
+        const __m256i lowUp = _mm256_permute2x128_si256(chunk, chunk, 0x08);
+        const __m256i moved = _mm256_or_si256(_mm256_alignr_epi8(chunk, lowUp, 15), carry);
+        if (found) {
+            const int place = __builtin_ctz(static_cast<unsigned>(found));
+            const __m256i after =
+                _mm256_cmpgt_epi8(places, _mm256_set1_epi8(static_cast<char>(place)));
+            _mm256_storeu_si256(chunk32, _mm256_blendv_epi8(moved, chunk, after));
+            return at + static_cast<size_t>(place);
+        }
+        _mm256_storeu_si256(chunk32, moved);
+        carry = _mm256_srli_si256(_mm256_permute2x128_si256(chunk, chunk, 0x81), 15);
+    }
+}
+
+const bool kWide = __builtin_cpu_supports("avx2");
+
 }  // namespace
 
 unsigned char MoveToFrontDecode(MoveToFrontList& list, size_t place) {
@@ -89,7 +118,8 @@ unsigned char MoveToFrontDecode(MoveToFrontList& list, size_t place) {
     return value;
 }
 
-void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts) {
+void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts, bool widest) {
+    const bool wide = widest && kWide;
     // Runs of one value, common after the block sort, cost no search.
     unsigned char front = list[0];
     for (char& c : bytes) {
@@ -99,7 +129,7 @@ void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& co
             ++counts[0];
             continue;
         }
-        const size_t at = MoveToFront(list, value);
+        const size_t at = wide ? MoveToFrontWide(list, value) : MoveToFront(list, value);
         front = value;
         c = static_cast<char>(at);
         ++counts[at];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "util/little_endian.h"
+#include "uz/move_to_front.h"
 
 namespace {
 
@@ -126,6 +127,28 @@ TEST(BlockSort, GivesThePlainSortsBlockOnEveryShape) {
         EXPECT_EQ(sorted.substr(0, 6), "before");
         EXPECT_TRUE(sorted.substr(6) == ReferenceBlock(c.bytes));
     }
+}
+
+// Move-to-front 32 places at a time and 16 at a time give the same places, counts and list,
+// and both undo to the bytes, on noise (places far down the list) and runs (the front).
+TEST(MoveToFront, BothWidthsGiveTheSamePlaces) {
+    std::mt19937 random(5);
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(random());
+    bytes += std::string(3000, 'a') + "abcabc" + std::string(1, '\xFF') + std::string(1, '\0');
+    std::string wide = bytes, narrow = bytes;
+    MoveToFrontList wideList = FirstMoveToFrontList(), narrowList = FirstMoveToFrontList();
+    ByteCounts wideCounts{}, narrowCounts{};
+    MoveToFrontEncode(wide, wideList, wideCounts);
+    MoveToFrontEncode(narrow, narrowList, narrowCounts, false);
+    EXPECT_TRUE(wide == narrow);
+    EXPECT_EQ(wideList, narrowList);
+    EXPECT_EQ(wideCounts, narrowCounts);
+    MoveToFrontList list = FirstMoveToFrontList();
+    std::string back;
+    for (char c : wide)
+        back += static_cast<char>(MoveToFrontDecode(list, static_cast<unsigned char>(c)));
+    EXPECT_TRUE(back == bytes);
 }
 
 }  // namespace
