@@ -32,15 +32,15 @@ void AppendCompactIndex(std::string& out, int64_t value) {
 }  // namespace
 
 UzEncoding::UzEncoding(std::string_view name, std::string bytes) : owned_(std::move(bytes)) {
-    input_ = owned_;
-    AppendLittleEndian32(head_, kUzSignature);
-    AppendCompactIndex(head_, static_cast<int64_t>(name.size() + 1));
-    head_ += name;
-    head_ += '\0';
-    BeginRuns();
+    Begin(name, owned_);
 }
 
-UzEncoding::UzEncoding(std::string_view name, std::string_view bytes) : input_(bytes) {
+UzEncoding::UzEncoding(std::string_view name, std::string_view bytes) {
+    Begin(name, bytes);
+}
+
+void UzEncoding::Begin(std::string_view name, std::string_view bytes) {
+    input_ = bytes;
     AppendLittleEndian32(head_, kUzSignature);
     AppendCompactIndex(head_, static_cast<int64_t>(name.size() + 1));
     head_ += name;

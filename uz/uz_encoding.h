@@ -41,6 +41,7 @@ class UzEncoding {
 
   private:
     enum class Stage { Runs, Sort, MoveToFront, Codes, Done };
+    void Begin(std::string_view name, std::string_view bytes);
     void BeginRuns();
     void RunTask(int task);
 
