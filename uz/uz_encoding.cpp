@@ -92,9 +92,21 @@ void UzEncoding::RunTask(int task) {
             break;
         }
         case Stage::Sort: {
+            // The block's bytes from the pieces it spans.
+            const size_t from = i * kUzBlockSize;
+            const size_t to = std::min(from + kUzBlockSize, runsSize_);
+            std::string block;
+            block.reserve(to - from);
+            size_t piece = static_cast<size_t>(
+                std::upper_bound(pieceAt_.begin(), pieceAt_.end(), from) - pieceAt_.begin() - 1);
+            for (size_t at = from; at < to; ++piece) {
+                const size_t inPiece = at - pieceAt_[piece];
+                const size_t n = std::min(pieces_[piece].size() - inPiece, to - at);
+                block.append(pieces_[piece], inPiece, n);
+                at += n;
+            }
             std::string sorted;
-            AppendSortedBlock(std::string_view(runs_).substr(i * kUzBlockSize, kUzBlockSize),
-                              sorted);
+            AppendSortedBlock(block, sorted);
             used_[i] = UsedLastFirst(sorted);
             blocks_[i] = std::move(sorted);
             break;
@@ -121,16 +133,15 @@ void UzEncoding::Advance() {
         }
     switch (stage_) {
         case Stage::Runs: {
-            size_t size = 0;
-            for (const std::string& piece : pieces_) size += piece.size();
-            runs_.reserve(size);
-            for (std::string& piece : pieces_) {
-                runs_ += piece;
-                std::string().swap(piece);
+            // The blocks are cut from the pieces joined, which are not copied into one.
+            runsSize_ = 0;
+            for (const std::string& piece : pieces_) {
+                pieceAt_.push_back(runsSize_);
+                runsSize_ += piece.size();
             }
             std::string().swap(owned_);
             input_ = {};
-            const size_t blocks = (runs_.size() + kUzBlockSize - 1) / kUzBlockSize;
+            const size_t blocks = (runsSize_ + kUzBlockSize - 1) / kUzBlockSize;
             blocks_.resize(blocks);
             used_.resize(blocks);
             failures_.assign(blocks, nullptr);
@@ -138,7 +149,8 @@ void UzEncoding::Advance() {
             break;
         }
         case Stage::Sort: {
-            std::string().swap(runs_);
+            pieces_.clear();
+            pieces_.shrink_to_fit();
             MoveToFrontList list = FirstMoveToFrontList();
             for (const UsedValues& used : used_) {
                 lists_.push_back(list);
@@ -168,22 +180,23 @@ void UzEncoding::Advance() {
             stage_ = Stage::Codes;
             break;
         }
-        case Stage::Codes: {
-            size_t size = file_.size();
-            for (const std::string& piece : encoded_) size += piece.size();
-            file_.reserve(size);
-            for (size_t b = 0; b < encoded_.size(); ++b) {
-                AppendBitsAt(file_, encoded_[b], static_cast<int>(bitsAt_[b] % 8));
-                std::string().swap(encoded_[b]);
-            }
+        case Stage::Codes:
+            // The pieces are joined as the file is taken, on whichever thread takes it.
             stage_ = Stage::Done;
             break;
-        }
         case Stage::Done:
             break;
     }
 }
 
 std::string UzEncoding::TakeFile() {
+    size_t size = file_.size();
+    for (const std::string& piece : encoded_) size += piece.size();
+    file_.reserve(size);
+    for (size_t b = 0; b < encoded_.size(); ++b) {
+        AppendBitsAt(file_, encoded_[b], static_cast<int>(bitsAt_[b] % 8));
+        std::string().swap(encoded_[b]);
+    }
+    encoded_.clear();
     return std::move(file_);
 }

@@ -36,7 +36,7 @@ class UzEncoding {
     // (bad_alloc), and then nothing more runs.
     void Advance();
 
-    // The file, once done; it is handed on, not copied.
+    // The file, once done, its blocks' codes joined; it is handed on, not copied. Once only.
     std::string TakeFile();
 
   private:
@@ -52,7 +52,8 @@ class UzEncoding {
 
     std::vector<size_t> pieceStarts_;  // runs: where each piece of the input begins
     std::vector<std::string> pieces_;
-    std::string runs_;
+    std::vector<size_t> pieceAt_;  // where each piece's runs begin in the stream
+    size_t runsSize_ = 0;
     // A block each, from the sort on: its header and column, then its move-to-front places.
     std::vector<std::string> blocks_;
     std::vector<UsedValues> used_;

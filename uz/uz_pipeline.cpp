@@ -39,9 +39,12 @@ void UzPipeline::RunTask(Job& job, int task) noexcept {
             case Step::Make:
                 job.encoding->Run(task);
                 break;
-            case Step::Write:
-                job.package.write(job.file);
+            case Step::Write: {
+                const std::string file = job.encoding->TakeFile();
+                job.encoding.reset();
+                job.package.write(file);
                 break;
+            }
             case Step::Done:
                 break;
         }
@@ -62,14 +65,9 @@ void UzPipeline::Advance(Job& job) {
                 break;
             case Step::Make:
                 job.encoding->Advance();
-                if (job.encoding->done()) {
-                    job.file = job.encoding->TakeFile();
-                    job.encoding.reset();
-                    job.step = Step::Write;
-                }
+                if (job.encoding->done()) job.step = Step::Write;
                 break;
             case Step::Write:
-                std::string().swap(job.file);
                 job.step = Step::Done;
                 break;
             case Step::Done:

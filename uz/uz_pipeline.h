@@ -56,7 +56,6 @@ class UzPipeline {
         UzPackage package;
         Step step = Step::Read;
         std::unique_ptr<UzEncoding> encoding;
-        std::string file;
         std::exception_ptr failure;
     };
     void RunTask(Job& job, int task) noexcept;
