@@ -4,7 +4,8 @@
 # client left as <hex>.tmp) and Killing Floor in a Steam library (KillingFloor.ini, .rom maps).
 # With no UT2004 anywhere UT99 loads and the caption names it; Move leaves the leftover and
 # puts the map and the music in the folders the ini names; tarnbrook.exe exports .uz files that
-# decompress to the packages. File lists Killing Floor, and choosing it loads its cache.
+# decompress to the packages, and so does the window, for a cache of maps made side by side,
+# a failure shown over its progress. File lists Killing Floor, and choosing it loads its cache.
 source "$(dirname "$0")/../lib/e2e.sh"
 e2e_begin other_games 300
 
@@ -129,6 +130,77 @@ grep -q 'Found Unreal Tournament in C:\\UnrealTournament' "$E2E_DIR/export.out" 
     >"$E2E_DIR/decompress.out" 2>&1 || fail "decompress: $(tr -d '\r' <"$E2E_DIR/decompress.out")"
 cmp -s "$C/Back/CTF-Face.unr" "$E2E_DIR/face.unr" || fail "the .uz does not give the package back"
 rm -f "$ut/Maps/CTF-Face.unr"
+
+echo "-- The window exports .uz for UT99: a cache of maps made side by side, one of them gone"
+drive ut99-quit <<DRIVE
+wait-window 'Tarnbrook - Unreal Tournament'
+press 131
+wait-exit
+DRIVE
+python3 - "$ut/Cache" "$E2E_DIR/maps" "$E2E_LIB" <<'PY'
+import os, random, sys
+cache, keep, lib = sys.argv[1:4]
+sys.path.insert(0, lib)
+from make_package import package
+rng = random.Random(99)
+os.makedirs(keep)
+lines = ["[Cache]"]
+for m in range(12):
+    guid = "%032X" % (0xFACE0000 + m)
+    body = bytearray()
+    size = rng.randint(100000, 1500000)
+    while len(body) < size:
+        body += os.urandom(rng.randint(2000, 30000))
+        body += (b"Brush%d.Poly%d;" % (rng.randrange(90), rng.randrange(9))) * rng.randint(100, 3000)
+    data = package(guid, bytes(body), 1, 69, 0)
+    open(os.path.join(cache, guid + ".uxx"), "wb").write(data)
+    open(os.path.join(keep, "CTF-Map%02d.unr" % m), "wb").write(data)
+    lines.append("%s=CTF-Map%02d.unr" % (guid, m))
+    if m == 2:
+        lines.append("DEADBEEF00000000DEADBEEF00000000=Gone.unr")  # its cached file is gone
+open(os.path.join(cache, "cache.ini"), "wb").write(("\r\n".join(lines) + "\r\n").encode())
+PY
+mkdir -p "$C/RedirectWindow"
+gone_uz='Export of Gone.unr failed: its cached file C:\UnrealTournament\Cache\DEADBEEF00000000DEADBEEF00000000.uxx cannot be read.'
+t='C:\tarnbrook'
+desktop_run <<DRIVE
+wait-window 'Tarnbrook - Unreal Tournament'
+expect-count 13
+select 0 1 2 3 4 5 6 7 8 9 10 11 12
+choose-folder 'C:\RedirectWindow'
+wait-progress 'Package 4 of 13: Gone.unr'
+wait-report
+echo ready progress
+wait-lines '$t\\next.txt' 1
+expect-report Quillfen '$gone_uz' during
+wait-report
+echo ready summary
+wait-lines '$t\\next.txt' 2
+report-to '$t\\summary-uz.txt' Quillfen
+press 131
+wait-exit
+DRIVE
+desktop_shot progress export-uz-progress
+desktop_shot summary export-uz-summary
+desktop_done
+summary="$(tr -d '\r' <"$C/tarnbrook/summary-uz.txt")"
+[[ "$summary" == *'Export to C:\RedirectWindow\ done.'*'Written: 12'*'Failed: 1'* ]] ||
+    fail "the window's .uz export ended otherwise: $summary"
+[[ "$(ls "$C/RedirectWindow" | wc -l)" == 12 ]] || fail "the redirect holds: $(ls "$C/RedirectWindow")"
+mkdir -p "$C/BackWindow"
+uz_files=()
+for f in "$C/RedirectWindow"/*.uz; do uz_files+=("C:\\RedirectWindow\\$(basename "$f")"); done
+"$WINE" 'C:\tarnbrook\tarnbrook.exe' decompress "${uz_files[@]}" -o 'C:\BackWindow' \
+    >"$E2E_DIR/decompress-window.out" 2>&1 ||
+    fail "decompress: $(tr -d '\r' <"$E2E_DIR/decompress-window.out")"
+for m in "$E2E_DIR/maps"/*.unr; do
+    cmp -s "$m" "$C/BackWindow/$(basename "$m")" || fail "the window's $(basename "$m").uz differs"
+done
+printf '[Cache]\r\n' >"$ut/Cache/cache.ini"
+drive ut99-again <<DRIVE
+launch '$APP'
+wait-window 'Tarnbrook - Unreal Tournament'
+DRIVE
 
 echo "-- File lists Killing Floor; choosing it loads its cache, and Move puts the .rom in Maps"
 drive kf <<DRIVE
