@@ -201,11 +201,11 @@ class PackageExport {
         return bytes;
     }
 
-    // Its .uz file written to its part, to the disk itself before the rename, as a .uz2 is;
-    // on any thread. Throws FileError.
+    // Its .uz file written to its part, on any thread; the part is flushed to the disk itself
+    // a round later, before the rename, as a .uz2 is. Throws FileError.
     static void WriteFile(Pending& pending, const std::string& file) {
         pending.part->out().Write(file.data(), file.size());
-        pending.part->out().Finish();
+        pending.part->out().StartFlush();
         pending.fileBytes = file.size();
     }
 
@@ -387,6 +387,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
                 package.write = [&p](const std::string& file) {
                     PackageExport::WriteFile(p, file);
                 };
+                package.flush = [&p] { p.part->out().Finish(); };
                 return package;
             };
             making.finish = [&](int i) {

@@ -247,9 +247,10 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
             };
             package.write = [&p, &job](const std::string& file) {
                 p.part->out().Write(file.data(), file.size());
-                p.part->out().Finish();
+                p.part->out().StartFlush();
                 job.written = file.size();
             };
+            package.flush = [&p] { p.part->out().Finish(); };
             return package;
         };
         making.finish = [&](int i) {

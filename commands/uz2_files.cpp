@@ -147,8 +147,9 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
         };
         package.write = [&p](const std::string& file) {
             p.part->out().Write(file.data(), file.size());
-            p.part->out().Finish();
+            p.part->out().StartFlush();
         };
+        package.flush = [&p] { p.part->out().Finish(); };
         return package;
     };
     making.finish = [&](int i) {

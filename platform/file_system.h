@@ -45,6 +45,9 @@ class WritableFile {
     virtual ~WritableFile() = default;
     // Throws FileError (DiskFull) when the bytes cannot be written.
     virtual void Write(const char* data, size_t size) = 0;
+    // Starts writing what was written out to the disk, without waiting, so that a Finish
+    // later waits less; where the system cannot, nothing.
+    virtual void StartFlush() {}
     // Writes out what is buffered, to the disk itself, and closes the file. Throws FileError
     // (DiskFull) on failure. A file destroyed without Finish is closed and may be incomplete.
     virtual void Finish() = 0;

@@ -45,6 +45,9 @@ void UzPipeline::RunTask(Job& job, int task) noexcept {
                 job.package.write(file);
                 break;
             }
+            case Step::Flush:
+                job.package.flush();
+                break;
             case Step::Done:
                 break;
         }
@@ -68,6 +71,9 @@ void UzPipeline::Advance(Job& job) {
                 if (job.encoding->done()) job.step = Step::Write;
                 break;
             case Step::Write:
+                job.step = Step::Flush;
+                break;
+            case Step::Flush:
                 job.step = Step::Done;
                 break;
             case Step::Done:

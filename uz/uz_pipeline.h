@@ -14,18 +14,21 @@
 #include "uz/uz_file.h"
 
 // A package to make into a .uz file: its name in the file's ANSI bytes, its size as the bound
-// counts it, and how its bytes are read and its file written, each as a task of its own on
-// any thread (FileError and the like come out as the package's failure).
+// counts it, and how its bytes are read, its file written and then flushed, each as a task of
+// its own on any thread (FileError and the like come out as the package's failure).
 struct UzPackage {
     std::string name;
     uint64_t size = 0;
     std::function<std::string()> read;
     std::function<void(const std::string& file)> write;
+    // Its file to the disk itself, a round after its write, so that the write can hand it to
+    // the system (WritableFile::StartFlush) and the other tasks go on meanwhile.
+    std::function<void()> flush;
 };
 
 // Many packages made into .uz files side by side, in rounds: a round runs the next step of
-// every package in flight (its read, a stage of its making, its write), the tasks of all of
-// them spread over the threads, the block sorts first, so that a cache of many small maps keeps
+// every package in flight (its read, a stage of its making, its write, its flush), the tasks of all
+// of them spread over the threads, the block sorts first, so that a cache of many small maps keeps
 // every core busy as one large map does. Between rounds the caller's thread hands in more
 // packages and takes the finished ones, in the order it gave them. What is in flight stays
 // under a bound of a few blocks a thread, and at least one package; a quarter of it is taken
@@ -51,7 +54,7 @@ class UzPipeline {
     std::vector<bool> DropUnwritten();
 
   private:
-    enum class Step { Read, Make, Write, Done };
+    enum class Step { Read, Make, Write, Flush, Done };
     struct Job {
         UzPackage package;
         Step step = Step::Read;

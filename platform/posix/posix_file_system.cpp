@@ -251,6 +251,11 @@ class PosixWritableFile : public WritableFile {
             size -= static_cast<size_t>(put);
         }
     }
+    void StartFlush() override {
+#ifdef SYNC_FILE_RANGE_WRITE
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
     void Finish() override {
         const bool flushed = ::fsync(fd_) == 0;
         const bool closed = ::close(fd_) == 0;

@@ -32,6 +32,7 @@ std::string MapLike(size_t size, unsigned seed) {
 
 struct Batch {
     std::vector<std::string> packages, files;
+    std::vector<int> flushed;
     std::vector<int> finished, failed, dropped;
     std::vector<std::string> failures;
 };
@@ -44,6 +45,7 @@ int MakeAll(Batch& run, int threads, const std::vector<int>& unreadable,
         return std::find(list.begin(), list.end(), i) != list.end();
     };
     run.files.assign(run.packages.size(), "");
+    run.flushed.assign(run.packages.size(), 0);
     UzPipeline pipeline(kBackwards, threads);
     int started = 0;
     UzFileMaking making;
@@ -60,6 +62,7 @@ int MakeAll(Batch& run, int threads, const std::vector<int>& unreadable,
             if (has(unwritable, i)) throw std::runtime_error("unwritable " + std::to_string(i));
             run.files[static_cast<size_t>(i)] = file;
         };
+        package.flush = [&, i] { ++run.flushed[static_cast<size_t>(i)]; };
         return package;
     };
     making.finish = [&](int i) { run.finished.push_back(i); };
@@ -89,6 +92,7 @@ TEST(UzPipeline, MakesEachFileAsAloneInTheOrderGiven) {
         run.finished.clear();
         EXPECT_EQ(MakeAll(run, threads, {}, {}), static_cast<int>(std::size(sizes)));
         EXPECT_EQ(run.finished, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(run.flushed, std::vector<int>(std::size(sizes), 1));
         for (size_t i = 0; i < run.packages.size(); ++i)
             EXPECT_TRUE(run.files[i] ==
                         UzFileOf("CTF-Map" + std::to_string(i) + ".unr", run.packages[i]))
@@ -103,6 +107,7 @@ TEST(UzPipeline, AFailureIsThePackagesOwnAndAStopDropsWhatIsNotBeingWritten) {
     EXPECT_EQ(run.finished, (std::vector<int>{0, 2, 3, 5}));
     EXPECT_EQ(run.failed, (std::vector<int>{1, 4}));
     EXPECT_EQ(run.failures, (std::vector<std::string>{"unreadable 1", "unwritable 4"}));
+    EXPECT_EQ(run.flushed, (std::vector<int>{1, 0, 1, 1, 0, 1}));
     EXPECT_TRUE(run.files[5] == UzFileOf("CTF-Map5.unr", run.packages[5]));
 
     // Stopped as the third starts, before any round: nothing is written yet, all is dropped.
