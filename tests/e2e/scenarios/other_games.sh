@@ -145,10 +145,11 @@ from make_package import package
 rng = random.Random(99)
 os.makedirs(keep)
 lines = ["[Cache]"]
-for m in range(12):
+# Small maps, two of them of two blocks, so that the x86 build under emulation is quick too.
+for m in range(8):
     guid = "%032X" % (0xFACE0000 + m)
     body = bytearray()
-    size = rng.randint(100000, 1500000)
+    size = rng.randint(40000, 400000)
     while len(body) < size:
         body += os.urandom(rng.randint(2000, 30000))
         body += (b"Brush%d.Poly%d;" % (rng.randrange(90), rng.randrange(9))) * rng.randint(100, 3000)
@@ -165,10 +166,10 @@ gone_uz='Export of Gone.unr failed: its cached file C:\UnrealTournament\Cache\DE
 t='C:\tarnbrook'
 desktop_run <<DRIVE
 wait-window 'Tarnbrook - Unreal Tournament'
-expect-count 13
-select 0 1 2 3 4 5 6 7 8 9 10 11 12
+expect-count 9
+select 0 1 2 3 4 5 6 7 8
 choose-folder 'C:\RedirectWindow'
-wait-progress 'Package 4 of 13: Gone.unr'
+wait-progress 'Package 4 of 9: Gone.unr'
 wait-report
 echo ready progress
 wait-lines '$t\\next.txt' 1
@@ -184,9 +185,9 @@ desktop_shot progress export-uz-progress
 desktop_shot summary export-uz-summary
 desktop_done
 summary="$(tr -d '\r' <"$C/tarnbrook/summary-uz.txt")"
-[[ "$summary" == *'Export to C:\RedirectWindow\ done.'*'Written: 12'*'Failed: 1'* ]] ||
+[[ "$summary" == *'Export to C:\RedirectWindow\ done.'*'Written: 8'*'Failed: 1'* ]] ||
     fail "the window's .uz export ended otherwise: $summary"
-[[ "$(ls "$C/RedirectWindow" | wc -l)" == 12 ]] || fail "the redirect holds: $(ls "$C/RedirectWindow")"
+[[ "$(ls "$C/RedirectWindow" | wc -l)" == 8 ]] || fail "the redirect holds: $(ls "$C/RedirectWindow")"
 mkdir -p "$C/BackWindow"
 uz_files=()
 for f in "$C/RedirectWindow"/*.uz; do uz_files+=("C:\\RedirectWindow\\$(basename "$f")"); done
