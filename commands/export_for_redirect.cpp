@@ -13,6 +13,7 @@
 #include "commands/redirect_contents.h"
 #include "commands/selected_entries.h"
 #include "commands/uz2_files.h"
+#include "commands/uz_package_files.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
 #include "packages/package_header.h"
@@ -121,7 +122,7 @@ class PackageExport {
         std::string target, cached, head;
         std::unique_ptr<ReadableFile> in;
         std::optional<FilePart> part;
-        uint64_t packageBytes = 0, fileBytes = 0;  // of a .uz, once read and written
+        UzFileSizes sizes;  // of a .uz, once read and written
     };
 
     // Everything before the package's bytes are compressed: the checks, the reading of its
@@ -193,26 +194,10 @@ class PackageExport {
         return Publish(pending, sizes, summary);
     }
 
-    // The whole package for its .uz file, which is made of it at once; on any thread.
-    static std::string BytesOf(Pending& pending) {
-        std::string bytes = pending.head + ReadToEnd(*pending.in);
-        pending.in.reset();
-        pending.packageBytes = bytes.size();
-        return bytes;
-    }
-
-    // Its .uz file written to its part, on any thread; the part is flushed to the disk itself
-    // a round later, before the rename, as a .uz2 is. Throws FileError.
-    static void WriteFile(Pending& pending, const std::string& file) {
-        pending.part->out().Write(file.data(), file.size());
-        pending.part->out().StartFlush();
-        pending.fileBytes = file.size();
-    }
-
     // Puts the written .uz file in place.
     Outcome Written(Pending& pending, ExportSummary& summary) {
         name_ = pending.entry->fileName;
-        return Publish(pending, {pending.packageBytes, pending.fileBytes}, summary);
+        return Publish(pending, {pending.sizes.package, pending.sizes.file}, summary);
     }
 
     // What reading, making or writing its .uz file met.
@@ -380,15 +365,10 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
             making.start = [&](int i) -> std::optional<UzPackage> {
                 PackageExport::Pending& p = pending[static_cast<size_t>(i)];
                 if (!begin(i, p)) return std::nullopt;
-                UzPackage package;
-                package.name = packages[i].fileName;
-                package.size = p.in->Size().value_or(p.head.size());
-                package.read = [&p] { return PackageExport::BytesOf(p); };
-                package.write = [&p](const std::string& file) {
-                    PackageExport::WriteFile(p, file);
-                };
-                package.flush = [&p] { p.part->out().Finish(); };
-                return package;
+                // The whole package, which its .uz is made of at once.
+                const uint64_t size = p.in->Size().value_or(p.head.size());
+                return UzPackageThrough(packages[i].fileName, size, std::move(p.head), p.in,
+                                        *p.part, p.sizes);
             };
             making.finish = [&](int i) {
                 count_(exporter.Written(pending[static_cast<size_t>(i)], summary));
@@ -407,11 +387,10 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
             // What a cancel left unwritten was not reached.
             reached = MakeUzFiles(pipeline, count, making) - dropped;
         } else {
-            for (int i = 0; i < count;) {
+            for (int i = 0; i < count; ++i) {
                 PackageExport::Pending pending;
                 if (begin(i, pending)) count_(exporter.Compress(pending, summary));
-                ++i;
-                reached = i;
+                reached = i + 1;
                 if (progress->CancelRequested()) break;
             }
         }

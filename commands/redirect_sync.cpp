@@ -11,6 +11,7 @@
 #include "cache/package_classifier.h"
 #include "commands/redirect_contents.h"
 #include "commands/uz2_files.h"
+#include "commands/uz_package_files.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
 #include "game/ini_values.h"
@@ -215,11 +216,13 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
                    ? job.target + " could not be written in full (the disk may be full)"
                    : job.package->path + " could not be read to the end";
     };
-    if (format == RedirectFormat::Uz && parallel && jobs.size() > 1) {
-        // Many .uz files made side by side (UzPipeline), each put in place once written.
+    // Many .uz files are made side by side (UzPipeline), each put in place once written.
+    const bool piped = format == RedirectFormat::Uz && parallel && jobs.size() > 1;
+    if (piped) {
         struct Pending {
             std::unique_ptr<ReadableFile> in;
             std::optional<FilePart> part;
+            UzFileSizes sizes;
         };
         std::vector<Pending> pending(jobs.size());
         UzPipeline pipeline(UzTasksOn(parallel), parallel->threads());
@@ -237,24 +240,12 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
                 settle(job);
                 return std::nullopt;
             }
-            UzPackage package;
-            package.name = job.package->name;
-            package.size = job.now.packageSize;
-            package.read = [&p] {
-                std::string bytes = ReadToEnd(*p.in);
-                p.in.reset();
-                return bytes;
-            };
-            package.write = [&p, &job](const std::string& file) {
-                p.part->out().Write(file.data(), file.size());
-                p.part->out().StartFlush();
-                job.written = file.size();
-            };
-            package.flush = [&p] { p.part->out().Finish(); };
-            return package;
+            return UzPackageThrough(job.package->name, job.now.packageSize, "", p.in, *p.part,
+                                    p.sizes);
         };
         making.finish = [&](int i) {
             Job& job = jobs[static_cast<size_t>(i)];
+            job.written = pending[static_cast<size_t>(i)].sizes.file;
             if (!pending[static_cast<size_t>(i)].part->PublishReplacing())
                 job.failure = "it could not be put in place as " + job.target;
             pending[static_cast<size_t>(i)].part.reset();
@@ -274,12 +265,11 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
         };
         // A stop finishes the files being written; the others are left for the next run.
         making.dropped = [&](int i) { pending[static_cast<size_t>(i)].part.reset(); };
-        making.goOn = [&] { return !progress.CancelRequested(); };
-        bool stopped = false;
-        const auto going = making.goOn;
-        making.goOn = [&] { return !(stopped = stopped || !going()); };
+        making.goOn = [&] {
+            if (progress.CancelRequested()) report.cancelled = true;
+            return !report.cancelled;
+        };
         MakeUzFiles(pipeline, static_cast<int>(jobs.size()), making);
-        report.cancelled = stopped;
     }
     // Else many small files keep every core busy one a core; a single file spreads its own
     // work.
@@ -303,7 +293,6 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
         }
         if (!part.PublishReplacing()) job.failure = "it could not be put in place as " + job.target;
     };
-    const bool piped = format == RedirectFormat::Uz && parallel && jobs.size() > 1;
     for (size_t first = 0; !piped && first < jobs.size() && !report.cancelled; first += batch) {
         const size_t end = std::min(jobs.size(), first + static_cast<size_t>(batch));
         progress.BeginPackage(jobs[first].package->name, done);

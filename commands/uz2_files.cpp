@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cache/cache_paths.h"
+#include "commands/uz_package_files.h"
 #include "files/file_part.h"
 #include "files/first_bytes.h"
 #include "platform/file_error.h"
@@ -23,10 +24,19 @@ namespace {
 
 constexpr size_t kBlock = 32 * kUz2ChunkSize;
 
-// Writes `target` from `source` through `write`, never over an existing file.
-bool WriteBeside(FileSystem& files, const std::string& source, const std::string& target,
-                 const std::function<void(ReadableFile&, WritableFile&)>& write, std::string& why) {
-    std::unique_ptr<ReadableFile> in = files.OpenForReading(source);
+// What a failed read of `source` or write of `target` says.
+std::string FailureText(const FileError& error, const std::string& source,
+                        const std::string& target) {
+    return error.cause() == FileError::Cause::DiskFull
+               ? target + " could not be written in full (the disk may be full)."
+               : source + " could not be read to the end.";
+}
+
+// Opens `source` and makes the part of `target`, never over an existing file; false with `why`.
+bool OpenBeside(FileSystem& files, const std::string& source, const std::string& target,
+                std::unique_ptr<ReadableFile>& in, std::optional<FilePart>& part,
+                std::string& why) {
+    in = files.OpenForReading(source);
     if (!in) {
         why = source + " cannot be read.";
         return false;
@@ -35,29 +45,42 @@ bool WriteBeside(FileSystem& files, const std::string& source, const std::string
         why = target + " exists already and was not replaced.";
         return false;
     }
-    FilePart part(files, target);
-    if (!part.made()) {
+    part.emplace(files, target);
+    if (!part->made()) {
         why = "no new file can be made in " + FolderOf(target) + ".";
         return false;
     }
+    return true;
+}
+
+// Puts the finished part in place, never over a file that came meanwhile; false with `why`.
+bool PublishBeside(FilePart& part, std::string& why) {
+    const std::string partPath = part.path();
+    FileFailure failure = FileFailure::None;
+    if (part.PublishNoReplace(failure)) return true;
+    why = failure == FileFailure::Exists
+              ? part.target() + " came meanwhile and stays."
+              : partPath + " could not be renamed to " + part.target() + ".";
+    return false;
+}
+
+// Writes `target` from `source` through `write`, never over an existing file.
+bool WriteBeside(FileSystem& files, const std::string& source, const std::string& target,
+                 const std::function<void(ReadableFile&, WritableFile&)>& write, std::string& why) {
+    std::unique_ptr<ReadableFile> in;
+    std::optional<FilePart> part;
+    if (!OpenBeside(files, source, target, in, part, why)) return false;
     try {
-        write(*in, part.out());  // which finishes the file
+        write(*in, part->out());  // which finishes the file
     } catch (const Uz2Damaged& damage) {
         why = source + " is no whole .uz2 file: " + damage.what() + ".";
     } catch (const UzDamaged& damage) {
         why = source + " is no whole .uz file: " + damage.what() + ".";
     } catch (const FileError& error) {
-        why = error.cause() == FileError::Cause::DiskFull
-                  ? target + " could not be written in full (the disk may be full)."
-                  : source + " could not be read to the end.";
+        why = FailureText(error, source, target);
     }
     if (!why.empty()) return false;  // the part goes with it
-    const std::string partPath = part.path();
-    FileFailure failure = FileFailure::None;
-    if (part.PublishNoReplace(failure)) return true;
-    why = failure == FileFailure::Exists ? target + " came meanwhile and stays."
-                                         : partPath + " could not be renamed to " + target + ".";
-    return false;
+    return PublishBeside(*part, why);
 }
 
 }  // namespace
@@ -109,6 +132,7 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
     struct Pending {
         std::unique_ptr<ReadableFile> in;
         std::optional<FilePart> part;
+        UzFileSizes sizes;
     };
     std::vector<Pending> pending(count);
     UzPipeline pipeline(UzTasksOn(parallel), parallel ? parallel->threads() : 1);
@@ -123,46 +147,15 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
             return std::nullopt;
         }
         const std::string target = AsFolder(folder) + name + std::string(kUzExtension);
-        p.in = files.OpenForReading(source);
-        if (!p.in) {
-            why = source + " cannot be read.";
+        if (!OpenBeside(files, source, target, p.in, p.part, why)) {
+            p.part.reset();
             return std::nullopt;
         }
-        if (files.FileExists(target)) {
-            why = target + " exists already and was not replaced.";
-            return std::nullopt;
-        }
-        p.part.emplace(files, target);
-        if (!p.part->made()) {
-            why = "no new file can be made in " + FolderOf(target) + ".";
-            return std::nullopt;
-        }
-        UzPackage package;
-        package.name = name;
-        package.size = p.in->Size().value_or(0);
-        package.read = [&p] {
-            std::string bytes = ReadToEnd(*p.in);
-            p.in.reset();
-            return bytes;
-        };
-        package.write = [&p](const std::string& file) {
-            p.part->out().Write(file.data(), file.size());
-            p.part->out().StartFlush();
-        };
-        package.flush = [&p] { p.part->out().Finish(); };
-        return package;
+        return UzPackageThrough(name, p.in->Size().value_or(0), "", p.in, *p.part, p.sizes);
     };
     making.finish = [&](int i) {
-        FilePart& part = *pending[static_cast<size_t>(i)].part;
-        const std::string partPath = part.path();
-        FileFailure failure = FileFailure::None;
-        if (part.PublishNoReplace(failure))
-            done[static_cast<size_t>(i)] = 1;
-        else
-            whys[static_cast<size_t>(i)] =
-                failure == FileFailure::Exists
-                    ? part.target() + " came meanwhile and stays."
-                    : partPath + " could not be renamed to " + part.target() + ".";
+        done[static_cast<size_t>(i)] =
+            PublishBeside(*pending[static_cast<size_t>(i)].part, whys[static_cast<size_t>(i)]);
         pending[static_cast<size_t>(i)].part.reset();
     };
     making.failed = [&](int i, std::exception_ptr failure) {
@@ -171,10 +164,7 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
         try {
             std::rethrow_exception(failure);
         } catch (const FileError& error) {
-            why = error.cause() == FileError::Cause::DiskFull
-                      ? pending[static_cast<size_t>(i)].part->target() +
-                            " could not be written in full (the disk may be full)."
-                      : source + " could not be read to the end.";
+            why = FailureText(error, source, pending[static_cast<size_t>(i)].part->target());
         } catch (const std::exception& error) {
             why = source + " was not converted: " + error.what() + ".";
         }

@@ -8,7 +8,8 @@
 #include "platform/parallel_work.h"
 #include "uz/uz_file.h"
 
-// The block sorts of a .uz file spread over `parallel`'s threads; none runs them in turn.
+// The tasks of the .uz codec (UzTasks) spread over `parallel`'s threads; none runs them in
+// turn.
 UzTasks UzTasksOn(ParallelWork* parallel);
 
 // A package file to and from its redirect form in a folder, for the command line: any file,
