@@ -108,7 +108,12 @@ __attribute__((target("avx2"))) size_t MoveToFrontWide(MoveToFrontList& list, un
     }
 }
 
-const bool kWide = __builtin_cpu_supports("avx2");
+// Asked on the first use, not while the program starts: the processor's description is read by
+// a constructor of the runtime, which may run after those of this file.
+bool HasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
 
 }  // namespace
 
@@ -119,7 +124,7 @@ unsigned char MoveToFrontDecode(MoveToFrontList& list, size_t place) {
 }
 
 void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts, bool widest) {
-    const bool wide = widest && kWide;
+    const bool wide = widest && HasAvx2();
     // Runs of one value, common after the block sort, cost no search.
     unsigned char front = list[0];
     for (char& c : bytes) {
