@@ -1,12 +1,29 @@
 #include "platform/posix/posix_parallel_work.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+namespace {
+
+// The cores this process may run on: under taskset or a container's CPU set that is fewer than
+// the machine has, and more threads than those would only take turns.
+unsigned UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+    return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
 PosixParallelWork::PosixParallelWork(int threads) {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = UsableCores();
     threads_ = threads > 0 ? threads : cores > 0 ? static_cast<int>(cores) : 1;
 }
 

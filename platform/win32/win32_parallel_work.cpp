@@ -23,12 +23,25 @@ DWORD WINAPI Helper(void* shared) {
     return 0;
 }
 
+// The processors this process may run on (start /affinity, a job's limit), else all of them:
+// more threads than those would only take turns.
+int UsableProcessors() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        int count = 0;
+        for (; process != 0; process &= process - 1) ++count;
+        return count;
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return static_cast<int>(info.dwNumberOfProcessors);
+}
+
 }  // namespace
 
 Win32ParallelWork::Win32ParallelWork(int threads) {
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    const int processors = static_cast<int>(info.dwNumberOfProcessors);
+    const int processors = UsableProcessors();
     threads_ = threads > 0 ? threads : processors > 0 ? processors : 1;
 }
 
