@@ -81,31 +81,61 @@ __attribute__((target("sse2"))) void ShiftInFront(MoveToFrontList& list, size_t 
     }
 }
 
-// The same, thirty-two places at a time, on processors with AVX2.
-__attribute__((target("avx2"))) size_t MoveToFrontWide(MoveToFrontList& list, unsigned char value) {
+// With AVX2 each value's place is kept rather than the list, less 128 so that signed bytes
+// order them, and moving a value to the front is one pass over all 256 places with no branch:
+// each place before its own goes one on, and its own becomes 0. A pass waits for the one before
+// it, so the bytes are taken as two halves side by side, the second from the list the first
+// leaves (UsedLastFirst), and their passes interleave.
+using Places = signed char[256];
+
+__attribute__((target("avx2"), always_inline)) inline unsigned char MoveToFrontAt(
+    Places& places, unsigned char value, const __m256i (&values)[8]) {
+    const signed char place = places[value];
+    const __m256i before = _mm256_set1_epi8(place);
     const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
-    const __m256i places =
-        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    __m256i carry = _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_cvtsi32_si128(value), 0);
-    for (size_t at = 0;; at += 32) {
-        auto* chunk32 = reinterpret_cast<__m256i*>(list.data() + at);
-        const __m256i chunk = _mm256_loadu_si256(chunk32);
-        const int found = _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, wanted));
-        // One place on across the two halves: each half's bytes up by one, the low half's last
-        // into the high half's first.
-        const __m256i lowUp = _mm256_permute2x128_si256(chunk, chunk, 0x08);
-        const __m256i moved = _mm256_or_si256(_mm256_alignr_epi8(chunk, lowUp, 15), carry);
-        if (found) {
-            const int place = __builtin_ctz(static_cast<unsigned>(found));
-            const __m256i after =
-                _mm256_cmpgt_epi8(places, _mm256_set1_epi8(static_cast<char>(place)));
-            _mm256_storeu_si256(chunk32, _mm256_blendv_epi8(moved, chunk, after));
-            return at + static_cast<size_t>(place);
-        }
-        _mm256_storeu_si256(chunk32, moved);
-        carry = _mm256_srli_si256(_mm256_permute2x128_si256(chunk, chunk, 0x81), 15);
+    const __m256i front = _mm256_set1_epi8(static_cast<char>(0x80));
+    for (int k = 0; k < 8; ++k) {
+        auto* chunk = reinterpret_cast<__m256i*>(places + 32 * k);
+        __m256i these = _mm256_load_si256(chunk);
+        these = _mm256_sub_epi8(these, _mm256_cmpgt_epi8(before, these));
+        these = _mm256_blendv_epi8(these, front, _mm256_cmpeq_epi8(values[k], wanted));
+        _mm256_store_si256(chunk, these);
     }
+    return static_cast<unsigned char>(place ^ 0x80);
+}
+
+__attribute__((target("avx2"))) void MoveToFrontInHalves(std::string& bytes, MoveToFrontList& list,
+                                                         ByteCounts& counts) {
+    const size_t half = bytes.size() / 2;
+    auto* const first = reinterpret_cast<unsigned char*>(bytes.data());
+    unsigned char* const second = first + half;
+    const MoveToFrontList secondList =
+        MoveToFrontListAfter(UsedLastFirst(std::string_view(bytes).substr(0, half)), list);
+    alignas(32) Places places[2];
+    for (int at = 0; at < 256; ++at) {
+        places[0][list[at]] = static_cast<signed char>(at ^ 0x80);
+        places[1][secondList[at]] = static_cast<signed char>(at ^ 0x80);
+    }
+    __m256i values[8];
+    for (int k = 0; k < 8; ++k)
+        values[k] = _mm256_add_epi8(
+            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
+            _mm256_set1_epi8(static_cast<char>(32 * k)));
+    for (size_t i = 0; i < half; ++i) {
+        first[i] = MoveToFrontAt(places[0], first[i], values);
+        second[i] = MoveToFrontAt(places[1], second[i], values);
+        ++counts[first[i]];
+        ++counts[second[i]];
+    }
+    // The second half is a byte longer when the bytes are odd.
+    for (size_t i = half; i < bytes.size() - half; ++i) {
+        second[i] = MoveToFrontAt(places[1], second[i], values);
+        ++counts[second[i]];
+    }
+    for (int value = 0; value < 256; ++value)
+        list[static_cast<unsigned char>(places[1][value] ^ 0x80)] =
+            static_cast<unsigned char>(value);
 }
 
 // Asked on the first use, not while the program starts: the processor's description is read by
@@ -124,7 +154,10 @@ unsigned char MoveToFrontDecode(MoveToFrontList& list, size_t place) {
 }
 
 void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts, bool widest) {
-    const bool wide = widest && HasAvx2();
+    if (widest && HasAvx2()) {
+        MoveToFrontInHalves(bytes, list, counts);
+        return;
+    }
     // Runs of one value, common after the block sort, cost no search.
     unsigned char front = list[0];
     for (char& c : bytes) {
@@ -134,7 +167,7 @@ void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& co
             ++counts[0];
             continue;
         }
-        const size_t at = wide ? MoveToFrontWide(list, value) : MoveToFront(list, value);
+        const size_t at = MoveToFront(list, value);
         front = value;
         c = static_cast<char>(at);
         ++counts[at];

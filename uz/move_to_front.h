@@ -28,7 +28,8 @@ MoveToFrontList MoveToFrontListAfter(const UsedValues& used, const MoveToFrontLi
 unsigned char MoveToFrontDecode(MoveToFrontList& list, size_t place);
 
 // Encodes `bytes` in place from `list`, which it leaves as the list after them, and counts the
-// places written into `counts`. It searches 32 places at a time where the processor can
-// (AVX2), else 16; `widest` false takes 16 on any, as the tests do to try both.
+// places written into `counts`. Where the processor can (AVX2) it moves each value in one pass
+// over every place, two halves of the bytes side by side; else it searches 16 places at a time;
+// `widest` false searches on any, as the tests do to try both.
 void MoveToFrontEncode(std::string& bytes, MoveToFrontList& list, ByteCounts& counts,
                        bool widest = true);

@@ -129,26 +129,45 @@ TEST(BlockSort, GivesThePlainSortsBlockOnEveryShape) {
     }
 }
 
-// Move-to-front 32 places at a time and 16 at a time give the same places, counts and list,
-// and both undo to the bytes, on noise (places far down the list) and runs (the front).
-TEST(MoveToFront, BothWidthsGiveTheSamePlaces) {
+// Move-to-front in passes over every place (two halves side by side) and by searching the list
+// give the same places, counts and list, and both undo to the bytes: on noise (places far down
+// the list), runs (the front), a list that is not the first, and lengths that split unevenly.
+TEST(MoveToFront, BothWaysGiveTheSamePlaces) {
     std::mt19937 random(5);
-    std::string bytes;
-    for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(random());
-    bytes += std::string(3000, 'a') + "abcabc" + std::string(1, '\xFF') + std::string(1, '\0');
-    std::string wide = bytes, narrow = bytes;
-    MoveToFrontList wideList = FirstMoveToFrontList(), narrowList = FirstMoveToFrontList();
-    ByteCounts wideCounts{}, narrowCounts{};
-    MoveToFrontEncode(wide, wideList, wideCounts);
-    MoveToFrontEncode(narrow, narrowList, narrowCounts, false);
-    EXPECT_TRUE(wide == narrow);
-    EXPECT_EQ(wideList, narrowList);
-    EXPECT_EQ(wideCounts, narrowCounts);
-    MoveToFrontList list = FirstMoveToFrontList();
-    std::string back;
-    for (char c : wide)
-        back += static_cast<char>(MoveToFrontDecode(list, static_cast<unsigned char>(c)));
-    EXPECT_TRUE(back == bytes);
+    std::string noise;
+    for (int i = 0; i < 200000; ++i) noise += static_cast<char>(random());
+    MoveToFrontList shuffled = FirstMoveToFrontList();
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    const struct {
+        const char* name;
+        std::string bytes;
+        MoveToFrontList list;
+    } cases[] = {
+        {"nothing", "", FirstMoveToFrontList()},
+        {"one byte", "\xFF", FirstMoveToFrontList()},
+        {"two bytes", "ba", shuffled},
+        {"three bytes", "aba", shuffled},
+        {"noise and runs",
+         noise + std::string(3000, 'a') + "abcabc" + std::string(1, '\xFF') + std::string(1, '\0'),
+         FirstMoveToFrontList()},
+        {"noise, odd, from another list", noise.substr(0, 77777), shuffled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string wide = c.bytes, narrow = c.bytes;
+        MoveToFrontList wideList = c.list, narrowList = c.list;
+        ByteCounts wideCounts{}, narrowCounts{};
+        MoveToFrontEncode(wide, wideList, wideCounts);
+        MoveToFrontEncode(narrow, narrowList, narrowCounts, false);
+        EXPECT_TRUE(wide == narrow);
+        EXPECT_EQ(wideList, narrowList);
+        EXPECT_EQ(wideCounts, narrowCounts);
+        MoveToFrontList list = c.list;
+        std::string back;
+        for (char place : wide)
+            back += static_cast<char>(MoveToFrontDecode(list, static_cast<unsigned char>(place)));
+        EXPECT_TRUE(back == c.bytes);
+    }
 }
 
 }  // namespace
