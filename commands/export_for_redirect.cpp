@@ -359,8 +359,6 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
         if (format == RedirectFormat::Uz) {
             // Many packages made side by side, each put in place once written, in order.
             std::vector<PackageExport::Pending> pending(packages.size());
-            UzPipeline pipeline(UzTasksOn(platform.parallel),
-                                platform.parallel ? platform.parallel->threads() : 1);
             UzFileMaking making;
             making.start = [&](int i) -> std::optional<UzPackage> {
                 PackageExport::Pending& p = pending[static_cast<size_t>(i)];
@@ -385,7 +383,7 @@ ExportSummary ExportForRedirect(const CacheState& state, Platform& platform, Fol
             };
             making.goOn = [&] { return !progress->CancelRequested(); };
             // What a cancel left unwritten was not reached.
-            reached = MakeUzFiles(pipeline, count, making) - dropped;
+            reached = MakeUzFiles(platform.parallel, count, making) - dropped;
         } else {
             for (int i = 0; i < count; ++i) {
                 PackageExport::Pending pending;

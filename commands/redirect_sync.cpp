@@ -216,7 +216,7 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
                    ? job.target + " could not be written in full (the disk may be full)"
                    : job.package->path + " could not be read to the end";
     };
-    // Many .uz files are made side by side (UzPipeline), each put in place once written.
+    // Many .uz files are made side by side (MakeUzFiles), each put in place once written.
     const bool piped = format == RedirectFormat::Uz && parallel && jobs.size() > 1;
     if (piped) {
         struct Pending {
@@ -225,7 +225,6 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
             UzFileSizes sizes;
         };
         std::vector<Pending> pending(jobs.size());
-        UzPipeline pipeline(UzTasksOn(parallel), parallel->threads());
         UzFileMaking making;
         making.start = [&](int i) -> std::optional<UzPackage> {
             Job& job = jobs[static_cast<size_t>(i)];
@@ -269,7 +268,7 @@ RedirectReport SyncRedirect(Platform& platform, FileInspector& inspector,
             if (progress.CancelRequested()) report.cancelled = true;
             return !report.cancelled;
         };
-        MakeUzFiles(pipeline, static_cast<int>(jobs.size()), making);
+        MakeUzFiles(parallel, static_cast<int>(jobs.size()), making);
     }
     // Else many small files keep every core busy one a core; a single file spreads its own
     // work.

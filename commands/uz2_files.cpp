@@ -135,7 +135,6 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
         UzFileSizes sizes;
     };
     std::vector<Pending> pending(count);
-    UzPipeline pipeline(UzTasksOn(parallel), parallel ? parallel->threads() : 1);
     UzFileMaking making;
     making.start = [&](int i) -> std::optional<UzPackage> {
         const std::string& source = sources[static_cast<size_t>(i)];
@@ -172,7 +171,7 @@ void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
     };
     making.dropped = [](int) {};
     making.goOn = [] { return true; };
-    MakeUzFiles(pipeline, static_cast<int>(count), making);
+    MakeUzFiles(parallel, static_cast<int>(count), making);
 }
 
 bool DecompressToFolder(FileSystem& files, const std::string& source, const std::string& folder,

@@ -19,7 +19,7 @@ bool CompressToFolder(FileSystem& files, ParallelWork* parallel, const std::stri
                       const std::string& folder, std::string& why,
                       RedirectFormat format = RedirectFormat::Uz2);
 // Many files into .uz files in a folder, as CompressToFolder makes each, made side by side
-// (UzPipeline); done[i] says whether sources[i] was, whys[i] why not.
+// (MakeUzFiles); done[i] says whether sources[i] was, whys[i] why not.
 void CompressToUzFiles(FileSystem& files, ParallelWork* parallel,
                        const std::vector<std::string>& sources, const std::string& folder,
                        std::vector<char>& done, std::vector<std::string>& whys);

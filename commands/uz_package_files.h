@@ -14,7 +14,7 @@ struct UzFileSizes {
     uint64_t file = 0;
 };
 
-// A package for UzPipeline read whole from `in`, after `head` (its first bytes, read already),
+// A package for MakeUzFiles read whole from `in`, after `head` (its first bytes, read already),
 // and its .uz file written into `part`, handed to the system at once and flushed to the disk
 // itself a round later, before the part is put in place. `in` goes once read; `in`, `part` and
 // `sizes` must outlive the package's making.

@@ -15,7 +15,7 @@ constexpr unsigned kUzSignature = 1234;
 
 // The .uz file of `bytes`, named `name` (the package's file name, in the file's ANSI bytes).
 // With `tasks`, each stage's work on blocks runs side by side; the bytes are the same either
-// way. UzPipeline makes many files side by side.
+// way. MakeUzFiles makes many files side by side.
 std::string UzFileOf(std::string_view name, std::string_view bytes, const UzTasks& tasks = {});
 
 struct UzContents {

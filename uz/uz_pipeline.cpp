@@ -1,184 +1,357 @@
 #include "uz/uz_pipeline.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "uz/block_sort.h"
+#include "uz/uz_encoding.h"
+#include "uz/uz_file.h"
 
 namespace {
 
-// Blocks of input in flight for each thread: enough that a round's block sorts share out
-// evenly over the threads while the other steps run beside them.
+// Blocks of input in flight for each thread: enough that every thread finds a task while the
+// packages ahead of it are written.
 constexpr uint64_t kBlocksAThread = 16;
+// How long the caller's thread, with nothing to do, waits before it asks goOn again.
+constexpr int kAskEveryMilliseconds = 10;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// A lock held for a few lines at a time: taken at once when free, after a short spin when
+// another holds it, else its takers sleep on WakeUps; a count of its holder and waiters.
+class Lock {
+  public:
+    explicit Lock(WakeUps* sleep) : sleep_(sleep) {}
+    void lock() {
+        for (int spin = 0; spin < 64; ++spin) {
+            int free = 0;
+            if (count_.compare_exchange_weak(free, 1, std::memory_order_acquire)) return;
+            Pause();
+        }
+        if (count_.fetch_add(1, std::memory_order_acquire) > 0) sleep_->Wait(-1);
+    }
+    void unlock() {
+        if (count_.fetch_sub(1, std::memory_order_release) > 1) sleep_->Post(1);
+    }
+
+  private:
+    std::atomic<int> count_{0};
+    WakeUps* sleep_;
+};
+
+class Holding {
+  public:
+    explicit Holding(Lock& lock) : lock_(lock) { lock_.lock(); }
+    ~Holding() { lock_.unlock(); }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+  private:
+    Lock& lock_;
+};
+
+enum class Step { Read, Make, Write, Flush, Done };
+
+struct Job {
+    int index = 0;  // the caller's
+    UzPackage package;
+    Step step = Step::Read;
+    std::unique_ptr<UzEncoding> encoding;
+    std::exception_ptr failure;
+    int tasks = 1;      // of its step
+    int handedOut = 0;  // of them, to a thread
+    int finished = 0;
+    bool joining = false;  // its step's tasks being joined into the next step's
+    bool dropped = false;  // by a stop: nothing more is done for it
+};
+
+// Who to wake once the lock is let go.
+struct Wakes {
+    int helpers = 0;
+    bool caller = false;
+};
+
+// Every package's steps as tasks that the threads take as soon as they are ready, the oldest
+// package's first; the caller's thread (worker 0) also hands packages in and takes them out.
+// Jobs are added and removed only by the caller's thread, and only at the deque's ends, so a
+// thread running a task keeps its job.
+class Pipeline {
+  public:
+    Pipeline(ParallelWork* parallel, int count, const UzFileMaking& making)
+        : making_(making), count_(count) {
+        const int threads = parallel ? std::max(parallel->threads(), 1) : 1;
+        if (threads > 1) {
+            parallel_ = parallel;
+            helpers_ = parallel->NewWakeUps();
+            caller_ = parallel->NewWakeUps();
+            lockSleep_ = parallel->NewWakeUps();
+        }
+        lock_ = std::make_unique<Lock>(lockSleep_.get());
+        bound_ = static_cast<uint64_t>(threads) * kBlocksAThread * kUzBlockSize;
+        workers_ = threads;
+    }
+
+    int Run() {
+        if (parallel_)
+            parallel_->RunWorkers(workers_, [this](int worker) {
+                if (worker == 0)
+                    CallersWork();
+                else
+                    HelpersWork();
+            });
+        else
+            CallersWork();
+        if (failure_) std::rethrow_exception(failure_);
+        return reached_;
+    }
+
+  private:
+    void CallersWork() noexcept {
+        for (;;) {
+            try {
+                Settle();
+                TakeIn();
+                if (going_) going_ = making_.goOn();
+                if (!going_) Stop();
+                Settle();
+                if (jobs_.empty() && (!going_ || reached_ == count_)) break;
+            } catch (...) {
+                failure_ = std::current_exception();
+                break;
+            }
+            Job* job = nullptr;
+            int task = 0;
+            {
+                Holding hold(*lock_);
+                callerWaits_ = !Take(job, task);
+            }
+            if (job)
+                RunTask(*job, task);
+            else if (caller_)
+                caller_->Wait(kAskEveryMilliseconds);
+        }
+        Wakes wakes;
+        {
+            Holding hold(*lock_);
+            over_ = true;
+            wakes.helpers = helpersWaiting_;
+            helpersWaiting_ = 0;
+        }
+        Wake(wakes);
+    }
+
+    void HelpersWork() noexcept {
+        for (;;) {
+            Job* job = nullptr;
+            int task = 0;
+            {
+                Holding hold(*lock_);
+                if (over_) return;
+                if (!Take(job, task)) ++helpersWaiting_;
+            }
+            if (job)
+                RunTask(*job, task);
+            else
+                helpers_->Wait(-1);
+        }
+    }
+
+    // Under the lock: the oldest package's first task that no thread has taken.
+    bool Take(Job*& job, int& task) {
+        for (Job& it : jobs_)
+            if (!it.dropped && !it.joining && it.step != Step::Done && it.handedOut < it.tasks) {
+                job = &it;
+                task = it.handedOut++;
+                return true;
+            }
+        return false;
+    }
+
+    // Under the lock: wakes for `tasks` new tasks, helpers first.
+    Wakes WakesFor(int tasks) {
+        Wakes wakes;
+        wakes.helpers = std::min(tasks, helpersWaiting_);
+        helpersWaiting_ -= wakes.helpers;
+        wakes.caller = tasks > wakes.helpers && callerWaits_;
+        return wakes;
+    }
+
+    void Wake(const Wakes& wakes) {
+        if (wakes.helpers > 0) helpers_->Post(wakes.helpers);
+        if (wakes.caller && caller_) caller_->Post(1);
+    }
+
+    void RunTask(Job& job, int task) noexcept {
+        try {
+            switch (job.step) {
+                case Step::Read:
+                    job.encoding =
+                        std::make_unique<UzEncoding>(job.package.name, job.package.read());
+                    break;
+                case Step::Make:
+                    job.encoding->Run(task);
+                    break;
+                case Step::Write: {
+                    const std::string file = job.encoding->TakeFile();
+                    job.encoding.reset();
+                    job.package.write(file);
+                    break;
+                }
+                case Step::Flush:
+                    job.package.flush();
+                    break;
+                case Step::Done:
+                    break;
+            }
+        } catch (...) {
+            job.failure = std::current_exception();
+        }
+        bool join = false;
+        Wakes wakes;
+        {
+            Holding hold(*lock_);
+            ++job.finished;
+            if (job.finished == job.handedOut && (job.dropped || job.handedOut == job.tasks)) {
+                if (job.dropped) {
+                    job.step = Step::Done;
+                    wakes.caller = callerWaits_;
+                } else {
+                    job.joining = join = true;
+                }
+            }
+        }
+        Wake(wakes);
+        if (join) Join(job);
+    }
+
+    // The step's tasks joined, by the thread that ran the last of them, and the next step
+    // readied (a stage without tasks is joined at once). The step changes under the lock, where
+    // a stop looks at it.
+    void Join(Job& job) noexcept {
+        Step step = job.step;
+        int tasks = 0;
+        do {
+            step = Next(job, step);
+            tasks = step == Step::Make ? job.encoding->tasks() : step == Step::Done ? 0 : 1;
+        } while (tasks == 0 && step != Step::Done);
+        Wakes wakes;
+        {
+            Holding hold(*lock_);
+            job.joining = false;
+            job.step = job.dropped ? Step::Done : step;
+            job.tasks = tasks;
+            job.handedOut = job.finished = 0;
+            if (job.step == Step::Done)
+                wakes.caller = callerWaits_;
+            else
+                wakes = WakesFor(tasks);
+        }
+        Wake(wakes);
+    }
+
+    // The step after `step`, its tasks all run; Done once one has failed.
+    static Step Next(Job& job, Step step) noexcept {
+        if (job.failure) return Step::Done;
+        try {
+            switch (step) {
+                case Step::Read:
+                    return Step::Make;
+                case Step::Make:
+                    job.encoding->Advance();
+                    return job.encoding->done() ? Step::Write : Step::Make;
+                case Step::Write:
+                    return Step::Flush;
+                case Step::Flush:
+                case Step::Done:
+                    break;
+            }
+        } catch (...) {
+            job.failure = std::current_exception();
+        }
+        return Step::Done;
+    }
+
+    // The caller's: packages handed in while what is in flight is under the bound.
+    void TakeIn() {
+        while (going_ && reached_ < count_ && (jobs_.empty() || inFlight_ < bound_)) {
+            const int i = reached_++;
+            if (std::optional<UzPackage> package = making_.start(i)) {
+                inFlight_ += package->size;
+                Wakes wakes;
+                {
+                    Holding hold(*lock_);
+                    Job& job = jobs_.emplace_back();
+                    job.index = i;
+                    job.package = std::move(*package);
+                    wakes = WakesFor(1);
+                }
+                Wake(wakes);
+            }
+            going_ = making_.goOn();
+        }
+    }
+
+    // The caller's: what has not begun its write is dropped, once no thread works on it.
+    void Stop() {
+        Holding hold(*lock_);
+        for (Job& job : jobs_) {
+            if (job.dropped || (job.step != Step::Read && job.step != Step::Make)) continue;
+            job.dropped = true;
+            if (!job.joining && job.finished == job.handedOut) job.step = Step::Done;
+        }
+    }
+
+    // The caller's: the oldest packages, done, taken out in order.
+    void Settle() {
+        for (;;) {
+            Job job;
+            {
+                Holding hold(*lock_);
+                if (jobs_.empty() || jobs_.front().step != Step::Done) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            inFlight_ -= job.package.size;
+            if (job.dropped)
+                making_.dropped(job.index);
+            else if (job.failure)
+                making_.failed(job.index, job.failure);
+            else
+                making_.finish(job.index);
+        }
+    }
+
+    const UzFileMaking& making_;
+    const int count_;
+    ParallelWork* parallel_ = nullptr;
+    int workers_ = 1;
+    std::unique_ptr<WakeUps> helpers_, caller_, lockSleep_;
+    std::unique_ptr<Lock> lock_;
+    uint64_t bound_ = 0;
+
+    // The caller's alone.
+    uint64_t inFlight_ = 0;
+    int reached_ = 0;
+    bool going_ = true;
+    std::exception_ptr failure_;
+
+    // Under the lock.
+    std::deque<Job> jobs_;
+    int helpersWaiting_ = 0;
+    bool callerWaits_ = false;
+    bool over_ = false;
+};
 
 }  // namespace
 
-UzPipeline::UzPipeline(UzTasks tasks, int threads)
-    : tasks_(std::move(tasks)),
-      bound_(static_cast<uint64_t>(std::max(threads, 1)) * kBlocksAThread * kUzBlockSize) {}
-
-void UzPipeline::Add(UzPackage package) {
-    inFlight_ += package.size;
-    addedThisRound_ += package.size;
-    Job job;
-    job.package = std::move(package);
-    jobs_.push_back(std::move(job));
-}
-
-bool UzPipeline::WantsMore() const {
-    return jobs_.empty() || (inFlight_ < bound_ && addedThisRound_ < bound_ / 4);
-}
-
-void UzPipeline::RunTask(Job& job, int task) noexcept {
-    try {
-        switch (job.step) {
-            case Step::Read:
-                job.encoding = std::make_unique<UzEncoding>(job.package.name, job.package.read());
-                break;
-            case Step::Make:
-                job.encoding->Run(task);
-                break;
-            case Step::Write: {
-                const std::string file = job.encoding->TakeFile();
-                job.encoding.reset();
-                job.package.write(file);
-                break;
-            }
-            case Step::Flush:
-                job.package.flush();
-                break;
-            case Step::Done:
-                break;
-        }
-    } catch (...) {
-        job.failure = std::current_exception();
-    }
-}
-
-void UzPipeline::Advance(Job& job) {
-    if (job.failure) {
-        job.step = Step::Done;
-        return;
-    }
-    try {
-        switch (job.step) {
-            case Step::Read:
-                job.step = Step::Make;
-                break;
-            case Step::Make:
-                job.encoding->Advance();
-                if (job.encoding->done()) job.step = Step::Write;
-                break;
-            case Step::Write:
-                job.step = Step::Flush;
-                break;
-            case Step::Flush:
-                job.step = Step::Done;
-                break;
-            case Step::Done:
-                break;
-        }
-    } catch (...) {
-        job.failure = std::current_exception();
-        job.step = Step::Done;
-    }
-}
-
-void UzPipeline::RunRound() {
-    addedThisRound_ = 0;
-    // Every task of the packages in flight, the block sorts first: the others, short, fill
-    // the threads at the round's end.
-    std::vector<std::pair<Job*, int>> round;
-    const auto tasksOf = [](const Job& job) {
-        return job.step == Step::Make ? job.encoding->tasks() : job.step == Step::Done ? 0 : 1;
-    };
-    for (int sorting = 1; sorting >= 0; --sorting)
-        for (Job& job : jobs_) {
-            const bool sorts = job.step == Step::Make && job.encoding->sorting();
-            if (sorts != (sorting == 1)) continue;
-            for (int task = 0; task < tasksOf(job); ++task) round.emplace_back(&job, task);
-        }
-    const auto run = [&](int i) {
-        const auto& [job, task] = round[static_cast<size_t>(i)];
-        RunTask(*job, task);
-    };
-    if (tasks_ && round.size() > 1)
-        tasks_(static_cast<int>(round.size()), run);
-    else
-        for (size_t i = 0; i < round.size(); ++i) run(static_cast<int>(i));
-    for (Job& job : jobs_)
-        if (job.step != Step::Done) Advance(job);
-}
-
-bool UzPipeline::FirstDone() const {
-    return !jobs_.empty() && jobs_.front().step == Step::Done;
-}
-
-void UzPipeline::TakeFirst() {
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    inFlight_ -= job.package.size;
-    if (job.failure) std::rethrow_exception(job.failure);
-}
-
-std::vector<bool> UzPipeline::DropUnwritten() {
-    std::vector<bool> dropped;
-    std::deque<Job> kept;
-    for (Job& job : jobs_) {
-        const bool drop = job.step == Step::Read || job.step == Step::Make;
-        dropped.push_back(drop);
-        if (drop)
-            inFlight_ -= job.package.size;
-        else
-            kept.push_back(std::move(job));
-    }
-    jobs_ = std::move(kept);
-    return dropped;
-}
-
-int MakeUzFiles(UzPipeline& pipeline, int count, const UzFileMaking& making) {
-    std::deque<int> started;
-    const auto settle = [&] {
-        while (pipeline.FirstDone()) {
-            const int i = started.front();
-            started.pop_front();
-            try {
-                pipeline.TakeFirst();
-            } catch (...) {
-                making.failed(i, std::current_exception());
-                continue;
-            }
-            making.finish(i);
-        }
-    };
-    int reached = 0;
-    bool going = true;
-    while (!pipeline.empty() || (going && reached < count)) {
-        while (going && reached < count && pipeline.WantsMore()) {
-            const int i = reached++;
-            if (std::optional<UzPackage> package = making.start(i)) {
-                pipeline.Add(std::move(*package));
-                started.push_back(i);
-            }
-            going = making.goOn();
-        }
-        if (!going && !pipeline.empty()) {
-            // A stop: what is being written is finished, the rest left.
-            const std::vector<bool> dropped = pipeline.DropUnwritten();
-            std::deque<int> kept;
-            for (size_t k = 0; k < dropped.size(); ++k) {
-                if (dropped[k])
-                    making.dropped(started[k]);
-                else
-                    kept.push_back(started[k]);
-            }
-            started = std::move(kept);
-        }
-        if (pipeline.empty()) continue;
-        pipeline.RunRound();
-        settle();
-        if (going) going = making.goOn();
-    }
-    return reached;
+int MakeUzFiles(ParallelWork* parallel, int count, const UzFileMaking& making) {
+    Pipeline pipeline(parallel, count, making);
+    return pipeline.Run();
 }

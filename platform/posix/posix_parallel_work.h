@@ -8,6 +8,8 @@ class PosixParallelWork : public ParallelWork {
     explicit PosixParallelWork(int threads = 0);
     int threads() const override { return threads_; }
     void Run(int count, const std::function<void(int)>& task) override;
+    void RunWorkers(int count, const std::function<void(int)>& worker) override;
+    std::unique_ptr<WakeUps> NewWakeUps() override;
 
   private:
     int threads_;

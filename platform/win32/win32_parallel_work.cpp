@@ -1,5 +1,6 @@
 #include "platform/win32/win32_parallel_work.h"
 
+#include <new>
 #include <vector>
 
 #include "platform/win32/scoped_handle.h"
@@ -22,6 +23,35 @@ DWORD WINAPI Helper(void* shared) {
     Work(*static_cast<Shared*>(shared));
     return 0;
 }
+
+struct Worker {
+    const std::function<void(int)>* worker;
+    int index;
+};
+
+DWORD WINAPI WorkerThread(void* worker) {
+    const Worker& it = *static_cast<const Worker*>(worker);
+    (*it.worker)(it.index);
+    return 0;
+}
+
+class Win32WakeUps : public WakeUps {
+  public:
+    Win32WakeUps() : semaphore_(CreateSemaphoreW(nullptr, 0, 0x7FFFFFFF, nullptr)) {
+        if (!semaphore_.valid()) throw std::bad_alloc();
+    }
+    void Post(int count) override {
+        if (count > 0) ReleaseSemaphore(semaphore_.get(), count, nullptr);
+    }
+    bool Wait(int milliseconds) override {
+        return WaitForSingleObject(
+                   semaphore_.get(),
+                   milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+    }
+
+  private:
+    ScopedHandle semaphore_;
+};
 
 // The processors this process may run on (start /affinity, a job's limit), else all of them:
 // more threads than those would only take turns.
@@ -56,4 +86,23 @@ void Win32ParallelWork::Run(int count, const std::function<void(int)>& task) {
     }
     Work(shared);
     for (ScopedHandle& helper : helpers) WaitForSingleObject(helper.get(), INFINITE);
+}
+
+void Win32ParallelWork::RunWorkers(int count, const std::function<void(int)>& worker) {
+    std::vector<Worker> workers;
+    for (int i = 0; i < count; ++i) workers.push_back({&worker, i});
+    std::vector<ScopedHandle> helpers;
+    int started = 1;
+    for (; started < count; ++started) {
+        ScopedHandle helper(CreateThread(nullptr, 0, &WorkerThread, &workers[started], 0, nullptr));
+        if (!helper.valid()) break;
+        helpers.push_back(std::move(helper));
+    }
+    worker(0);
+    for (int rest = started; rest < count; ++rest) worker(rest);
+    for (ScopedHandle& helper : helpers) WaitForSingleObject(helper.get(), INFINITE);
+}
+
+std::unique_ptr<WakeUps> Win32ParallelWork::NewWakeUps() {
+    return std::make_unique<Win32WakeUps>();
 }

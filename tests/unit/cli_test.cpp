@@ -482,6 +482,10 @@ TEST(Cli, AnUnexpectedErrorEndsWithAMessageAndNoPart) {
         void Run(int, const std::function<void(int)>&) override {
             throw std::runtime_error("no thread can be started");
         }
+        void RunWorkers(int, const std::function<void(int)>&) override {
+            throw std::runtime_error("no thread can be started");
+        }
+        std::unique_ptr<WakeUps> NewWakeUps() override { return nullptr; }
     };
     class Console : public TestConsole {
       public:

@@ -9,14 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/posix/posix_parallel_work.h"
 #include "uz/block_sort.h"
+#include "uz/uz_file.h"
 
 namespace {
-
-// The tasks of a round run in the opposite order, as threads may take them.
-const UzTasks kBackwards = [](int count, const std::function<void(int)>& task) {
-    for (int i = count - 1; i >= 0; --i) task(i);
-};
 
 std::string MapLike(size_t size, unsigned seed) {
     std::mt19937 random(seed);
@@ -37,8 +34,8 @@ struct Batch {
     std::vector<std::string> failures;
 };
 
-// Makes every package through a pipeline of `threads`; those in `unreadable` fail their read,
-// those in `unwritable` their write; goOn says stop once `stopAfter` have started.
+// Makes every package on `threads` (1: the caller's alone); those in `unreadable` fail their
+// read, those in `unwritable` their write; goOn says stop once `stopAfter` have started.
 int MakeAll(Batch& run, int threads, const std::vector<int>& unreadable,
             const std::vector<int>& unwritable, int stopAfter = 1 << 30) {
     const auto has = [](const std::vector<int>& list, int i) {
@@ -46,7 +43,7 @@ int MakeAll(Batch& run, int threads, const std::vector<int>& unreadable,
     };
     run.files.assign(run.packages.size(), "");
     run.flushed.assign(run.packages.size(), 0);
-    UzPipeline pipeline(kBackwards, threads);
+    PosixParallelWork parallel(threads);
     int started = 0;
     UzFileMaking making;
     making.start = [&](int i) -> std::optional<UzPackage> {
@@ -76,7 +73,8 @@ int MakeAll(Batch& run, int threads, const std::vector<int>& unreadable,
     };
     making.dropped = [&](int i) { run.dropped.push_back(i); };
     making.goOn = [&] { return started < stopAfter; };
-    return MakeUzFiles(pipeline, static_cast<int>(run.packages.size()), making);
+    return MakeUzFiles(threads > 1 ? &parallel : nullptr, static_cast<int>(run.packages.size()),
+                       making);
 }
 
 TEST(UzPipeline, MakesEachFileAsAloneInTheOrderGiven) {
@@ -87,9 +85,10 @@ TEST(UzPipeline, MakesEachFileAsAloneInTheOrderGiven) {
     for (size_t i = 0; i < std::size(sizes); ++i)
         run.packages.push_back(MapLike(sizes[i], static_cast<unsigned>(i)));
     // One thread's bound is a few blocks: the large ones go through nearly alone.
-    for (int threads : {1, 4}) {
+    for (int threads : {1, 4, 8}) {
         SCOPED_TRACE(threads);
         run.finished.clear();
+        run.files.clear();
         EXPECT_EQ(MakeAll(run, threads, {}, {}), static_cast<int>(std::size(sizes)));
         EXPECT_EQ(run.finished, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
         EXPECT_EQ(run.flushed, std::vector<int>(std::size(sizes), 1));
@@ -101,22 +100,50 @@ TEST(UzPipeline, MakesEachFileAsAloneInTheOrderGiven) {
 }
 
 TEST(UzPipeline, AFailureIsThePackagesOwnAndAStopDropsWhatIsNotBeingWritten) {
-    Batch run;
-    for (unsigned i = 0; i < 6; ++i) run.packages.push_back(MapLike(50000 + 9000 * i, i));
-    EXPECT_EQ(MakeAll(run, 2, {1}, {4}), 6);
-    EXPECT_EQ(run.finished, (std::vector<int>{0, 2, 3, 5}));
-    EXPECT_EQ(run.failed, (std::vector<int>{1, 4}));
-    EXPECT_EQ(run.failures, (std::vector<std::string>{"unreadable 1", "unwritable 4"}));
-    EXPECT_EQ(run.flushed, (std::vector<int>{1, 0, 1, 1, 0, 1}));
-    EXPECT_TRUE(run.files[5] == UzFileOf("CTF-Map5.unr", run.packages[5]));
+    std::vector<std::string> packages;
+    for (unsigned i = 0; i < 6; ++i) packages.push_back(MapLike(50000 + 9000 * i, i));
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        Batch run;
+        run.packages = packages;
+        EXPECT_EQ(MakeAll(run, threads, {1}, {4}), 6);
+        EXPECT_EQ(run.finished, (std::vector<int>{0, 2, 3, 5}));
+        EXPECT_EQ(run.failed, (std::vector<int>{1, 4}));
+        EXPECT_EQ(run.failures, (std::vector<std::string>{"unreadable 1", "unwritable 4"}));
+        EXPECT_EQ(run.flushed, (std::vector<int>{1, 0, 1, 1, 0, 1}));
+        EXPECT_TRUE(run.files[5] == UzFileOf("CTF-Map5.unr", run.packages[5]));
+    }
 
-    // Stopped as the third starts, before any round: nothing is written yet, all is dropped.
+    // Stopped as the third starts, on the caller's thread alone: nothing has run, all is
+    // dropped.
     Batch stopped;
-    stopped.packages = run.packages;
-    EXPECT_EQ(MakeAll(stopped, 2, {}, {}, 3), 3);
+    stopped.packages = packages;
+    EXPECT_EQ(MakeAll(stopped, 1, {}, {}, 3), 3);
     EXPECT_TRUE(stopped.finished.empty());
     EXPECT_EQ(stopped.dropped, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(stopped.files[0].empty());
+
+    // On threads the first may be written by then; whatever was, each package started is
+    // finished, whole and flushed, or dropped with nothing written, in the order given.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Batch some;
+        some.packages = packages;
+        EXPECT_EQ(MakeAll(some, 4, {}, {}, 3), 3);
+        std::vector<int> settled = some.finished;
+        settled.insert(settled.end(), some.dropped.begin(), some.dropped.end());
+        std::sort(settled.begin(), settled.end());
+        EXPECT_EQ(settled, (std::vector<int>{0, 1, 2}));
+        for (int i : some.finished) {
+            EXPECT_TRUE(
+                some.files[static_cast<size_t>(i)] ==
+                UzFileOf("CTF-Map" + std::to_string(i) + ".unr", packages[static_cast<size_t>(i)]));
+            EXPECT_EQ(some.flushed[static_cast<size_t>(i)], 1);
+        }
+        for (int i : some.dropped) {
+            EXPECT_TRUE(some.files[static_cast<size_t>(i)].empty());
+            EXPECT_EQ(some.flushed[static_cast<size_t>(i)], 0);
+        }
+    }
 }
 
 }  // namespace
