@@ -83,23 +83,21 @@ __attribute__((target("sse2"))) void ShiftInFront(MoveToFrontList& list, size_t 
 
 // With AVX2 each value's place is kept rather than the list, less 128 so that signed bytes
 // order them, and moving a value to the front is one pass over all 256 places with no branch:
-// each place before its own goes one on, and its own becomes 0. A pass waits for the one before
-// it, so the bytes are taken as two halves side by side, the second from the list the first
-// leaves (UsedLastFirst), and their passes interleave.
+// each place before its own goes one on, and its own, the one place equal to it, becomes 0. A
+// pass waits for the one before it, so the bytes are taken as two halves side by side, the
+// second from the list the first leaves (UsedLastFirst), and their passes interleave.
 using Places = signed char[256];
 
 __attribute__((target("avx2"), always_inline)) inline unsigned char MoveToFrontAt(
-    Places& places, unsigned char value, const __m256i (&values)[8]) {
+    Places& places, unsigned char value) {
     const signed char place = places[value];
-    const __m256i before = _mm256_set1_epi8(place);
-    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+    const __m256i its = _mm256_set1_epi8(place);
     const __m256i front = _mm256_set1_epi8(static_cast<char>(0x80));
     for (int k = 0; k < 8; ++k) {
         auto* chunk = reinterpret_cast<__m256i*>(places + 32 * k);
-        __m256i these = _mm256_load_si256(chunk);
-        these = _mm256_sub_epi8(these, _mm256_cmpgt_epi8(before, these));
-        these = _mm256_blendv_epi8(these, front, _mm256_cmpeq_epi8(values[k], wanted));
-        _mm256_store_si256(chunk, these);
+        const __m256i these = _mm256_load_si256(chunk);
+        const __m256i on = _mm256_sub_epi8(these, _mm256_cmpgt_epi8(its, these));
+        _mm256_store_si256(chunk, _mm256_blendv_epi8(on, front, _mm256_cmpeq_epi8(its, these)));
     }
     return static_cast<unsigned char>(place ^ 0x80);
 }
@@ -116,21 +114,15 @@ __attribute__((target("avx2"))) void MoveToFrontInHalves(std::string& bytes, Mov
         places[0][list[at]] = static_cast<signed char>(at ^ 0x80);
         places[1][secondList[at]] = static_cast<signed char>(at ^ 0x80);
     }
-    __m256i values[8];
-    for (int k = 0; k < 8; ++k)
-        values[k] = _mm256_add_epi8(
-            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31),
-            _mm256_set1_epi8(static_cast<char>(32 * k)));
     for (size_t i = 0; i < half; ++i) {
-        first[i] = MoveToFrontAt(places[0], first[i], values);
-        second[i] = MoveToFrontAt(places[1], second[i], values);
+        first[i] = MoveToFrontAt(places[0], first[i]);
+        second[i] = MoveToFrontAt(places[1], second[i]);
         ++counts[first[i]];
         ++counts[second[i]];
     }
     // The second half is a byte longer when the bytes are odd.
     for (size_t i = half; i < bytes.size() - half; ++i) {
-        second[i] = MoveToFrontAt(places[1], second[i], values);
+        second[i] = MoveToFrontAt(places[1], second[i]);
         ++counts[second[i]];
     }
     for (int value = 0; value < 256; ++value)
