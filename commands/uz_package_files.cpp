@@ -9,8 +9,9 @@ UzPackage UzPackageThrough(std::string name, uint64_t size, std::string head,
     UzPackage package;
     package.name = std::move(name);
     package.size = size;
-    package.read = [&in, &sizes, head = std::move(head)] {
-        std::string bytes = head + ReadToEnd(*in);
+    package.read = [&in, &sizes, size, head = std::move(head)]() mutable {
+        std::string bytes = std::move(head);
+        AppendToEnd(*in, bytes, size > bytes.size() ? static_cast<size_t>(size - bytes.size()) : 0);
         in.reset();
         sizes.package = bytes.size();
         return bytes;

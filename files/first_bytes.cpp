@@ -59,12 +59,18 @@ FirstBytes ReadFirstBytesAndSize(FileSystem& files, const std::string& path, siz
 
 std::string ReadToEnd(ReadableFile& file) {
     std::string bytes;
+    AppendToEnd(file, bytes);
+    return bytes;
+}
+
+void AppendToEnd(ReadableFile& file, std::string& bytes, size_t expected) {
     constexpr size_t kChunk = 256 * 1024;
-    for (;;) {
+    // What is expected in one read; then on to the end, which is where it should be.
+    for (size_t want = expected > 0 ? expected : kChunk;; want = kChunk) {
         const size_t at = bytes.size();
-        bytes.resize(at + kChunk);
-        const size_t got = ReadFull(file, bytes.data() + at, kChunk);
+        bytes.resize(at + want);
+        const size_t got = ReadFull(file, bytes.data() + at, want);
         bytes.resize(at + got);
-        if (got < kChunk) return bytes;
+        if (got < want) return;
     }
 }

@@ -14,6 +14,8 @@ size_t ReadFull(ReadableFile& file, char* buffer, size_t size);
 // The rest of the open file, from where it stands to its end. Throws FileError as
 // ReadableFile::Read does.
 std::string ReadToEnd(ReadableFile& file);
+// The same, appended to `bytes`; `expected`, what the file's size says is left, is read at once.
+void AppendToEnd(ReadableFile& file, std::string& bytes, size_t expected = 0);
 
 // Whether the two open files hold the same bytes from where each stands to its end, read a
 // chunk at a time. Throws FileError as ReadableFile::Read does.

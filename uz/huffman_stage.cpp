@@ -1,5 +1,6 @@
 #include "uz/huffman_stage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,15 @@ void Store(char* at, uint64_t value, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) at[i] = static_cast<char>(value >> (8 * i));
 }
 
+// Eight bytes, least significant first.
+void StoreWord(char* at, uint64_t value) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(at, &value, sizeof value);
+#else
+    Store(at, value, 8);
+#endif
+}
+
 }  // namespace
 
 HuffmanCodes::HuffmanCodes(const ByteCounts& counts) {
@@ -70,6 +80,11 @@ HuffmanCodes::HuffmanCodes(const ByteCounts& counts) {
     }
     root_ = list.front();
     Walk(root_, Code{});
+    for (int leaf = 0; leaf < kLeaves; ++leaf) {
+        longest_ = std::max(longest_, codes_[leaf].length);
+        short_[leaf] = static_cast<uint32_t>(codes_[leaf].words[0]);
+        lengths_[leaf] = static_cast<unsigned char>(codes_[leaf].length);
+    }
 }
 
 void HuffmanCodes::Walk(int node, Code path) {
@@ -105,9 +120,25 @@ std::string HuffmanCodes::Encode(std::string_view bytes, int phase, uint64_t bit
     // Room for whole words past the end, cut off at the end.
     std::string out(size + 8, '\0');
     char* at = out.data();
-    // Fewer than 32 bits wait between codes; a code adds at most 32 at a time.
     uint64_t pending = 0;
     int filled = phase;
+    if (longest_ <= 32) {
+        // Fewer than 8 bits wait between codes, and a code adds at most 32: each is put in
+        // with no branch, its whole bytes passed on.
+        for (char c : bytes) {
+            const auto value = static_cast<unsigned char>(c);
+            pending |= static_cast<uint64_t>(short_[value]) << filled;
+            filled += lengths_[value];
+            StoreWord(at, pending);
+            at += filled >> 3;
+            pending >>= filled & ~7;
+            filled &= 7;
+        }
+        StoreWord(at, pending);
+        out.resize(size);
+        return out;
+    }
+    // Fewer than 32 bits wait between codes; a code adds at most 32 at a time.
     const auto put = [&](uint64_t code, int length) {
         pending |= code << filled;
         filled += length;
@@ -120,10 +151,6 @@ std::string HuffmanCodes::Encode(std::string_view bytes, int phase, uint64_t bit
     };
     for (char c : bytes) {
         const Code& code = codes_[static_cast<unsigned char>(c)];
-        if (code.length <= 32) {
-            put(code.words[0], code.length);
-            continue;
-        }
         for (int done = 0; done < code.length; done += 32) {
             const int here = code.length - done < 32 ? code.length - done : 32;
             const uint64_t word = code.words[done / 64] >> (done % 64);

@@ -48,6 +48,11 @@ class HuffmanCodes {
     std::array<int, 511> child0_{}, child1_{};
     int root_ = 0;
     std::array<Code, 256> codes_{};
+    // The codes again, when none is longer than 32 bits, as most trees are: packed for the
+    // encoder's loop.
+    int longest_ = 0;
+    std::array<uint32_t, 256> short_{};
+    std::array<unsigned char, 256> lengths_{};
 };
 
 // Appends a piece that begins `phase` bits into its first byte to a stream whose last byte

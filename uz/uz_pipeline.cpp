@@ -70,6 +70,7 @@ struct Job {
     int finished = 0;
     bool joining = false;  // its step's tasks being joined into the next step's
     bool dropped = false;  // by a stop: nothing more is done for it
+    bool counted = true;   // its size in what is in flight: until its write, which frees it
 };
 
 // Who to wake once the lock is let go.
@@ -79,9 +80,11 @@ struct Wakes {
 };
 
 // Every package's steps as tasks that the threads take as soon as they are ready, the oldest
-// package's first; the caller's thread (worker 0) also hands packages in and takes them out.
-// Jobs are added and removed only by the caller's thread, and only at the deque's ends, so a
-// thread running a task keeps its job.
+// package's first. The caller's thread (worker 0) hands packages in and takes them out, woken
+// as soon as there is room or a package is done, with a thread a core beside it for the
+// tasks; alone, or while no helper runs, it runs them itself. Jobs are added and removed only
+// by the caller's thread, and only at the deque's ends, so a thread running a task keeps its
+// job.
 class Pipeline {
   public:
     Pipeline(ParallelWork* parallel, int count, const UzFileMaking& making)
@@ -95,7 +98,7 @@ class Pipeline {
         }
         lock_ = std::make_unique<Lock>(lockSleep_.get());
         bound_ = static_cast<uint64_t>(threads) * kBlocksAThread * kUzBlockSize;
-        workers_ = threads;
+        workers_ = threads + 1;
     }
 
     int Run() {
@@ -130,7 +133,7 @@ class Pipeline {
             int task = 0;
             {
                 Holding hold(*lock_);
-                callerWaits_ = !Take(job, task);
+                callerWaits_ = helpersRunning_ > 0 || !Take(job, task);
             }
             if (job)
                 RunTask(*job, task);
@@ -148,12 +151,19 @@ class Pipeline {
     }
 
     void HelpersWork() noexcept {
+        {
+            Holding hold(*lock_);
+            ++helpersRunning_;
+        }
         for (;;) {
             Job* job = nullptr;
             int task = 0;
             {
                 Holding hold(*lock_);
-                if (over_) return;
+                if (over_) {
+                    --helpersRunning_;
+                    return;
+                }
                 if (!Take(job, task)) ++helpersWaiting_;
             }
             if (job)
@@ -179,7 +189,7 @@ class Pipeline {
         Wakes wakes;
         wakes.helpers = std::min(tasks, helpersWaiting_);
         helpersWaiting_ -= wakes.helpers;
-        wakes.caller = tasks > wakes.helpers && callerWaits_;
+        wakes.caller = tasks > wakes.helpers && callerWaits_ && helpersRunning_ == 0;
         return wakes;
     }
 
@@ -218,6 +228,12 @@ class Pipeline {
         {
             Holding hold(*lock_);
             ++job.finished;
+            if (job.step == Step::Write) {
+                // Its bytes are with the system: room for another package.
+                inFlight_ -= job.package.size;
+                job.counted = false;
+                wakes.caller = callerWaits_;
+            }
             if (job.finished == job.handedOut && (job.dropped || job.handedOut == job.tasks)) {
                 if (job.dropped) {
                     job.step = Step::Done;
@@ -280,13 +296,13 @@ class Pipeline {
 
     // The caller's: packages handed in while what is in flight is under the bound.
     void TakeIn() {
-        while (going_ && reached_ < count_ && (jobs_.empty() || inFlight_ < bound_)) {
+        while (going_ && reached_ < count_ && HasRoom()) {
             const int i = reached_++;
             if (std::optional<UzPackage> package = making_.start(i)) {
-                inFlight_ += package->size;
                 Wakes wakes;
                 {
                     Holding hold(*lock_);
+                    inFlight_ += package->size;
                     Job& job = jobs_.emplace_back();
                     job.index = i;
                     job.package = std::move(*package);
@@ -296,6 +312,11 @@ class Pipeline {
             }
             going_ = making_.goOn();
         }
+    }
+
+    bool HasRoom() {
+        Holding hold(*lock_);
+        return jobs_.empty() || inFlight_ < bound_;
     }
 
     // The caller's: what has not begun its write is dropped, once no thread works on it.
@@ -317,8 +338,8 @@ class Pipeline {
                 if (jobs_.empty() || jobs_.front().step != Step::Done) return;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
+                if (job.counted) inFlight_ -= job.package.size;
             }
-            inFlight_ -= job.package.size;
             if (job.dropped)
                 making_.dropped(job.index);
             else if (job.failure)
@@ -337,13 +358,14 @@ class Pipeline {
     uint64_t bound_ = 0;
 
     // The caller's alone.
-    uint64_t inFlight_ = 0;
     int reached_ = 0;
     bool going_ = true;
     std::exception_ptr failure_;
 
     // Under the lock.
     std::deque<Job> jobs_;
+    uint64_t inFlight_ = 0;
+    int helpersRunning_ = 0;
     int helpersWaiting_ = 0;
     bool callerWaits_ = false;
     bool over_ = false;

@@ -86,6 +86,48 @@ TEST(UzFile, EveryShapeComesBack) {
     }
 }
 
+// The runs as the game's tool writes them, a byte at a time: five bytes and a count for a run
+// of five to 255, shorter runs as they stand.
+std::string RunsByteByByte(std::string_view bytes) {
+    std::string out;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = at + 1;
+        while (end < bytes.size() && bytes[end] == bytes[at]) ++end;
+        for (size_t run = end - at; run > 0;) {
+            const size_t counted = run >= 5 ? std::min<size_t>(run, 255) : 1;
+            out.append(counted >= 5 ? 5 : 1, bytes[at]);
+            if (counted >= 5) out += static_cast<char>(counted);
+            run -= counted;
+        }
+        at = end;
+    }
+    return out;
+}
+
+// Runs found sixteen places at a time give the same bytes: runs of every length about the
+// bounds (4 to 6, 254 to 261, 510), at the start, at the end, across each place of a window.
+TEST(RunLength, GivesTheBytesOfOneByteAtATime) {
+    std::mt19937 random(11);
+    std::string mixed;
+    for (int i = 0; i < 20000; ++i) {
+        const int length = random() % 4 == 0 ? static_cast<int>(random() % 300) : 1;
+        mixed.append(static_cast<size_t>(length), static_cast<char>(random() % 3));
+    }
+    std::vector<std::string> cases = {"",
+                                      "a",
+                                      "aaaa",
+                                      "aaaaa",
+                                      "aaaaaa",
+                                      mixed,
+                                      std::string(510, 'z'),
+                                      "xy" + std::string(261, 'q')};
+    for (size_t length : {4, 5, 6, 254, 255, 256, 259, 260, 261})
+        for (size_t offset = 0; offset < 20; ++offset)
+            cases.push_back(std::string(offset, 'b') + "c" + std::string(length, 'd') + "ef");
+    for (const std::string& bytes : cases)
+        EXPECT_TRUE(RunLengthEncoded(bytes) == RunsByteByByte(bytes)) << bytes.size();
+}
+
 // The four stages one after another over the whole stream, as the format reads: what the
 // stages in pieces and blocks side by side must give.
 std::string OneStageAfterAnother(std::string_view name, std::string_view bytes) {
