@@ -69,11 +69,12 @@ bz_each() {  # bz_each FLAGS FILE...: one process a core
 copy_for_bzip2() { fresh "$work/bz"; cp "$work/maps"/*.unr "$work/bz/"; }
 copy_for_bunzip2() { fresh "$work/bzd"; cp "$work/bz"/*.bz2 "$work/bzd/"; }
 
-tb_export() { fresh "$work/export"; "$tarnbrook" --game "$work/UT99" export "$work/export" --all; }
-tb_unpack() { fresh "$work/unpacked"; "$tarnbrook" decompress "$work/export"/*.uz -o "$work/unpacked"; }
-tb_compress() { fresh "$work/uz"; "$tarnbrook" compress "$work/maps"/*.unr -o "$work/uz" --format uz; }
-tb_one_in() { fresh "$work/one"; "$tarnbrook" compress "$work/big/DM-Big.unr" -o "$work/one" --format uz; }
-tb_one_out() { fresh "$work/one-out"; "$tarnbrook" decompress "$work/one/DM-Big.unr.uz" -o "$work/one-out"; }
+# Each command writes into an empty folder made beforehand, untimed, as bzip2's copies are.
+tb_export() { "$tarnbrook" --game "$work/UT99" export "$work/export" --all; }
+tb_unpack() { "$tarnbrook" decompress "$work/export"/*.uz -o "$work/unpacked"; }
+tb_compress() { "$tarnbrook" compress "$work/maps"/*.unr -o "$work/uz" --format uz; }
+tb_one_in() { "$tarnbrook" compress "$work/big/DM-Big.unr" -o "$work/one" --format uz; }
+tb_one_out() { "$tarnbrook" decompress "$work/one/DM-Big.unr.uz" -o "$work/one-out"; }
 bz_in() { bz_each -9 "$work/bz"/*.unr; }
 bz_out() { bz_each -d "$work/bzd"/*.bz2; }
 bz_one_in() { bzip2 -9 -c "$work/big/DM-Big.unr" >"$work/big.bz2"; }
@@ -81,17 +82,22 @@ bz_one_out() { bzip2 -d -c "$work/big.bz2" >/dev/null; }
 
 : >"$work/times"
 for run in $(seq "$runs"); do
+    fresh "$work/export"
     echo "export $(milliseconds tb_export)" >>"$work/times"
     copy_for_bzip2
     echo "bz-export $(milliseconds bz_in)" >>"$work/times"
+    fresh "$work/unpacked"
     echo "unpack $(milliseconds tb_unpack)" >>"$work/times"
     copy_for_bunzip2
     echo "bz-unpack $(milliseconds bz_out)" >>"$work/times"
+    fresh "$work/uz"
     echo "compress $(milliseconds tb_compress)" >>"$work/times"
     copy_for_bzip2
     echo "bz-compress $(milliseconds bz_in)" >>"$work/times"
+    fresh "$work/one"
     echo "one-in $(milliseconds tb_one_in)" >>"$work/times"
     echo "bz-one-in $(milliseconds bz_one_in)" >>"$work/times"
+    fresh "$work/one-out"
     echo "one-out $(milliseconds tb_one_out)" >>"$work/times"
     echo "bz-one-out $(milliseconds bz_one_out)" >>"$work/times"
 done

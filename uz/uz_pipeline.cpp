@@ -15,6 +15,8 @@ namespace {
 // Blocks of input in flight for each thread: enough that every thread finds a task while the
 // packages ahead of it are written.
 constexpr uint64_t kBlocksAThread = 16;
+// Threads that only flush files, waiting on the disk while the others make files.
+constexpr int kFlushers = 2;
 // How long the caller's thread, with nothing to do, waits before it asks goOn again.
 constexpr int kAskEveryMilliseconds = 10;
 
@@ -75,8 +77,16 @@ struct Job {
 
 // Who to wake once the lock is let go.
 struct Wakes {
-    int helpers = 0;
+    int makers = 0;
+    int flushers = 0;
     bool caller = false;
+};
+
+// Helper threads of one kind: how many run, how many wait on their wake-ups.
+struct Crew {
+    std::unique_ptr<WakeUps> wakeUps;
+    int running = 0;
+    int waiting = 0;
 };
 
 // Every package's steps as tasks that the threads take as soon as they are ready, the oldest
@@ -92,13 +102,15 @@ class Pipeline {
         const int threads = parallel ? std::max(parallel->threads(), 1) : 1;
         if (threads > 1) {
             parallel_ = parallel;
-            helpers_ = parallel->NewWakeUps();
+            makers_.wakeUps = parallel->NewWakeUps();
+            flushers_.wakeUps = parallel->NewWakeUps();
             caller_ = parallel->NewWakeUps();
             lockSleep_ = parallel->NewWakeUps();
         }
         lock_ = std::make_unique<Lock>(lockSleep_.get());
         bound_ = static_cast<uint64_t>(threads) * kBlocksAThread * kUzBlockSize;
-        workers_ = threads + 1;
+        makersTo_ = threads + 1;
+        workers_ = makersTo_ + kFlushers;
     }
 
     int Run() {
@@ -106,8 +118,10 @@ class Pipeline {
             parallel_->RunWorkers(workers_, [this](int worker) {
                 if (worker == 0)
                     CallersWork();
+                else if (worker < makersTo_)
+                    HelpersWork(makers_, false);
                 else
-                    HelpersWork();
+                    HelpersWork(flushers_, true);
             });
         else
             CallersWork();
@@ -133,7 +147,7 @@ class Pipeline {
             int task = 0;
             {
                 Holding hold(*lock_);
-                callerWaits_ = helpersRunning_ > 0 || !Take(job, task);
+                callerWaits_ = makers_.running > 0 || !Take(job, task, false);
             }
             if (job)
                 RunTask(*job, task);
@@ -144,16 +158,18 @@ class Pipeline {
         {
             Holding hold(*lock_);
             over_ = true;
-            wakes.helpers = helpersWaiting_;
-            helpersWaiting_ = 0;
+            wakes.makers = makers_.waiting;
+            wakes.flushers = flushers_.waiting;
+            makers_.waiting = flushers_.waiting = 0;
         }
         Wake(wakes);
     }
 
-    void HelpersWork() noexcept {
+    // A maker of files or a flusher, as `crew` says.
+    void HelpersWork(Crew& crew, bool flushes) noexcept {
         {
             Holding hold(*lock_);
-            ++helpersRunning_;
+            ++crew.running;
         }
         for (;;) {
             Job* job = nullptr;
@@ -161,40 +177,50 @@ class Pipeline {
             {
                 Holding hold(*lock_);
                 if (over_) {
-                    --helpersRunning_;
+                    --crew.running;
                     return;
                 }
-                if (!Take(job, task)) ++helpersWaiting_;
+                if (!Take(job, task, flushes)) ++crew.waiting;
             }
             if (job)
                 RunTask(*job, task);
             else
-                helpers_->Wait(-1);
+                crew.wakeUps->Wait(-1);
         }
     }
 
-    // Under the lock: the oldest package's first task that no thread has taken.
-    bool Take(Job*& job, int& task) {
-        for (Job& it : jobs_)
-            if (!it.dropped && !it.joining && it.step != Step::Done && it.handedOut < it.tasks) {
-                job = &it;
-                task = it.handedOut++;
-                return true;
-            }
+    // Under the lock: the oldest package's first task that no thread has taken, for a flusher
+    // its flush; the makers flush too while no flusher runs.
+    bool Take(Job*& job, int& task, bool flusher) {
+        for (Job& it : jobs_) {
+            if (it.dropped || it.joining || it.step == Step::Done || it.handedOut == it.tasks)
+                continue;
+            if (flusher ? it.step != Step::Flush : it.step == Step::Flush && flushers_.running > 0)
+                continue;
+            job = &it;
+            task = it.handedOut++;
+            return true;
+        }
         return false;
     }
 
-    // Under the lock: wakes for `tasks` new tasks, helpers first.
-    Wakes WakesFor(int tasks) {
+    // Under the lock: wakes for `tasks` new tasks of a step, helpers first.
+    Wakes WakesFor(int tasks, Step step) {
         Wakes wakes;
-        wakes.helpers = std::min(tasks, helpersWaiting_);
-        helpersWaiting_ -= wakes.helpers;
-        wakes.caller = tasks > wakes.helpers && callerWaits_ && helpersRunning_ == 0;
+        if (step == Step::Flush && flushers_.running > 0) {
+            wakes.flushers = std::min(tasks, flushers_.waiting);
+            flushers_.waiting -= wakes.flushers;
+            return wakes;
+        }
+        wakes.makers = std::min(tasks, makers_.waiting);
+        makers_.waiting -= wakes.makers;
+        wakes.caller = tasks > wakes.makers && callerWaits_ && makers_.running == 0;
         return wakes;
     }
 
     void Wake(const Wakes& wakes) {
-        if (wakes.helpers > 0) helpers_->Post(wakes.helpers);
+        if (wakes.makers > 0) makers_.wakeUps->Post(wakes.makers);
+        if (wakes.flushers > 0) flushers_.wakeUps->Post(wakes.flushers);
         if (wakes.caller && caller_) caller_->Post(1);
     }
 
@@ -267,7 +293,7 @@ class Pipeline {
             if (job.step == Step::Done)
                 wakes.caller = callerWaits_;
             else
-                wakes = WakesFor(tasks);
+                wakes = WakesFor(tasks, job.step);
         }
         Wake(wakes);
     }
@@ -306,7 +332,7 @@ class Pipeline {
                     Job& job = jobs_.emplace_back();
                     job.index = i;
                     job.package = std::move(*package);
-                    wakes = WakesFor(1);
+                    wakes = WakesFor(1, Step::Read);
                 }
                 Wake(wakes);
             }
@@ -353,7 +379,8 @@ class Pipeline {
     const int count_;
     ParallelWork* parallel_ = nullptr;
     int workers_ = 1;
-    std::unique_ptr<WakeUps> helpers_, caller_, lockSleep_;
+    int makersTo_ = 1;  // workers 1 to makersTo_ - 1 make files, the rest flush them
+    std::unique_ptr<WakeUps> caller_, lockSleep_;
     std::unique_ptr<Lock> lock_;
     uint64_t bound_ = 0;
 
@@ -365,8 +392,7 @@ class Pipeline {
     // Under the lock.
     std::deque<Job> jobs_;
     uint64_t inFlight_ = 0;
-    int helpersRunning_ = 0;
-    int helpersWaiting_ = 0;
+    Crew makers_, flushers_;
     bool callerWaits_ = false;
     bool over_ = false;
 };
