@@ -16,7 +16,7 @@ struct UzFileSizes {
 
 // A package for MakeUzFiles read whole from `in`, after `head` (its first bytes, read already),
 // and its .uz file written into `part`, handed to the system at once and flushed to the disk
-// itself a round later, before the part is put in place. `in` goes once read; `in`, `part` and
-// `sizes` must outlive the package's making.
+// itself by a task after that, before the part is put in place. `in` goes once read; `in`, `part`
+// and `sizes` must outlive the package's making.
 UzPackage UzPackageThrough(std::string name, uint64_t size, std::string head,
                            std::unique_ptr<ReadableFile>& in, FilePart& part, UzFileSizes& sizes);
