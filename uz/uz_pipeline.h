@@ -40,9 +40,10 @@ struct UzFileMaking {
 // `parallel` (none, or one thread: all on the caller's). Each package goes through its read,
 // the stages of its making, its write and its flush, and each step's tasks are taken by the
 // threads as soon as the step before it is done: a cache of many small maps keeps every core
-// busy as one large map does. The caller's thread, a worker too, hands in packages while what
-// is in flight is under a bound of a few blocks a thread (at least one package), and takes the
-// finished ones in the order it gave them; `making` is asked only on the caller's thread.
-// Returns how many were started or passed over before goOn said stop (those past it were not
-// reached). Every package started is finished, failed or dropped before it returns.
+// busy as one large map does. The caller's thread hands packages in while what is in flight
+// (read and not yet written) is under a bound of a few blocks a thread, at least one package,
+// and takes the finished ones in the order it gave them; `making` is asked only there, at least
+// every few milliseconds. Returns how many were started or passed over before goOn said stop
+// (those past it were not reached). Every package started is finished, failed or dropped
+// before it returns.
 int MakeUzFiles(ParallelWork* parallel, int count, const UzFileMaking& making);
