@@ -18,8 +18,10 @@
 #include "platform/win32/win32_file_inspector.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_list_box.h"
+#include "platform/win32/win32_parallel_work.h"
 #include "platform/win32/win32_registry.h"
 #include "tests/contract/file_system_contract.h"
+#include "tests/contract/parallel_work_contract.h"
 #include "tests/win32/check.h"
 
 namespace {
@@ -548,6 +550,12 @@ int main() {
     ListDeletesRowsAsOneByOne();
     ListSelectsRangesAsRowByRow();
     ListShowsRowsInAnyCharacter();
+    // Threads of CreateThread and semaphores, held to what the pipeline of .uz files needs.
+    Win32ParallelWork parallel(4);
+    CheckParallelWork(parallel, [](const char* what) {
+        std::printf("FAIL parallel work: %s\n", what);
+        ++FailureCount();
+    });
     std::printf("%s\n", FailureCount() == 0 ? "platform test passed" : "platform test FAILED");
     return FailureCount() == 0 ? 0 : 1;
 }
