@@ -44,16 +44,13 @@ void PutTree(const std::array<int, kNodes>& child0, const std::array<int, kNodes
     PutTree(child0, child1, child1[node], bits);
 }
 
+// The low `bytes` bytes of `value`, least significant first: one store where the processor
+// is little-endian.
 void Store(char* at, uint64_t value, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) at[i] = static_cast<char>(value >> (8 * i));
-}
-
-// Eight bytes, least significant first.
-void StoreWord(char* at, uint64_t value) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(at, &value, sizeof value);
+    std::memcpy(at, &value, bytes);
 #else
-    Store(at, value, 8);
+    for (size_t i = 0; i < bytes; ++i) at[i] = static_cast<char>(value >> (8 * i));
 #endif
 }
 
@@ -129,12 +126,12 @@ std::string HuffmanCodes::Encode(std::string_view bytes, int phase, uint64_t bit
             const auto value = static_cast<unsigned char>(c);
             pending |= static_cast<uint64_t>(short_[value]) << filled;
             filled += lengths_[value];
-            StoreWord(at, pending);
+            Store(at, pending, 8);
             at += filled >> 3;
             pending >>= filled & ~7;
             filled &= 7;
         }
-        StoreWord(at, pending);
+        Store(at, pending, 8);
         out.resize(size);
         return out;
     }

@@ -27,9 +27,8 @@ class UzEncoding {
     UzEncoding(std::string_view name, std::string_view bytes);
 
     bool done() const { return stage_ == Stage::Done; }
-    // The stage's tasks, and whether they are block sorts, which take longest.
+    // The stage's tasks.
     int tasks() const;
-    bool sorting() const { return stage_ == Stage::Sort; }
     // Runs a task of the stage; it throws nothing, and a failure comes out of Advance.
     void Run(int task) noexcept;
     // Joins the tasks of the stage and readies the next: done, or throws what a task threw

@@ -8,7 +8,6 @@
 
 #include "uz/block_sort.h"
 #include "uz/uz_encoding.h"
-#include "uz/uz_file.h"
 
 namespace {
 

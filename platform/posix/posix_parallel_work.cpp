@@ -12,8 +12,7 @@
 
 namespace {
 
-// The cores this process may run on: under taskset or a container's CPU set that is fewer than
-// the machine has, and more threads than those would only take turns.
+// Wake-ups counted under a mutex, waited for on a condition variable.
 class PosixWakeUps : public WakeUps {
   public:
     void Post(int count) override {
@@ -44,6 +43,8 @@ class PosixWakeUps : public WakeUps {
     long count_ = 0;
 };
 
+// The cores this process may run on: under taskset or a container's CPU set that is fewer than
+// the machine has, and more threads than those would only take turns.
 unsigned UsableCores() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
